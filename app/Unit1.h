@@ -1,0 +1,93 @@
+// Unit1: the division command. TForm1 asks for the division distance, builds
+// the endpoint table of the picked lines and arcs, finds indicated point 1
+// among its ends, walks the chain and writes a point every d millimetres of
+// path back to the host.
+//
+// TForm1 holds the dialog's logic only; the window it talks to (the Win32
+// dialog, the terminal dialog, a test) implements TForm1Window.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "jwwgaibu/JwwGaibu.h"
+
+/// One end of a segment in the endpoint table. The two ends of a segment
+/// stand side by side: first end (t2 = 0) at an even index 2k, second end
+/// (t2 = 1) at 2k + 1.
+struct TPntField {
+  double x = 0.0;
+  double y = 0.0;
+  std::int32_t t1 = 0;  ///< 0 line (EntLine index n), 1 arc (EntArc index n)
+  std::int32_t t2 = 0;  ///< 0 first end, 1 second end
+  std::int32_t n = 0;   ///< index of the segment in its table
+  bool fl = false;      ///< the end is free (not yet walked)
+};
+
+/// The controls of the division dialog that TForm1 reads and sets.
+class TForm1Window {
+ public:
+  virtual ~TForm1Window() = default;
+  /// Text of the edit box Edit1 (the distance as typed).
+  virtual std::u16string Edit1Text() const = 0;
+  virtual void SetEdit1Text(const std::u16string& text) = 0;
+  /// Sets the status line Label3 and repaints it at once: the long steps
+  /// that follow process no window messages.
+  virtual void SetLabel3Caption(const std::u16string& text) = 0;
+  /// Left and top edges of the dialog on the screen.
+  virtual std::int32_t Left() const = 0;
+  virtual std::int32_t Top() const = 0;
+  virtual void SetLeft(std::int32_t left) = 0;
+  virtual void SetTop(std::int32_t top) = 0;
+  /// The dialog has closed (FormClose has run): the window goes away and the
+  /// program ends.
+  virtual void Closed() = 0;
+};
+
+class TForm1 {
+  friend struct TForm1TestAccess;
+
+ public:
+  /// exeFullName: the executable's full name, from which AppPath and DatFile
+  /// are taken.
+  TForm1(TForm1Window& window, std::u16string exeFullName);
+  ~TForm1();
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // Fields of the dialog, in the host tool's order.
+  std::u16string AppPath;  ///< folder of the executable, with delimiter
+  std::u16string DatFile;  ///< the settings file: executable name + ".dat"
+  bool OKflag = false;     ///< a successful OK; FormClose writes output
+  std::int32_t pn = 0;     ///< entries in pnt
+  std::int32_t ip = -1;    ///< index of the start entry, -1 when none
+  std::vector<TPntField> pnt;   ///< the endpoint table
+  std::unique_ptr<TJGdata> JG;  ///< from FormShow to FormClose
+
+  // Event handlers.
+  void FormShow();
+  void Button1Click();  ///< OK, also Enter
+  void Button2Click();  ///< Cancel, also Escape
+  /// Runs when the dialog closes in any way: the output after a successful
+  /// OK, then JG freed and the settings file written.
+  void FormClose();
+
+  /// Closes the dialog (OK, Cancel, Escape, the close box): FormClose once,
+  /// then the window is told.
+  void Close();
+
+ private:
+  void OpenDatFile();
+  void SaveDatFile();
+  void MakePntTable();
+  std::int32_t FindStartPnt();
+  /// The output sequence of a successful close: attributes, the walk, the
+  /// total-length comment and the rewrite of JWC_TEMP.TXT.
+  void WriteDivision();
+
+  TForm1Window& window_;
+  std::u16string exeFullName_;
+  bool closed_ = false;
+};

@@ -1,0 +1,1 @@
+# Benchmarks. Each line registers bench/<name>.cpp.

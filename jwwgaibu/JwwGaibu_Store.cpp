@@ -1,0 +1,1 @@
+#include "jwwgaibu/JwwGaibu.h"

@@ -1,0 +1,1 @@
+#include "myfunc/MyFunc.h"

@@ -1,0 +1,26 @@
+// Whole-file access by name, the only way the system touches files.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// Reads the whole file into bytes. False when it cannot be opened or read;
+/// bytes is then empty.
+bool ReadWholeFile(const std::u16string& path, std::string& bytes);
+
+/// Creates the file, or truncates it when it exists, and writes bytes in one
+/// piece. True only when every byte reached the file; on false the file may
+/// hold a part of the bytes and the caller decides what to do with it.
+bool WriteWholeFile(const std::u16string& path, std::string_view bytes);
+
+/// True when path names an existing file (not a folder); a symbolic link is
+/// followed to its target.
+bool IsExistingFile(const std::u16string& path);
+
+/// Deletes the file. True when it was deleted; false for a missing file, a
+/// folder, an invalid path or a file that may not be deleted.
+bool DeleteFileAt(const std::u16string& path);
+
+}  // namespace platform

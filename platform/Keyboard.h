@@ -1,0 +1,29 @@
+// The Escape key, with which the user abandons a long output.
+#pragma once
+
+#include <functional>
+
+/// True while the user asks to stop a long output. Windows: the Escape key is
+/// held down at the moment of the call (most significant bit of its
+/// asynchronous key state). POSIX: an interrupt (Ctrl-C) has arrived while an
+/// EscapeWatch is alive.
+bool EscPressed();
+
+namespace platform {
+
+/// Arms the stop request for the duration of one long output. On POSIX it
+/// catches SIGINT for its lifetime and restores the previous handling after;
+/// on Windows it does nothing (the key state is read directly).
+class EscapeWatch {
+ public:
+  EscapeWatch();
+  ~EscapeWatch();
+  EscapeWatch(const EscapeWatch&) = delete;
+  EscapeWatch& operator=(const EscapeWatch&) = delete;
+};
+
+/// Tests inject the key state: while a function is set, EscPressed returns
+/// its result. An empty function goes back to the real key state.
+void OverrideEscPressed(std::function<bool()> state);
+
+}  // namespace platform

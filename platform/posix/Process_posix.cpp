@@ -1,0 +1,26 @@
+// Where the running program lies, on POSIX systems.
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/Process.h"
+#include "platform/TextCodec.h"
+
+namespace platform {
+
+std::u16string ExecutableFullName() {
+  std::string buffer(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < buffer.size()) {
+      buffer.resize(static_cast<std::size_t>(n));
+      return DecodeUtf8(buffer);
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+char16_t PathDelimiter() { return u'/'; }
+
+}  // namespace platform
