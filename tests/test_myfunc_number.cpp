@@ -1,1 +1,298 @@
+// Text forms of numbers: the integer and real fields of the interchange file
+// and the total length shown to the user.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "myfunc/MyFunc.h"
+#include "platform/Regional.h"
+
+namespace {
+
+std::string Narrow(const std::u16string& s) {
+  std::string out;
+  for (char16_t c : s) out.push_back(c < 0x80 ? static_cast<char>(c) : '#');
+  return out;
+}
+
+std::u16string Widen(const std::string& s) {
+  return std::u16string(s.begin(), s.end());
+}
+
+struct IntCase {
+  const char* name;
+  std::u16string text;
+  std::int32_t expected;
+};
+
+TEST(ValInt, ReadsTheFieldFormsAndZeroForEverythingElse) {
+  const std::vector<IntCase> cases = {
+      {"empty", u"", 0},
+      {"leading blanks", u"  42", 42},
+      {"trailing blank", u"42 ", 0},
+      {"tab is not a blank", u"\t42", 0},
+      {"plus", u"+7", 7},
+      {"minus", u"-7", -7},
+      {"leading zeros", u"007", 7},
+      {"many leading zeros", u"000000000000000000000012", 12},
+      {"dollar hex", u"$1F", 31},
+      {"x hex", u"x1f", 31},
+      {"X hex", u"X10", 16},
+      {"0x hex", u"0x10", 16},
+      {"0X hex", u"0XfF", 255},
+      {"hex pattern -1", u"$FFFFFFFF", -1},
+      {"hex pattern min", u"$80000000", INT32_MIN},
+      {"signed hex", u"-$10", -16},
+      {"plus hex", u"+$10", 16},
+      {"negated min pattern", u"-$80000000", INT32_MIN},
+      {"blanks before hex", u" $a", 10},
+      {"hex of nine digits", u"$000000001", 0},
+      {"hex without digits", u"$", 0},
+      {"0x without digits", u"0x", 0},
+      {"bad hex digit", u"$1G", 0},
+      {"decimal point", u"1.5", 0},
+      {"sign alone", u"-", 0},
+      {"blanks alone", u"   ", 0},
+      {"two signs", u"+-1", 0},
+      {"blank after sign", u"- 1", 0},
+      {"max", u"2147483647", INT32_MAX},
+      {"above max", u"2147483648", 0},
+      {"min", u"-2147483648", INT32_MIN},
+      {"below min", u"-2147483649", 0},
+      {"far out of range", u"99999999999999999999999", 0},
+      {"full-width digit", u"\uFF11", 0},
+      {"letters", u"abc", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ValInt(c.text), c.expected);
+  }
+}
+
+TEST(IntStr, WritesPlainDecimals) {
+  EXPECT_EQ(IntStr(0), u"0");
+  EXPECT_EQ(IntStr(-12), u"-12");
+  EXPECT_EQ(IntStr(1000000), u"1000000");
+  EXPECT_EQ(IntStr(INT32_MIN), u"-2147483648");
+  EXPECT_EQ(IntStr(INT32_MAX), u"2147483647");
+  for (std::int32_t v : {0, 1, -1, 255, -65536, INT32_MIN, INT32_MAX}) {
+    EXPECT_EQ(ValInt(IntStr(v)), v);
+  }
+}
+
+struct RealCase {
+  const char* name;
+  std::u16string text;
+  double expected;
+};
+
+TEST(ValReal, ReadsTheFieldFormsAndZeroForEverythingElse) {
+  const std::vector<RealCase> cases = {
+      {"empty", u"", 0},
+      {"plain", u"1.5", 1.5},
+      {"blanks, sign, exponent", u" -2.5e2", -250},
+      {"nothing after the period", u"1.", 1},
+      {"nothing before the period", u".5", 0.5},
+      {"signed bare fraction", u"-.5", -0.5},
+      {"plus with exponent sign", u"+.5E+1", 5},
+      {"negative exponent", u"25e-1", 2.5},
+      {"period before exponent", u"1.e2", 100},
+      {"exponent with leading zeros", u"1e0000000000000000000000003", 1000},
+      {"exponent letter alone", u"1e", 0},
+      {"exponent sign alone", u"1e+", 0},
+      {"comma", u"1,5", 0},
+      {"trailing blank", u"1.5 ", 0},
+      {"tab is not a blank", u"\t1.5", 0},
+      {"period alone", u".", 0},
+      {"sign alone", u"-", 0},
+      {"exponent alone", u"e5", 0},
+      {"two periods", u"1..5", 0},
+      {"hexadecimal", u"0x10", 0},
+      {"infinity word", u"inf", 0},
+      {"not-a-number word", u"nan", 0},
+      {"full-width digit", u"\uFF11", 0},
+      {"beyond the doubles", u"1e400", 0},
+      {"beyond the doubles, negative", u"-1e400", 0},
+      {"beyond the doubles by digits", Widen(std::string(400, '9')), 0},
+      {"huge exponent", u"1e99999999999999999999", 0},
+      {"underflow", u"1e-400", 0},
+      {"zero with huge exponent", u"0e999999999999", 0},
+      {"largest double", u"1.7976931348623157e308", 1.7976931348623157e308},
+      {"smallest normal", u"2.2250738585072014e-308", 2.2250738585072014e-308},
+      {"subnormal kept", u"4.9406564584124654e-324", 4.9406564584124654e-324},
+      {"long mantissa",
+       Widen("0." + std::string(998, '0') + "1e999"), 1},
+      {"long integer part", Widen("1" + std::string(1000, '0') + "e-1000"), 1},
+      {"correct rounding at a halfway point",
+       u"9007199254740993", 9007199254740992.0},
+      {"correct rounding just above halfway",
+       u"9007199254740993.000000000000000000001", 9007199254740994.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ValReal(c.text), c.expected);
+  }
+}
+
+TEST(ValReal, ReadsTheNearestDouble) {
+  EXPECT_EQ(ValReal(u"0.1"), 0.1);
+  EXPECT_EQ(ValReal(u"0.3"), 0.3);
+  EXPECT_EQ(ValReal(u"123456.789"), 123456.789);
+  EXPECT_EQ(ValReal(u"-0.000015"), -0.000015);
+}
+
+struct RealStrCase {
+  const char* name;
+  double value;
+  std::string expected;
+};
+
+TEST(RealStr, WritesTheShortestGeneralForm) {
+  const std::vector<RealStrCase> cases = {
+      {"zero", 0.0, "0"},
+      {"negative zero", -0.0, "0"},
+      {"whole", 100, "100"},
+      {"tenth", 0.1, "0.1"},
+      {"negative", -2.5, "-2.5"},
+      {"one third", 1.0 / 3, "0.333333333333333"},
+      {"two thirds", 2.0 / 3, "0.666666666666667"},
+      {"0.1 + 0.2", 0.1 + 0.2, "0.3"},
+      {"smallest fixed", 0.0001, "0.0001"},
+      {"below fixed", 0.00001, "1E-5"},
+      {"scientific with fraction", 0.000015, "1.5E-5"},
+      {"negative scientific", -0.000015, "-1.5E-5"},
+      {"fifteen-digit whole number", 123456789012345.0, "123456789012345"},
+      {"largest fixed", 999999999999999.0, "999999999999999"},
+      {"1E15", 1e15, "1E15"},
+      {"1.5E20", 1.5e20, "1.5E20"},
+      {"sixteen digits round to fifteen", 1234567890123456.0,
+       "1.23456789012346E15"},
+      {"fraction cut to fifteen digits", 123.456789012345678,
+       "123.456789012346"},
+      {"largest double", 1.7976931348623157e308, "1.79769313486232E308"},
+      {"smallest subnormal", 4.9406564584124654e-324, "4.94065645841247E-324"},
+      // The 18-digit form ends ...4500 (the exact value ...44999866...): the
+      // second rounding goes up where a direct rounding would go down.
+      {"double rounding up", 0.1234567890123245, "0.123456789012325"},
+      // The 18-digit form ends ...4486: down.
+      {"18 digits end in 4", 0.12345678901232449, "0.123456789012324"},
+      {"carry to a new digit", 0.9999999999999999, "1"},
+      {"carry into fixed form", 9.999999999999999e-05, "0.0001"},
+      {"carry out of fixed form", 999999999999999.9, "1E15"},
+      {"carry in a negative value", -9.9999999999999999e22, "-1E23"},
+      {"positive infinity", std::numeric_limits<double>::infinity(), "INF"},
+      {"negative infinity", -std::numeric_limits<double>::infinity(), "-INF"},
+      {"not a number", std::numeric_limits<double>::quiet_NaN(), "NAN"},
+      {"negative not a number", -std::numeric_limits<double>::quiet_NaN(),
+       "-NAN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Narrow(RealStr(c.value)), c.expected);
+  }
+}
+
+/// Separators injected for one test and put back after it.
+class WithSeparators : public ::testing::Test {
+ protected:
+  void Use(std::u16string decimal, std::u16string thousands) {
+    platform::OverrideNumberSeparators(
+        platform::NumberSeparators{std::move(decimal), std::move(thousands)});
+  }
+  void TearDown() override { platform::OverrideNumberSeparators(std::nullopt); }
+};
+
+TEST_F(WithSeparators, RealStrKeepsThePeriodForTheInterchangeFile) {
+  Use(u",", u".");
+  EXPECT_EQ(RealStr(1.5), u"1.5");
+  EXPECT_EQ(RealStr(1234567.25), u"1234567.25");
+  EXPECT_EQ(RealStr(0.000015), u"1.5E-5");
+  EXPECT_EQ(ValReal(RealStr(1.5)), 1.5);
+  // A comma as the separator is not the field form.
+  EXPECT_EQ(ValReal(u"1,5"), 0);
+}
+
+TEST_F(WithSeparators, RealStrReadsBackTheValueToFifteenDigits) {
+  for (double v : {0.1, -2.5, 1.0 / 3, 12345.678901234, 1e-300, 6.02e23}) {
+    SCOPED_TRACE(v);
+    const double back = ValReal(RealStr(v));
+    EXPECT_NEAR(back, v, std::fabs(v) * 1e-14);
+  }
+}
+
+struct RealStrNCase {
+  const char* name;
+  std::int32_t n;
+  double value;
+  std::string expected;
+};
+
+TEST_F(WithSeparators, RealStrNRoundsAndGroups) {
+  Use(u".", u",");
+  const std::vector<RealStrNCase> cases = {
+      {"carry into a new group", 3, 999.9996, "1,000.000"},
+      {"padded", 3, 0.5, "0.500"},
+      {"negative", 3, -0.25, "-0.250"},
+      {"negative rounding to zero", 3, -0.0004, "0.000"},
+      {"negative rounding away from zero", 3, -0.0005, "-0.001"},
+      {"negative zero", 2, -0.0, "0.00"},
+      {"half away from zero", 0, 2.5, "3"},
+      {"half away from zero, negative", 0, -2.5, "-3"},
+      {"below half", 0, 0.4999, "0"},
+      {"first dropped digit decides", 0, 0.5, "1"},
+      {"far below the last decimal", 2, 1e-20, "0.00"},
+      {"a million", 2, 1e6, "1,000,000.00"},
+      {"no group below a thousand", 1, 999.94, "999.9"},
+      {"zero", 3, 0, "0.000"},
+      {"count above 18 gives 2", 19, 3.14159, "3.14"},
+      {"18 decimals", 18, 0.125, "0.125000000000000000"},
+      {"negative count gives 0", -1, 1234.5, "1,235"},
+      // Exactly 0.12345678901232449986..., 18 digits ...324500: up.
+      {"18-digit conversion first", 15, 0.1234567890123245,
+       "0.123456789012325"},
+      {"many integer digits", 1, 1.5e20, "150,000,000,000,000,000,000.0"},
+      {"infinity", 3, std::numeric_limits<double>::infinity(), "INF"},
+      {"negative infinity", 3, -std::numeric_limits<double>::infinity(),
+       "-INF"},
+      {"not a number", 3, std::numeric_limits<double>::quiet_NaN(), "NAN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Narrow(RealStrN(c.n, c.value)), c.expected);
+  }
+}
+
+TEST_F(WithSeparators, RealStrNWritesVeryLargeValuesInFull) {
+  Use(u".", u",");
+  const std::u16string text = RealStrN(2, 1e300);
+  // 301 integer digits in 101 groups, then ".00".
+  EXPECT_EQ(text.size(), 301u + 100u + 3u);
+  EXPECT_EQ(Narrow(text.substr(0, 8)), "1,000,00");
+  EXPECT_EQ(Narrow(text.substr(text.size() - 7)), ",000.00");
+}
+
+TEST_F(WithSeparators, RealStrNUsesTheUserSeparators) {
+  Use(u",", u".");
+  EXPECT_EQ(RealStrN(3, 1234567.8916), u"1.234.567,892");
+  Use(u",", u"");  // an empty group separator is left out
+  EXPECT_EQ(RealStrN(2, 1234.5), u"1234,50");
+  Use(u"\u066B", u"\u00A0");  // separators beyond ASCII
+  EXPECT_EQ(RealStrN(1, 1234.5), u"1\u00A0234\u066B5");
+}
+
+TEST(MakeRGB, PacksRedInTheLowByte) {
+  EXPECT_EQ(MakeRGB(0, 0, 0), 0);
+  EXPECT_EQ(MakeRGB(255, 0, 0), 255);
+  EXPECT_EQ(MakeRGB(0, 255, 0), 0xFF00);
+  EXPECT_EQ(MakeRGB(0, 0, 255), 0xFF0000);
+  EXPECT_EQ(MakeRGB(1, 2, 3), 0x030201);
+  // Components are not masked: an out-of-range one spills into the next.
+  EXPECT_EQ(MakeRGB(256, 0, 0), 0x100);
+  EXPECT_EQ(MakeRGB(-1, 0, 0), -1);
+}
+
+}  // namespace
