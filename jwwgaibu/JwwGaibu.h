@@ -441,6 +441,13 @@ class TJGdata {
                  std::int32_t col, std::int32_t scol);
   void S_EntSldG(std::int32_t i, std::int32_t lgrp, std::int32_t lay,
                  std::int32_t col, std::int32_t scol);
+  /// Writes the entity of one EntNo entry by the writer of its kind (a line
+  /// plainly, as S_EntLine), with the overrides a1..a8 of S_EntAll. An entry
+  /// of a kind without a writer, or one naming no stored record, writes
+  /// nothing.
+  void S_EntWrite(const TJwwEntNo& e, std::int32_t a1, std::int32_t a2,
+                  std::int32_t a3, std::int32_t a4, std::int32_t a5,
+                  std::int32_t a6, std::int32_t a7, std::int32_t a8);
 
   // ---- Implementation state, not part of the host's data -------------------
   /// Buffer indices of the text lines that S_Dim sent after its "cs" line;
