@@ -1,0 +1,94 @@
+// The endpoint table of the division command: its building from the picked
+// lines, circles and arcs, the search for the start, and the index with which
+// the walk finds the next segment of the chain. Internal to the program; the
+// tests and the benchmark use it directly.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "app/Unit1.h"
+#include "jwwgaibu/JwwGaibu.h"
+
+namespace unit1 {
+
+/// Two ends of the chain meet when each coordinate differs by at most this
+/// many millimetres (inclusive); no distance is computed.
+inline constexpr double kPointMatch = 1e-8;
+
+/// The matching rule of the chain search and the walk.
+inline bool MatchesPoint(const TPntField& e, double x, double y) {
+  return std::fabs(e.x - x) <= kPointMatch && std::fabs(e.y - y) <= kPointMatch;
+}
+
+/// Builds the endpoint table (pnt, pn) from JG's lines, circles and arcs, in
+/// the table's order: line pairs, then arc pairs. Every circle and closed arc
+/// is first cut into two halves at indicated point 1, appended to JG's arc
+/// table.
+void MakeEndpointTable(TJGdata& JG, std::vector<TPntField>& pnt,
+                       std::int32_t& pn);
+
+/// Index of the first entry of pnt that matches (x, y), or -1. Free or used
+/// makes no difference.
+std::int32_t FindFirstMatch(const std::vector<TPntField>& pnt,
+                            std::int32_t pn, double x, double y);
+
+/// Finds, for a point of the chain, the first free entry of the endpoint
+/// table that matches it: the same answer as a scan of the table from index
+/// 0, without the scan. Entries are put in a hashed grid of cells larger than
+/// the matching tolerance; a query looks only at the one to four cells that a
+/// match can lie in, and passes over used entries once (they stay passed
+/// over, as an end never becomes free again).
+///
+/// The index reads the entries' coordinates and fl flags from pnt while it is
+/// used; pnt must not change size or move in the meantime.
+class EndpointIndex {
+ public:
+  EndpointIndex(const std::vector<TPntField>& pnt, std::int32_t pn);
+
+  /// The lowest index of a free entry that matches (x, y), or -1. A point
+  /// with a coordinate that is not a finite number matches nothing.
+  std::int32_t FindFree(double x, double y);
+
+ private:
+  /// Where a coordinate lies: its grid cell, or, for a magnitude at which
+  /// neighbouring doubles are farther apart than the tolerance, the value's
+  /// own bits (only an equal value matches there).
+  struct AxisKey {
+    std::int64_t cell = 0;
+    bool exact = false;
+    bool operator==(const AxisKey&) const = default;
+  };
+  struct CellKey {
+    AxisKey x, y;
+    bool operator==(const CellKey&) const = default;
+  };
+  /// One cell of the grid: the entries lying in it are order_[begin, end),
+  /// ascending. rep is one of them, from which the cell's key is recomputed.
+  struct Cell {
+    std::uint64_t hash = 0;
+    std::int32_t rep = -1;  // -1: empty slot
+    std::int32_t begin = 0;
+    std::int32_t end = 0;
+  };
+
+  static AxisKey KeyOf(double v);
+  /// The one or two cells of an axis within which a match of v can lie.
+  static std::int32_t CandidateKeys(double v, AxisKey (&keys)[2]);
+  static std::uint64_t Hash(const CellKey& key);
+  CellKey KeyOfEntry(std::int32_t i) const;
+  /// The slot of key in cells_: its cell, or the empty slot where it would go.
+  std::size_t Slot(const CellKey& key, std::uint64_t hash) const;
+  /// First position at or after pos not known to hold a used entry.
+  std::int32_t NextCandidate(std::int32_t pos);
+
+  const std::vector<TPntField>& pnt_;
+  std::vector<Cell> cells_;          // open addressing, size a power of two
+  std::vector<std::int32_t> order_;  // entry indices grouped by cell
+  // skip_[pos]: a position at or after pos such that every position between
+  // holds a used entry; skip_[pos] == pos when pos is not known to be used.
+  std::vector<std::int32_t> skip_;
+};
+
+}  // namespace unit1
