@@ -263,6 +263,8 @@ class TJGdata {
   bool SaveTempFile(const std::u16string& fn);
   void S_Init();
   void SendMem(const std::u16string& s);
+  /// As SendMem, taking the line over without copying it.
+  void SendMem(std::u16string&& s);
   void S_Comment(const std::u16string& s);
   void S_Area();
   void S_LGrp(std::int32_t lgrp);
@@ -404,6 +406,20 @@ class TJGdata {
   std::int32_t ConvCol(std::int32_t col);
   std::int32_t ConvLtp(std::int32_t ltp);
   std::int32_t ColToRGB(std::int32_t col);
+
+  // ---- Entity commands and store: geometry checks ---------------------------
+  /// Two points coincide when both coordinate differences are strictly below
+  /// this; a radius, flattening or text vector is zero when at most this.
+  /// Held and compared in extended precision, as the host's own checks are.
+  static constexpr long double kEntTol = 1e-10L;
+  /// Both coordinate differences strictly below kEntTol.
+  static bool Coincide(double px, double py, double qx, double qy);
+  /// |v| at most kEntTol.
+  static bool NearZero(double v);
+  /// The text of a dimension that has none: the length from (x1, y1) to
+  /// (x2, y2), rounded to ten decimals with halves up.
+  static std::u16string DimLengthText(double x1, double y1, double x2,
+                                      double y2);
 
   // ---- Bulk re-emission writers --------------------------------------------
   void S_EntLine(std::int32_t i, std::int32_t lgrp, std::int32_t lay,

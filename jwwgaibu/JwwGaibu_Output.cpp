@@ -1,1 +1,392 @@
+// The output side of TJGdata: the buffer of command lines for the host, the
+// attribute commands (each left out when the host already holds its value),
+// the comment and area commands, and saving the buffer over the interchange
+// file.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "jwwgaibu/JwwGaibu.h"
+#include "jwwgaibu/TableGrowth.h"
+#include "myfunc/MyFunc.h"
+#include "platform/FileSystem.h"
+#include "platform/TextCodec.h"
+
+namespace {
+
+/// The font the attribute state starts from: the host's default Gothic face.
+constexpr char16_t kDefaultFont[] = u"<ＭＳ ゴシック>";
+
+/// Widths the host accepts; anything else is written as width 0.
+constexpr std::int32_t kMaxWidth = 30000;
+/// The largest packed 24-bit RGB value.
+constexpr std::int32_t kMaxRGB = 16777215;
+/// The largest value of the "cc" setting.
+constexpr std::int32_t kMaxMbs = 8;
+/// The host's numbered text kinds are 1 to 10; 0 is the free size.
+constexpr std::int32_t kMaxMjs = 10;
+/// The host's colour number that carries a packed RGB solid colour.
+constexpr std::int32_t kSolidColour = 10;
+
+/// Layer groups and layers are written as upper-case hexadecimal of the
+/// 32-bit pattern ("lgA"; a negative value gives eight digits).
+std::u16string HexStr(std::int32_t v) {
+  std::array<char, 8> buf{};
+  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(),
+                                 static_cast<std::uint32_t>(v), 16);
+  std::u16string out;
+  out.reserve(static_cast<std::size_t>(res.ptr - buf.data()));
+  for (const char* p = buf.data(); p != res.ptr; ++p) {
+    const char c = *p;
+    out.push_back(static_cast<char16_t>(c >= 'a' ? c - 'a' + 'A' : c));
+  }
+  return out;
+}
+
+/// keyword followed by text, built in one allocation.
+std::u16string Cat(std::u16string_view keyword, std::u16string_view text) {
+  std::u16string line;
+  line.reserve(keyword.size() + text.size());
+  line += keyword;
+  line += text;
+  return line;
+}
+
+bool IsAscii(std::u16string_view s) {
+  return std::all_of(s.begin(), s.end(),
+                     [](char16_t c) { return c < 0x80; });
+}
+
+/// Appends the lines of the saved file to the output bytes. ASCII lines, by
+/// far the most, are copied byte for byte; runs of other lines go through the
+/// encoder in one call, so that the code-page converter is opened once per
+/// run rather than once per line.
+class FileBytes {
+ public:
+  explicit FileBytes(bool utf8) : utf8_(utf8) {}
+
+  void Reserve(std::size_t n) { bytes_.reserve(n); }
+  void Mark() { bytes_ += "\xEF\xBB\xBF"; }
+
+  /// Appends text; line ends are appended by EndLine.
+  void Text(std::u16string_view s) {
+    if (pending_.empty() && IsAscii(s)) {
+      for (const char16_t c : s) bytes_.push_back(static_cast<char>(c));
+    } else {
+      pending_ += s;
+    }
+  }
+
+  /// Appends CR LF, ending the current file line.
+  void EndLine() {
+    if (pending_.empty()) {
+      bytes_ += "\r\n";
+    } else {
+      pending_ += u"\r\n";
+      Flush();
+    }
+  }
+
+  std::string Take() {
+    Flush();
+    return std::move(bytes_);
+  }
+
+ private:
+  void Flush() {
+    if (pending_.empty()) return;
+    bytes_ += utf8_ ? platform::EncodeUtf8(pending_)
+                    : platform::EncodeAnsi(pending_);
+    pending_.clear();
+  }
+
+  bool utf8_;
+  std::string bytes_;
+  std::u16string pending_;  ///< text that needs the encoder
+};
+
+}  // namespace
+
+// ---- Buffer ------------------------------------------------------------------
+
+void TJGdata::SendMem(const std::u16string& s) {
+  jwwgaibu::AppendEntry(t_Mem, t_MemN) = s;
+}
+
+void TJGdata::SendMem(std::u16string&& s) {
+  jwwgaibu::AppendEntry(t_Mem, t_MemN) = std::move(s);
+}
+
+bool TJGdata::SaveTempFile(const std::u16string& fn) {
+  const auto n = static_cast<std::size_t>(
+      std::clamp<std::int64_t>(t_MemN, 0, static_cast<std::int64_t>(t_Mem.size())));
+  FileBytes out(MojiCode);
+  std::size_t size = 3 + 4;  // mark, "hq" and its line end
+  for (std::size_t i = 0; i < n; ++i) size += t_Mem[i].size() + 2;
+  out.Reserve(size);
+  if (MojiCode) out.Mark();
+
+  if (n == 0) {
+    out.Text(u"hq");
+    out.EndLine();
+  } else {
+    // The text of a dimension stands in the buffer as a line of its own after
+    // the "cs" line that ends in a double quote; the host reads it on the same
+    // line, so those pairs, and only those, become one file line.
+    auto join = dimTextLines_.begin();
+    for (std::size_t i = 0; i < n; ++i) {
+      out.Text(t_Mem[i]);
+      while (join != dimTextLines_.end() &&
+             *join <= static_cast<std::int64_t>(i)) {
+        ++join;
+      }
+      const bool joinNext = join != dimTextLines_.end() &&
+                            static_cast<std::size_t>(*join) == i + 1 &&
+                            i + 1 < n && !t_Mem[i].empty() &&
+                            t_Mem[i].back() == u'"';
+      if (!joinNext) out.EndLine();
+    }
+  }
+
+  if (platform::WriteWholeFile(fn, out.Take())) return true;
+  // A file that could not be written whole is not left for the host to read
+  // half; if it cannot be deleted either, there is nothing more to do.
+  if (ExistFile(fn)) RemoveFile(fn);
+  return false;
+}
+
+// ---- Attribute commands ------------------------------------------------------
+
+void TJGdata::S_Init() {
+  w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
+  w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+  w_LGrp = 0;
+  w_Lay = 0;
+  w_Wid = 0;
+  w_Mbs = 0;
+  w_SlCol = 0;
+  w_Col = 1;
+  w_Ltp = 1;
+  w_Mjs = 1;
+  w_MjsC = 1;
+  w_PtCol = 1;
+  w_MjsW = 2.0;
+  w_MjsH = 2.0;
+  w_MjsD = 0.0;
+  w_Font = kDefaultFont;
+}
+
+void TJGdata::S_Comment(const std::u16string& s) { SendMem(Cat(u"h#", s)); }
+
+void TJGdata::S_Area() {
+  std::u16string line = u"hn";
+  for (const double v : {AreaX1, AreaY1, AreaX2, AreaY2}) {
+    line += u' ';
+    line += RealStr(v);
+  }
+  SendMem(std::move(line));
+}
+
+void TJGdata::S_LGrp(std::int32_t lgrp) {
+  if (!w_FlgLGrp && lgrp == w_LGrp) return;
+  SendMem(Cat(u"lg", HexStr(lgrp)));
+  w_LGrp = lgrp;
+  w_FlgLGrp = false;
+  // The host's layer follows its group: the next layer is written again.
+  w_FlgLay = true;
+}
+
+void TJGdata::S_Lay(std::int32_t lay) {
+  if (!w_FlgLay && lay == w_Lay) return;
+  SendMem(Cat(u"ly", HexStr(lay)));
+  w_Lay = lay;
+  w_FlgLay = false;
+}
+
+void TJGdata::S_Col(std::int32_t col, std::int32_t mode) {
+  if (mode == 1) col = ConvCol(col);
+  if (!w_FlgCol && col == w_Col) return;
+  SendMem(Cat(u"lc", IntStr(col)));
+  w_Col = col;
+  w_FlgCol = false;
+  w_FlgSCol = false;
+}
+
+void TJGdata::S_Ltp(std::int32_t ltp, std::int32_t mode) {
+  if (mode == 1) ltp = ConvLtp(ltp);
+  if (!w_FlgLtp && ltp == w_Ltp) return;
+  SendMem(Cat(u"lt", IntStr(ltp)));
+  w_Ltp = ltp;
+  w_FlgLtp = false;
+}
+
+void TJGdata::S_Wid(std::int32_t wid) {
+  // The host sends width lines only when it works with widths; without them
+  // in its file it would not expect any back.
+  if (!WidF) return;
+  if (wid == -1) wid = CurWid;
+  if (wid < 0 || wid > kMaxWidth) wid = 0;
+  if (!w_FlgWid && wid == w_Wid) return;
+  SendMem(Cat(u"lw", IntStr(wid)));
+  w_Wid = wid;
+  w_FlgWid = false;
+}
+
+void TJGdata::S_Mjs(std::int32_t mjs, double mw, double mh, double md,
+                    std::int32_t col, std::int32_t mode) {
+  if (mode == 1) col = ConvCol(col);
+  if (mjs < 0 || mjs > kMaxMjs) {
+    mjs = CurMjs;
+    if (mjs == 0) {
+      mw = CurMjsW;
+      mh = CurMjsH;
+      md = CurMjsD;
+      col = CurMjsC;
+    }
+  }
+  const bool freeSizeChanged = mjs == 0 && (mw != w_MjsW || mh != w_MjsH ||
+                                            md != w_MjsD || col != w_MjsC);
+  if (!w_FlgMjs && mjs == w_Mjs && !freeSizeChanged) return;
+  if (mjs == 0) {
+    std::u16string line = u"cn0";
+    for (const double v : {mw, mh, md, static_cast<double>(col)}) {
+      line += u' ';
+      line += RealStr(v);
+    }
+    SendMem(std::move(line));
+    w_MjsW = mw;
+    w_MjsH = mh;
+    w_MjsD = md;
+    w_MjsC = col;
+  } else {
+    SendMem(Cat(u"cn", IntStr(mjs)));
+  }
+  w_Mjs = mjs;
+  w_FlgMjs = false;
+}
+
+void TJGdata::S_Mbs(std::int32_t mbs) {
+  if (mbs < 0 || mbs > kMaxMbs) mbs = 0;
+  if (!w_FlgMbs && mbs == w_Mbs) return;
+  SendMem(Cat(u"cc", IntStr(mbs)));
+  w_Mbs = mbs;
+  w_FlgMbs = false;
+}
+
+void TJGdata::S_Font(const std::u16string& fnt) {
+  const std::u16string& font = (fnt.empty() || fnt == u"<>") ? CurFont : fnt;
+  if (!w_FlgFont && font == w_Font) return;
+  // The quote keeps a font name with blanks in one field for the host.
+  SendMem(Cat(u"cn\"$", font));
+  w_Font = font;
+  w_FlgFont = false;
+}
+
+void TJGdata::S_PCol(std::int32_t col, std::int32_t mode) {
+  if (mode == 1) col = ConvCol(col);
+  if (!w_FlgPCol && col == w_PtCol) return;
+  SendMem(Cat(u"pn", IntStr(col)));
+  w_PtCol = col;
+  w_FlgPCol = false;
+}
+
+void TJGdata::S_SCol(std::int32_t col) {
+  if (col < 0 || col > kMaxRGB) col = 0;
+  // The solid colour rides on line colour 10: both must be in force.
+  if (!w_FlgCol && w_Col == kSolidColour && !w_FlgSCol && col == w_SlCol) {
+    return;
+  }
+  SendMem(Cat(u"lc10 ", IntStr(col)));
+  w_SlCol = col;
+  w_Col = kSolidColour;
+  w_FlgCol = false;
+  w_FlgSCol = false;
+}
+
+void TJGdata::S_SColRGB(std::int32_t r, std::int32_t g, std::int32_t b) {
+  const auto channel = [](std::int32_t v) { return v < 0 || v > 255 ? 0 : v; };
+  S_SCol(MakeRGB(channel(r), channel(g), channel(b)));
+}
+
+void TJGdata::S_Attr(std::int32_t att) {
+  S_Attr((att & 1) != 0, (att & 2) != 0, (att & 4) != 0, (att & 8) != 0,
+         (att & 16) != 0);
+}
+
+void TJGdata::S_Attr(bool f1, bool f2, bool f3, bool f4, bool f5) {
+  if (f1) SendMem(u"z1");
+  if (f2) SendMem(u"z2");
+  if (f3) SendMem(u"z3");
+  // "z5" includes what "z4" marks; the host takes one or the other.
+  if (f4 && !f5) SendMem(u"z4");
+  if (f5) SendMem(u"z5");
+}
+
+void TJGdata::S_Attr(std::int32_t f1, std::int32_t f2, std::int32_t f3,
+                     std::int32_t f4, std::int32_t f5) {
+  S_Attr(f1 != 0, f2 != 0, f3 != 0, f4 != 0, f5 != 0);
+}
+
+// ---- Number mappings -----------------------------------------------------------
+
+std::int32_t TJGdata::ConvCol(std::int32_t col) {
+  // Caller colours 1 to 9 are the host's pen colours; 10 and up are the
+  // host's extended colours from 101.
+  if (col <= 0) return CurCol;
+  if (col <= 9) return col;
+  return col + 91;
+}
+
+std::int32_t TJGdata::ConvLtp(std::int32_t ltp) {
+  // Caller line types 1 to 9 are the host's; 10 to 18 are its 11 to 19 (10
+  // is not a host line type); 19 and up are its 31 and up.
+  if (ltp <= 0) return CurLtp;
+  if (ltp <= 9) return ltp;
+  if (ltp <= 18) return ltp + 1;
+  return ltp + 12;
+}
+
+std::int32_t TJGdata::ColToRGB(std::int32_t col) {
+  struct Rgb {
+    std::int32_t r, g, b;
+  };
+  // The host's screen colours of pen colours 1 to 9 and extended colours
+  // 101 to 116.
+  static constexpr std::array<Rgb, 10> kPen{{{0, 0, 0},
+                                             {0, 192, 192},
+                                             {0, 0, 0},
+                                             {0, 192, 0},
+                                             {192, 192, 0},
+                                             {192, 0, 192},
+                                             {0, 0, 255},
+                                             {0, 128, 128},
+                                             {255, 0, 128},
+                                             {255, 128, 255}}};
+  static constexpr std::array<Rgb, 16> kExtended{{{0, 0, 0},
+                                                  {255, 0, 0},
+                                                  {0, 255, 0},
+                                                  {0, 0, 255},
+                                                  {255, 255, 0},
+                                                  {255, 0, 255},
+                                                  {0, 255, 255},
+                                                  {0, 0, 0},
+                                                  {192, 0, 128},
+                                                  {192, 128, 64},
+                                                  {255, 128, 0},
+                                                  {128, 192, 128},
+                                                  {0, 128, 255},
+                                                  {128, 64, 255},
+                                                  {192, 192, 192},
+                                                  {128, 128, 128}}};
+  Rgb c{0, 0, 0};
+  if (col >= 1 && col <= 9) {
+    c = kPen[static_cast<std::size_t>(col)];
+  } else if (col >= 101 && col <= 116) {
+    c = kExtended[static_cast<std::size_t>(col - 101)];
+  }
+  return MakeRGB(c.r, c.g, c.b);
+}

@@ -1,1 +1,351 @@
+// The output buffer, the attribute commands with their suppression, and the
+// bytes of the saved interchange file.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "jwwgaibu/JwwGaibu.h"
+#include "platform/FileSystem.h"
+
+struct TJGdataTestAccess {
+  static std::int32_t ConvCol(TJGdata& g, std::int32_t v) {
+    return g.ConvCol(v);
+  }
+  static std::int32_t ConvLtp(TJGdata& g, std::int32_t v) {
+    return g.ConvLtp(v);
+  }
+};
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::u16string>;
+
+Lines Sent(const TJGdata& g) {
+  return Lines(g.t_Mem.begin(), g.t_Mem.begin() + g.t_MemN);
+}
+
+/// A fresh folder for the files of one test, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    path_ = fs::temp_directory_path() /
+            ("divpoint_writer_" + std::to_string(::getpid()) + "_" +
+             std::to_string(counter_++));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  fs::path Path(const char* name) const { return path_ / name; }
+
+ private:
+  static inline int counter_ = 0;
+  fs::path path_;
+};
+
+std::u16string U16(const fs::path& p) {
+  const std::u8string s = p.u8string();
+  std::u16string out;
+  for (char8_t c : s) out.push_back(c);  // the temporary folders are ASCII
+  return out;
+}
+
+std::string ReadBytes(const fs::path& p) {
+  std::string bytes;
+  EXPECT_TRUE(platform::ReadWholeFile(U16(p), bytes));
+  return bytes;
+}
+
+struct CommandCase {
+  const char* name;
+  std::function<void(TJGdata&)> calls;
+  Lines expected;
+};
+
+TEST(AttributeCommands, SendOnlyWhatTheHostDoesNotHold) {
+  const std::vector<CommandCase> cases = {
+      {"a colour is forced after S_Init, then suppressed",
+       [](TJGdata& g) {
+         g.S_Col(1, 0);
+         g.S_Col(1, 0);
+       },
+       {u"lc1"}},
+      {"a new layer group forces the layer",
+       [](TJGdata& g) {
+         g.S_LGrp(2), g.S_Lay(3), g.S_LGrp(2), g.S_Lay(3);
+         g.S_LGrp(4), g.S_Lay(3);
+       },
+       {u"lg2", u"ly3", u"lg4", u"ly3"}},
+      {"layer group and layer in hexadecimal",
+       [](TJGdata& g) {
+         g.S_LGrp(10), g.S_Lay(15), g.S_LGrp(-1), g.S_Lay(0);
+       },
+       {u"lgA", u"lyF", u"lgFFFFFFFF", u"ly0"}},
+      {"caller colours are mapped in mode 1",
+       [](TJGdata& g) {
+         g.CurCol = 5;
+         g.S_Col(12, 1), g.S_Col(103, 0), g.S_Col(0, 1), g.S_Col(0, 0);
+       },
+       {u"lc103", u"lc5", u"lc0"}},
+      {"caller line types are mapped in mode 1",
+       [](TJGdata& g) {
+         g.CurLtp = 3;
+         g.S_Ltp(19, 1), g.S_Ltp(0, 1), g.S_Ltp(3, 0), g.S_Ltp(10, 0);
+       },
+       {u"lt31", u"lt3", u"lt10"}},
+      {"no widths unless the host sent widths",
+       [](TJGdata& g) {
+         g.CurWid = 7;
+         g.S_Wid(5), g.S_Wid(-1);
+       },
+       {}},
+      {"widths out of range become 0, -1 the host's width",
+       [](TJGdata& g) {
+         g.WidF = true;
+         g.CurWid = 7;
+         g.S_Wid(40000), g.S_Wid(-5), g.S_Wid(-1), g.S_Wid(7), g.S_Wid(30000);
+       },
+       {u"lw0", u"lw7", u"lw30000"}},
+      {"numbered and free text kinds",
+       [](TJGdata& g) {
+         g.S_Mjs(3, 9, 9, 9, 9, 0), g.S_Mjs(3, 1, 1, 1, 1, 0);
+         g.S_Mjs(0, 2.5, 2.5, 0, 1, 0), g.S_Mjs(0, 2.5, 2.5, 0, 1, 0);
+         g.S_Mjs(0, 2.5, 2.5, 0.5, 1, 0), g.S_Mjs(0, 2.5, 2.5, 0.5, 2, 0);
+         g.S_Mjs(0, 1, 1, 0, 12, 1);
+       },
+       {u"cn3", u"cn0 2.5 2.5 0 1", u"cn0 2.5 2.5 0.5 1",
+        u"cn0 2.5 2.5 0.5 2", u"cn0 1 1 0 103"}},
+      {"an out-of-range kind takes the host's free size",
+       [](TJGdata& g) {
+         g.CurMjs = 0;
+         g.CurMjsW = 3.5, g.CurMjsH = 4, g.CurMjsD = 0.25, g.CurMjsC = 6;
+         g.S_Mjs(11, 1, 1, 1, 1, 0);
+       },
+       {u"cn0 3.5 4 0.25 6"}},
+      {"an out-of-range kind takes the host's numbered kind",
+       [](TJGdata& g) {
+         g.CurMjs = 4;
+         g.S_Mjs(-1, 1, 1, 1, 1, 0), g.S_Mjs(4, 0, 0, 0, 0, 0);
+       },
+       {u"cn4"}},
+      {"cc values",
+       [](TJGdata& g) { g.S_Mbs(9), g.S_Mbs(0), g.S_Mbs(8); },
+       {u"cc0", u"cc8"}},
+      {"fonts: empty and <> stand for the host's font",
+       [](TJGdata& g) {
+         g.CurFont = u"<Font A>";
+         g.S_Font(u""), g.S_Font(u"<>"), g.S_Font(u"<Font A>");
+         g.S_Font(u"ＭＳ 明朝");
+       },
+       {u"cn\"$<Font A>", u"cn\"$ＭＳ 明朝"}},
+      {"the default font is forced once",
+       [](TJGdata& g) {
+         g.S_Font(u"<ＭＳ ゴシック>"), g.S_Font(u"<ＭＳ ゴシック>");
+       },
+       {u"cn\"$<ＭＳ ゴシック>"}},
+      {"point colours",
+       [](TJGdata& g) { g.S_PCol(5, 0), g.S_PCol(5, 0), g.S_PCol(12, 1); },
+       {u"pn5", u"pn103"}},
+      {"solid colour rides on line colour 10",
+       [](TJGdata& g) {
+         g.S_SCol(-5), g.S_SCol(0);
+         g.S_Col(5, 0), g.S_SCol(0);
+         g.S_Col(10, 0), g.S_SCol(0), g.S_SCol(16777215), g.S_SCol(16777216);
+         g.S_Col(10, 0);
+       },
+       {u"lc10 0", u"lc5", u"lc10 0", u"lc10 16777215", u"lc10 0"}},
+      {"line colour 10 already carries the solid colour",
+       [](TJGdata& g) { g.S_Col(10, 0), g.S_SCol(0), g.S_SCol(3); },
+       {u"lc10", u"lc10 3"}},
+      {"solid colour from components",
+       [](TJGdata& g) {
+         g.S_SColRGB(255, 0, 0), g.S_SColRGB(0, 0, 255);
+         g.S_SColRGB(300, 0, 0), g.S_SColRGB(1, 2, -3);
+       },
+       {u"lc10 255", u"lc10 16711680", u"lc10 0", u"lc10 513"}},
+      {"entity flags, never suppressed",
+       [](TJGdata& g) {
+         g.S_Attr(24), g.S_Attr(9), g.S_Attr(0), g.S_Attr(31), g.S_Attr(1);
+       },
+       {u"z5", u"z1", u"z4", u"z1", u"z2", u"z3", u"z5", u"z1"}},
+      {"entity flags as five arguments",
+       [](TJGdata& g) {
+         g.S_Attr(true, false, true, true, false);
+         g.S_Attr(0, 2, 0, 1, -1);
+       },
+       {u"z1", u"z3", u"z4", u"z2", u"z5"}},
+      {"comment and area",
+       [](TJGdata& g) {
+         g.AreaX1 = 1, g.AreaY1 = 2, g.AreaX2 = 3.5, g.AreaY2 = -4;
+         g.S_Comment(u"全長：12.000mm"), g.S_Area(), g.S_Area();
+       },
+       {u"h#全長：12.000mm", u"hn 1 2 3.5 -4", u"hn 1 2 3.5 -4"}},
+      {"S_Init forces every command again",
+       [](TJGdata& g) {
+         g.S_Col(5, 0), g.S_LGrp(1), g.S_Lay(1), g.S_Mbs(2);
+         g.S_Init();
+         g.S_Col(5, 0), g.S_LGrp(1), g.S_Lay(1), g.S_Mbs(2);
+       },
+       {u"lc5", u"lg1", u"ly1", u"cc2", u"lc5", u"lg1", u"ly1", u"cc2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJGdata g;
+    g.S_Init();
+    c.calls(g);
+    EXPECT_EQ(Sent(g), c.expected);
+  }
+}
+
+TEST(AttributeCommands, NumberMappings) {
+  TJGdata g;
+  g.CurCol = 7;
+  g.CurLtp = 4;
+  const std::vector<std::pair<int, int>> colours = {
+      {-1, 7}, {0, 7}, {1, 1}, {9, 9}, {10, 101}, {25, 116}};
+  for (const auto& [in, out] : colours) {
+    EXPECT_EQ(TJGdataTestAccess::ConvCol(g, in), out) << "colour " << in;
+  }
+  const std::vector<std::pair<int, int>> types = {
+      {-3, 4}, {0, 4}, {1, 1}, {9, 9}, {10, 11}, {18, 19}, {19, 31}};
+  for (const auto& [in, out] : types) {
+    EXPECT_EQ(TJGdataTestAccess::ConvLtp(g, in), out) << "line type " << in;
+  }
+}
+
+TEST(OutputBuffer, GrowsInBlocksOfAThousand) {
+  TJGdata g;
+  for (int i = 0; i < 1000; ++i) g.S_Ten(i, 0);
+  EXPECT_EQ(g.t_MemN, 1000);
+  EXPECT_EQ(g.t_Mem.size(), 1000u);
+  const std::u16string line = u"h#one more";
+  g.SendMem(line);
+  EXPECT_EQ(g.t_MemN, 1001);
+  EXPECT_EQ(g.t_Mem.size(), 2000u);
+  EXPECT_EQ(g.t_Mem[1000], line);
+  EXPECT_EQ(g.t_Mem[999], u"pt 999 0");
+  EXPECT_TRUE(g.t_Mem[1001].empty());
+}
+
+TEST(SaveTempFile, WritesEveryLineWithCrLfInTheFilesEncoding) {
+  struct SaveCase {
+    const char* name;
+    bool utf8;
+    Lines lines;
+    std::string bytes;
+  };
+  const std::vector<SaveCase> cases = {
+      {"empty buffer", false, {}, "hq\r\n"},
+      {"empty buffer, UTF-8", true, {}, "\xEF\xBB\xBFhq\r\n"},
+      {"Japanese in code page 932",
+       false,
+       {u"pt 1 2", u"h#全長：次", u"", u"pt 3 4"},
+       "pt 1 2\r\nh#\x91\x53\x92\xB7\x81\x46\x8E\x9F\r\n\r\npt 3 4\r\n"},
+      {"Japanese in UTF-8",
+       true,
+       {u"pt 1 2", u"h#全長：次"},
+       "\xEF\xBB\xBFpt 1 2\r\nh#\xE5\x85\xA8\xE9\x95\xB7\xEF\xBC\x9A"
+       "\xE6\xAC\xA1\r\n"},
+      {"characters code page 932 lacks become ?",
+       false,
+       {u"h#caf\u00e9", u"h#\U0001F600次", u"h#①"},
+       "h#caf?\r\nh#?\x8E\x9F\r\nh#\x87\x40\r\n"},
+  };
+  TempDir dir;
+  const auto file = dir.Path("JWC_TEMP.TXT");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJGdata g;
+    g.MojiCode = c.utf8;
+    for (const auto& l : c.lines) g.SendMem(l);
+    ASSERT_TRUE(g.SaveTempFile(U16(file)));
+    EXPECT_EQ(ReadBytes(file), c.bytes);
+    // The buffer stays as it was: saving again writes the same file.
+    EXPECT_EQ(Sent(g), c.lines);
+    ASSERT_TRUE(g.SaveTempFile(U16(file)));
+    EXPECT_EQ(ReadBytes(file), c.bytes);
+  }
+}
+
+TEST(SaveTempFile, DimensionTextJoinsItsCsLineOnly) {
+  TempDir dir;
+  const auto file = dir.Path("JWC_TEMP.TXT");
+  TJGdata g;
+  g.S_Dim(0, 0, 100, 0, 0, 5, 1, 0, u"");
+  // A text that itself ends in a double quote keeps the next line apart.
+  g.S_Text(0, 0, 0, 1, 0, u"say \"");
+  g.S_Ten(1, 1);
+  g.S_Dim(0, 0, 0, 2, 0, 5, 1, 0, u" A ");
+  ASSERT_TRUE(g.SaveTempFile(U16(file)));
+  EXPECT_EQ(ReadBytes(file),
+            "msg\r\n0 0 100 0\r\ncs 0 5 1 0 \"100\r\n"
+            "ch 0 0 1 0 \"say \"\r\npt 1 1\r\n"
+            "msg\r\n0 0 0 2\r\ncs 0 5 1 0 \" A \r\n");
+  EXPECT_EQ(g.t_MemN, 10);  // the buffer keeps the text lines apart
+}
+
+TEST(SaveTempFile, DroppedOutputForgetsItsDimensionTexts) {
+  TempDir dir;
+  const auto file = dir.Path("JWC_TEMP.TXT");
+  TJGdata g;
+  g.S_Dim(0, 0, 100, 0, 0, 5, 1, 0, u"");  // text at buffer line 3
+  g.StopJwwGaibu();
+  for (const auto* l : {u"x", u"y", u"h#z \"", u"w"}) g.SendMem(l);
+  ASSERT_TRUE(g.SaveTempFile(U16(file)));
+  EXPECT_EQ(ReadBytes(file), "x\r\ny\r\nh#z \"\r\nw\r\n");
+}
+
+TEST(SaveTempFile, DimensionReadBackByTheHostsRules) {
+  TempDir dir;
+  const auto file = dir.Path("JWC_TEMP.TXT");
+  {
+    TJGdata g;
+    g.S_Init();
+    g.S_Dim(0, 0, 3, 4, 1, 2, 1, 0, u"");
+    ASSERT_TRUE(g.SaveTempFile(U16(file)));
+  }
+  TJGdata back;
+  back.OpenTempFile(U16(file));
+  ASSERT_EQ(back.EntDimN, 1);
+  EXPECT_EQ(back.EntN, 1);
+  EXPECT_EQ(back.EntDim[0].txt.st, u"5");
+  EXPECT_EQ(back.EntDim[0].lin.x2, 3.0);
+  EXPECT_EQ(back.EntDim[0].lin.y2, 4.0);
+  EXPECT_EQ(back.EntDim[0].txt.x1, 1.0);
+  EXPECT_EQ(back.EntTextN, 0);
+  EXPECT_EQ(back.EntLineN, 0);
+}
+
+TEST(SaveTempFile, UnwritableTargetLeavesNoFile) {
+  TempDir dir;
+  TJGdata g;
+  g.S_Ten(1, 2);
+
+  // A path whose folder does not exist.
+  const auto missing = dir.Path("no such folder") / "JWC_TEMP.TXT";
+  EXPECT_FALSE(g.SaveTempFile(U16(missing)));
+  EXPECT_FALSE(fs::exists(missing));
+
+  // A folder of the file's name is neither written nor removed.
+  const auto folder = dir.Path("JWC_TEMP.TXT");
+  fs::create_directory(folder);
+  EXPECT_FALSE(g.SaveTempFile(U16(folder)));
+  EXPECT_TRUE(fs::is_directory(folder));
+
+  // A file on a full device: the write fails and the name is deleted.
+  if (fs::exists("/dev/full")) {
+    const auto full = dir.Path("full.txt");
+    fs::create_symlink("/dev/full", full);
+    EXPECT_FALSE(g.SaveTempFile(U16(full)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(full)));
+  }
+}
+
+}  // namespace
