@@ -1,1 +1,251 @@
+// Plane geometry of points, angles, circles and elliptic arcs: the endpoint
+// table and the division walk are built on these.
+//
+// The division output depends on these values to the last bit: each formula
+// keeps its operands in the written order, and each function uses the value
+// of pi it has always used (a fourteen-decimal pi for rotations and
+// directions, the full-precision pi for arc lengths and arc points).
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
 #include "myfunc/MyFunc.h"
+
+namespace {
+
+/// The fourteen-decimal pi of rotations and directions (RotatePoint,
+/// PointAngle, PointAngleDeg). Not std::numbers::pi: the host's points are
+/// reproduced only with this value.
+constexpr double kPi14 = 3.14159265358979;
+/// 2 x kPi14, the wrap-around of PointAngle, written as the host writes it.
+constexpr double kTwoPi14 = 6.28318530717958;
+/// Full-precision pi of ArcLength and ArcPoint.
+constexpr double kPi = std::numbers::pi;
+
+/// Both components of a vector strictly below this: the vector has no
+/// direction (PointAngle gives 0).
+constexpr double kZeroVector = 1e-14;
+/// Values at most this far apart are equal (SameReal, NormDeg); a distance,
+/// determinant or radius strictly below it is zero (Circle3P); |he - 1| at
+/// most this makes an arc circular.
+constexpr double kGeomTolerance = 1e-10;
+
+/// Pieces into which an elliptic arc is cut for its length and for the walk
+/// along it: fine enough that each piece is almost a circular arc.
+constexpr int kEllipsePieces = 3600;
+
+/// Beyond this magnitude NormDeg first reduces the angle with an exact
+/// remainder: one turn added per loop step would take too long there, and
+/// never ends once 360 is below the angle's precision. Below it, the loop
+/// gives exactly the angles the host computes.
+constexpr double kNormDegLoopLimit = 360.0 * 1000.0;
+
+struct Pt {
+  double x, y;
+};
+
+bool IsCircular(double he) { return std::fabs(he - 1) <= kGeomTolerance; }
+
+Pt Rotated(double x, double y, double cx, double cy, double a) {
+  Pt p{};
+  RotatePoint(x, y, cx, cy, a, p.x, p.y);
+  return p;
+}
+
+/// Circle3P on three points; its result is returned and the circle stored.
+bool CircleOf(Pt p1, Pt p2, Pt p3, Pt& c, double& rc) {
+  return Circle3P(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, c.x, c.y, rc);
+}
+
+}  // namespace
+
+bool SameReal(double a, double b) { return std::fabs(b - a) <= kGeomTolerance; }
+
+double NormDeg(double a) {
+  // An infinite or undefined angle has no direction; give 0 rather than loop.
+  if (!std::isfinite(a)) return 0;
+  if (std::fabs(a) > kNormDegLoopLimit) a = std::fmod(a, 360.0);
+  while (a < 0) a += 360;
+  while (a >= 360) a -= 360;
+  if (std::fabs(a) <= kGeomTolerance ||
+      std::fabs(std::fabs(a) - 360) <= kGeomTolerance) {
+    return 0;
+  }
+  return a;
+}
+
+double PointDist(double x1, double y1, double x2, double y2) {
+  return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+}
+
+double PointAngle(double dx, double dy) {
+  if (std::fabs(dx) < kZeroVector && std::fabs(dy) < kZeroVector) return 0;
+  double a = std::atan2(dy, dx);
+  if (SameReal(a, 0)) return 0;
+  if (a < 0) a = a + kTwoPi14;
+  return a;
+}
+
+double PointAngleDeg(double dx, double dy) {
+  return PointAngle(dx, dy) / (kPi14 / 180);
+}
+
+void RotatePoint(double x, double y, double cx, double cy, double a,
+                 double& xr, double& yr) {
+  const double rad = a * kPi14 / 180;
+  const double c = std::cos(rad);
+  const double s = std::sin(rad);
+  const double nx = cx + c * (x - cx) - s * (y - cy);
+  const double ny = cy + s * (x - cx) + c * (y - cy);
+  xr = nx;
+  yr = ny;
+}
+
+double RotateY(double x, double y, double cx, double cy, double a) {
+  return cy + std::sin(a) * (x - cx) + std::cos(a) * (y - cy);
+}
+
+double LineDist(double x1, double y1, double x2, double y2, double px,
+                double py) {
+  // Turn the point so that the line becomes horizontal through (x1, y1).
+  const double a = PointAngle(x2 - x1, y2 - y1);
+  return std::fabs(RotateY(px, py, x1, y1, -a) - y1);
+}
+
+bool Circle3P(double x1, double y1, double x2, double y2, double x3, double y3,
+              double& cx, double& cy, double& r) {
+  cx = 0;
+  cy = 0;
+  r = 0;
+  if (LineDist(x1, y1, x2, y2, x3, y3) < kGeomTolerance) return false;
+  const double d1 = (x3 - x2) * (y1 - y2) - (y3 - y2) * (x1 - x2);
+  if (std::fabs(d1) < kGeomTolerance) return false;
+  const double k1 = x2 * x2 + y2 * y2 - x1 * x1 - y1 * y1;
+  const double k3 = x2 * x2 + y2 * y2 - x3 * x3 - y3 * y3;
+  cy = ((x3 - x2) * (-0.5) * k1 - (x1 - x2) * (-0.5) * k3) / d1;
+  // d2 is -d1, computed in its own order as the host does.
+  const double d2 = (x1 - x2) * (y3 - y2) - (y1 - y2) * (x3 - x2);
+  cx = ((y3 - y2) * (-0.5) * k1 - (y1 - y2) * (-0.5) * k3) / d2;
+  r = PointDist(x1, y1, cx, cy);
+  return r >= kGeomTolerance;
+}
+
+double EllipseAngle(double px, double py, double cx, double cy, double he,
+                    double ka) {
+  if (!(he > 0)) he = 1;
+  const Pt p = Rotated(px, py, cx, cy, -ka);
+  return PointAngleDeg(p.x - cx, (p.y - cy) / he);
+}
+
+double ArcLength(double r, double he, double sa, double ea, double ka) {
+  double sw = ea - sa;
+  if (sw < 0) sw = sw + 360;
+  if (IsCircular(he)) return r * sw * kPi / 180;
+
+  // Sum of circular pieces through three successive samples; the centre of
+  // the ellipse does not enter the length.
+  const double step = sw * kPi / 180 / kEllipsePieces;
+  double theta = sa * kPi / 180;
+  auto sample = [&](double t) {
+    return Rotated(r * std::cos(t), r * he * std::sin(t), 0, 0, ka);
+  };
+  Pt p1 = sample(theta);
+  theta = theta + step;
+  Pt p2 = sample(theta);
+  double sum = 0;
+  for (int i = 0; i < kEllipsePieces; ++i) {
+    theta = theta + step;
+    const Pt p3 = sample(theta);
+    // Collinear samples leave the circle at 0 with radius 0: the piece
+    // counts nothing.
+    Pt c{};
+    double rc = 0;
+    CircleOf(p1, p2, p3, c, rc);
+    double delta =
+        PointAngle(p2.x - c.x, p2.y - c.y) - PointAngle(p1.x - c.x, p1.y - c.y);
+    if (delta < 0) delta = delta + 2 * kPi;
+    sum = sum + rc * delta;
+    p1 = p2;
+    p2 = p3;
+  }
+  return sum;
+}
+
+void ArcPoint(double px, double py, double dir, double d, double cx, double cy,
+              double r, double he, double sa, double ea, double ka, double& x,
+              double& y) {
+  if (IsCircular(he)) {
+    const double a0 = PointAngle(px - cx, py - cy);
+    double t = d / r;
+    if (dir < 0) t = -t;
+    const double nx = cx + r * std::cos(a0 + t);
+    const double ny = cy + r * he * std::sin(a0 + t);
+    x = nx;
+    y = ny;
+    return;
+  }
+
+  // Elliptic arc: walk the same circular pieces as ArcLength, from the
+  // parametric angle of the given point, until the distance is reached.
+  const Pt local = Rotated(px - cx, py - cy, 0, 0, -ka);
+  double theta = PointAngle(local.x, local.y / he);
+  double sweep = ea - sa;
+  if (sweep < 0) sweep = sweep + 360;
+  if (dir < 0) sweep = -sweep;
+  const double step = sweep * kPi / 180 / kEllipsePieces;
+  auto onEllipse = [&](double t) {
+    return Rotated(cx + r * std::cos(t), cy + r * he * std::sin(t), cx, cy, ka);
+  };
+
+  double acc = 0;
+  Pt p1 = onEllipse(theta);
+  theta = theta + step;
+  Pt p2 = onEllipse(theta);
+  Pt result{};
+  int k = 0;
+  for (;;) {
+    theta = theta + step;
+    const Pt p3 = onEllipse(theta);
+    Pt c{};
+    double rc = 0;
+    double piece = 0;
+    if (CircleOf(p1, p2, p3, c, rc)) {
+      const double a1 = PointAngle(p1.x - c.x, p1.y - c.y);
+      const double a2 = PointAngle(p2.x - c.x, p2.y - c.y);
+      double delta = step > 0 ? a2 - a1 : a1 - a2;
+      if (delta < 0) delta = delta + 2 * kPi;
+      piece = rc * delta;
+      if (acc + piece >= d) {
+        const double phi =
+            step > 0 ? a1 + (d - acc) / rc : a1 - (d - acc) / rc;
+        const Pt q{c.x + rc * std::cos(phi), c.y + rc * std::sin(phi)};
+        // Back onto the ellipse along the ray from its centre.
+        const Pt ql = Rotated(q.x - cx, q.y - cy, 0, 0, -ka);
+        result = onEllipse(PointAngle(ql.x, ql.y / he));
+        break;
+      }
+    } else {
+      // Collinear samples: a straight piece, and the point stays on it.
+      piece = PointDist(p1.x, p1.y, p2.x, p2.y);
+      if (acc + piece >= d) {
+        const double b = PointAngle(p2.x - p1.x, p2.y - p1.y);
+        result = {p1.x + (d - acc) * std::cos(b), p1.y + (d - acc) * std::sin(b)};
+        break;
+      }
+    }
+    acc = acc + piece;
+    p1 = p2;
+    p2 = p3;
+    k = k + 1;
+    if (k == kEllipsePieces) {
+      // The distance lies beyond the whole sweep (from the arc's start, by a
+      // rounding of the piece sums against ArcLength when the point belongs
+      // exactly at the arc's end): the end of the last piece counted, not
+      // the sample one piece beyond it, which lies off the arc.
+      result = p1;
+      break;
+    }
+  }
+  x = result.x;
+  y = result.y;
+}

@@ -1,1 +1,298 @@
+// Plane geometry: directions, rotations, circles and the walk along
+// circular and elliptic arcs.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+#include "myfunc/MyFunc.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+/// Agreement expected of results that are exact up to rounding.
+constexpr double kTight = 1e-12;
+
+TEST(SameReal, ToleranceIsInclusive) {
+  EXPECT_TRUE(SameReal(0, 1e-10));
+  EXPECT_TRUE(SameReal(-5e-11, 5e-11));
+  EXPECT_FALSE(SameReal(0, 1.0001e-10));
+  EXPECT_FALSE(SameReal(1, 1 + 2e-10));
+  EXPECT_FALSE(SameReal(0, kNaN));
+}
+
+struct AngleCase {
+  const char* name;
+  double dx, dy, expected;
+};
+
+TEST(PointAngle, RadiansFromZeroBelowTwoPi14) {
+  const std::vector<AngleCase> cases = {
+      {"zero vector", 0, 0, 0},
+      {"tiny vector counts as zero", 1e-15, -1e-15, 0},
+      {"just below 1e-14 is zero", 9.9e-15, 9.9e-15, 0},
+      {"along x", 1, 0, 0},
+      {"left is the arctangent's own pi", -1, 0, kPi},
+      {"down wraps by 2 x pi14", 0, -1, -kPi / 2 + 6.28318530717958},
+      {"a hair below the x axis is 0", 1, -1e-11, 0},
+      {"a hair above the x axis is 0", 1, 1e-11, 0},
+      {"just below the x axis wraps", 1, -1e-9,
+       std::atan2(-1e-9, 1) + 6.28318530717958},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PointAngle(c.dx, c.dy), c.expected);
+  }
+  // The vector of two tiny components still has a direction at 1e-14.
+  EXPECT_NEAR(PointAngle(1e-14, 1e-14), kPi / 4, kTight);
+}
+
+TEST(PointAngleDeg, DegreesWithPi14) {
+  EXPECT_NEAR(PointAngleDeg(1, 1), 45, kTight);
+  EXPECT_NEAR(PointAngleDeg(-1, 0), 180, 1e-11);
+  EXPECT_NEAR(PointAngleDeg(0, -1), 270, 1e-11);
+  EXPECT_EQ(PointAngleDeg(0, 0), 0);
+  EXPECT_LT(PointAngleDeg(1, -1e-9), 360);
+}
+
+struct NormCase {
+  const char* name;
+  double a, expected;
+};
+
+TEST(NormDeg, SameDirectionFromZeroBelow360) {
+  const std::vector<NormCase> cases = {
+      {"negative", -90, 270},
+      {"two turns", 720, 0},
+      {"full turn", 360, 0},
+      {"inside", 45, 45},
+      {"several turns back", -720.5, 359.5},
+      {"a hair below 360 is 0", 359.99999999995, 0},
+      {"a hair below 0 is 0", -1e-11, 0},
+      {"a hair above 0 is 0", 1e-11, 0},
+      {"beyond the tolerance stays", 359.9999999, 359.9999999},
+      {"far out, reduced exactly", 360.0 * 1e6 + 90, 90},
+      {"far out, negative", -(360.0 * 1e6 + 90), 270},
+      {"not a number", kNaN, 0},
+      {"infinity", kInf, 0},
+      {"negative infinity", -kInf, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(NormDeg(c.a), c.expected, kTight);
+  }
+  // An angle whose turns lie below its precision still comes back at once.
+  for (double a : {1e300, -1e300, 1e17, -4e16}) {
+    SCOPED_TRACE(a);
+    const double n = NormDeg(a);
+    EXPECT_GE(n, 0);
+    EXPECT_LT(n, 360);
+  }
+}
+
+TEST(PointDist, Distance) {
+  EXPECT_EQ(PointDist(0, 0, 3, 4), 5);
+  EXPECT_EQ(PointDist(1, 1, 1, 1), 0);
+  EXPECT_EQ(PointDist(-1, -1, 2, 3), 5);
+}
+
+TEST(RotatePoint, TurnsAboutTheCentreWithPi14) {
+  double x = 0, y = 0;
+  RotatePoint(10, 0, 0, 0, 90, x, y);
+  EXPECT_NEAR(x, 0, 1e-13);
+  EXPECT_NEAR(y, 10, 1e-13);
+  // cos(pi14 / 2) is about 1.6e-15, where the full pi would leave 6e-17.
+  EXPECT_GT(x, 1e-14);
+  EXPECT_LT(x, 2e-14);
+
+  RotatePoint(4, 1, 1, 1, 180, x, y);
+  EXPECT_NEAR(x, -2, kTight);
+  EXPECT_NEAR(y, 1, kTight);
+  RotatePoint(1, 0, 0, 0, -45, x, y);
+  EXPECT_NEAR(x, std::sqrt(0.5), kTight);
+  EXPECT_NEAR(y, -std::sqrt(0.5), kTight);
+  RotatePoint(3, 4, 1, 2, 0, x, y);
+  EXPECT_EQ(x, 3);
+  EXPECT_EQ(y, 4);
+}
+
+TEST(RotateY, TakesRadians) {
+  EXPECT_NEAR(RotateY(1, 0, 0, 0, kPi / 2), 1, kTight);
+  EXPECT_NEAR(RotateY(2, 5, 1, 5, -kPi / 2), 4, kTight);
+  EXPECT_EQ(RotateY(7, 3, 1, 1, 0), 3);
+}
+
+TEST(LineDist, DistanceFromTheInfiniteLine) {
+  EXPECT_NEAR(LineDist(0, 0, 10, 0, 5, 3), 3, kTight);
+  EXPECT_NEAR(LineDist(0, 0, 10, 0, 50, -3), 3, kTight);  // beyond the ends
+  EXPECT_NEAR(LineDist(0, 0, 10, 10, 0, 10), 10 / std::sqrt(2.0), kTight);
+  EXPECT_NEAR(LineDist(1, 1, 1, 5, 4, 0), 3, kTight);
+  // Coincident line points: the distance in y alone.
+  EXPECT_EQ(LineDist(0, 0, 0, 0, 5, 3), 3);
+}
+
+TEST(Circle3P, CircleThroughThreePoints) {
+  double cx = 9, cy = 9, r = 9;
+  EXPECT_TRUE(Circle3P(1, 0, 0, 1, -1, 0, cx, cy, r));
+  EXPECT_NEAR(cx, 0, kTight);
+  EXPECT_NEAR(cy, 0, kTight);
+  EXPECT_NEAR(r, 1, kTight);
+
+  EXPECT_TRUE(Circle3P(4, 1, 1, 4, -2, 1, cx, cy, r));
+  EXPECT_NEAR(cx, 1, kTight);
+  EXPECT_NEAR(cy, 1, kTight);
+  EXPECT_NEAR(r, 3, kTight);
+}
+
+TEST(Circle3P, DegenerateGivesFalseAndZeros) {
+  struct Case {
+    const char* name;
+    double x1, y1, x2, y2, x3, y3;
+  };
+  const std::vector<Case> cases = {
+      {"collinear", 0, 0, 1, 1, 2, 2},
+      {"third point between", 0, 0, 2, 0, 1, 0},
+      {"first two coincide", 1, 1, 1, 1, 2, 3},
+      {"all three coincide", 5, 5, 5, 5, 5, 5},
+      {"within the tolerance of the line", 0, 0, 10, 0, 5, 5e-11},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    double cx = 9, cy = 9, r = 9;
+    EXPECT_FALSE(Circle3P(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, cx, cy, r));
+    EXPECT_EQ(cx, 0);
+    EXPECT_EQ(cy, 0);
+    EXPECT_EQ(r, 0);
+  }
+}
+
+TEST(EllipseAngle, ParametricAngle) {
+  EXPECT_NEAR(EllipseAngle(0, 5, 0, 0, 0.5, 0), 90, kTight);
+  // A non-positive ratio is taken as a circle.
+  EXPECT_NEAR(EllipseAngle(0, 5, 0, 0, 0, 0), 90, kTight);
+  EXPECT_NEAR(EllipseAngle(1, 1, 0, 0, -2, 0), 45, kTight);
+  // The parametric angle of (r cos 60, r he sin 60) is 60, not its direction.
+  EXPECT_NEAR(EllipseAngle(10 * std::cos(kPi / 3), 5 * std::sin(kPi / 3), 0, 0,
+                           0.5, 0),
+              60, 1e-9);
+  // Turned by 90 degrees about (100, 50): the top of the ellipse is at left.
+  EXPECT_NEAR(EllipseAngle(95, 50, 100, 50, 0.5, 90), 90, 1e-9);
+}
+
+TEST(ArcLength, CircularArc) {
+  EXPECT_EQ(ArcLength(10, 1, 350, 10, 0), 10.0 * 20 * kPi / 180);
+  EXPECT_EQ(ArcLength(10, 1, 30, 30, 0), 0);
+  EXPECT_NEAR(ArcLength(10, 1, 0, 360, 0), 20 * kPi, kTight);
+  EXPECT_NEAR(ArcLength(10, 1 + 5e-11, 0, 90, 0), 5 * kPi, kTight);
+}
+
+TEST(ArcLength, EllipticArc) {
+  // Circumference of the ellipse with semi-axes 10 and 5.
+  constexpr double kCircumference = 48.44224110273838;
+  EXPECT_NEAR(ArcLength(10, 0.5, 0, 360, 0), kCircumference, 1e-8);
+  // The turn of the ellipse does not change its length.
+  EXPECT_NEAR(ArcLength(10, 0.5, 0, 360, 33), kCircumference, 1e-8);
+  // A half from its start on the major axis is a half.
+  EXPECT_NEAR(ArcLength(10, 0.5, 0, 180, 0), kCircumference / 2, 1e-8);
+  // An arc over the zero angle: 300 to 60 runs counter-clockwise, twice the
+  // arc from 0 to 60 by the symmetry of the ellipse.
+  EXPECT_NEAR(ArcLength(10, 0.5, 300, 60, 0),
+              2 * ArcLength(10, 0.5, 0, 60, 0), 1e-8);
+}
+
+TEST(ArcPoint, CircularArcBothWays) {
+  double x = 0, y = 0;
+  ArcPoint(10, 0, 1, 5 * kPi, 0, 0, 10, 1, 0, 360, 0, x, y);
+  EXPECT_NEAR(x, 0, kTight);
+  EXPECT_NEAR(y, 10, kTight);
+  ArcPoint(10, 0, -1, 5 * kPi, 0, 0, 10, 1, 0, 360, 0, x, y);
+  EXPECT_NEAR(x, 0, kTight);
+  EXPECT_NEAR(y, -10, kTight);
+  // dir = 0 counts as counter-clockwise; the centre need not be the origin.
+  ArcPoint(3, 5, 0, 2 * kPi, 3, 3, 2, 1, 0, 360, 0, x, y);
+  EXPECT_NEAR(x, 3, kTight);
+  EXPECT_NEAR(y, 1, kTight);
+}
+
+TEST(ArcPoint, QuarterEllipseBothWays) {
+  const double d = ArcLength(10, 0.5, 0, 90, 0);
+  EXPECT_NEAR(d, 12.11056028, 1e-8);
+  double x = 0, y = 0;
+  ArcPoint(10, 0, 1, d, 0, 0, 10, 0.5, 0, 90, 0, x, y);
+  EXPECT_NEAR(x, 0, 1e-9);
+  EXPECT_NEAR(y, 5, 1e-9);
+  ArcPoint(0, 5, -1, d, 0, 0, 10, 0.5, 0, 90, 0, x, y);
+  EXPECT_NEAR(x, 10, 1e-9);
+  EXPECT_NEAR(y, 0, 1e-9);
+}
+
+TEST(ArcPoint, TurnedAndMovedEllipse) {
+  // The quarter ellipse above, turned by 90 degrees about (100, 50).
+  const double d = ArcLength(10, 0.5, 0, 90, 90);
+  double x = 0, y = 0;
+  ArcPoint(100, 60, 1, d, 100, 50, 10, 0.5, 0, 90, 90, x, y);
+  EXPECT_NEAR(x, 95, 1e-9);
+  EXPECT_NEAR(y, 50, 1e-9);
+  // Half way along the quarter: the walk back from its end meets it.
+  double hx = 0, hy = 0, bx = 0, by = 0;
+  ArcPoint(100, 60, 1, d / 2, 100, 50, 10, 0.5, 0, 90, 90, hx, hy);
+  ArcPoint(95, 50, -1, d / 2, 100, 50, 10, 0.5, 0, 90, 90, bx, by);
+  EXPECT_NEAR(hx, bx, 1e-8);
+  EXPECT_NEAR(hy, by, 1e-8);
+  EXPECT_NEAR(EllipseAngle(hx, hy, 100, 50, 0.5, 90),
+              EllipseAngle(bx, by, 100, 50, 0.5, 90), 1e-6);
+}
+
+TEST(ArcPoint, DistanceBeyondTheSweepGivesTheEndOfTheLastPiece) {
+  // From the start of the quarter, all 3600 pieces are walked: the point is
+  // the quarter's end, not the sample one piece beyond it.
+  double x = 0, y = 0;
+  ArcPoint(10, 0, 1, 1000, 0, 0, 10, 0.5, 0, 90, 0, x, y);
+  EXPECT_NEAR(x, 0, 1e-9);
+  EXPECT_NEAR(y, 5, 1e-9);
+  ArcPoint(95, 50, -1, 1000, 100, 50, 10, 0.5, 0, 90, 90, x, y);
+  EXPECT_NEAR(x, 100, 1e-9);
+  EXPECT_NEAR(y, 60, 1e-9);
+}
+
+TEST(ArcPoint, WholeLengthOfEveryTurnedArcEndsAtItsEnd) {
+  // The walk's pieces and ArcLength's pieces round apart in the last bits;
+  // a point asked for exactly at the arc's length still lands on its end.
+  const double cx = 1234.5, cy = -678.25, r = 1000, he = 0.3;
+  for (double ka : {0.0, 17.0, 90.0, 123.4, 271.0}) {
+    for (double sa : {0.0, 45.0, 300.0}) {
+      const double ea = sa + 135;
+      SCOPED_TRACE(testing::Message() << "ka " << ka << " sa " << sa);
+      double sx = 0, sy = 0, ex = 0, ey = 0, x = 0, y = 0;
+      constexpr double kDeg = std::numbers::pi / 180;
+      RotatePoint(cx + r * std::cos(sa * kDeg), cy + r * he * std::sin(sa * kDeg),
+                  cx, cy, ka, sx, sy);
+      RotatePoint(cx + r * std::cos(ea * kDeg), cy + r * he * std::sin(ea * kDeg),
+                  cx, cy, ka, ex, ey);
+      const double len = ArcLength(r, he, sa, ea, ka);
+      ArcPoint(sx, sy, 1, len, cx, cy, r, he, sa, ea, ka, x, y);
+      EXPECT_NEAR(x, ex, 1e-6);
+      EXPECT_NEAR(y, ey, 1e-6);
+      ArcPoint(ex, ey, -1, len, cx, cy, r, he, sa, ea, ka, x, y);
+      EXPECT_NEAR(x, sx, 1e-6);
+      EXPECT_NEAR(y, sy, 1e-6);
+    }
+  }
+}
+
+TEST(Geometry, NonFiniteInputsReturn) {
+  // None of these may hang; the values are whatever the arithmetic gives.
+  double x = 0, y = 0;
+  EXPECT_TRUE(std::isnan(ArcLength(10, 0.5, 0, kNaN, 0)));
+  ArcPoint(10, 0, 1, kNaN, 0, 0, 10, 0.5, 0, 90, 0, x, y);
+  ArcPoint(kNaN, 0, 1, 5, 0, 0, 10, 0.5, 0, 90, 0, x, y);
+  ArcPoint(10, 0, 1, kInf, 0, 0, 10, 0.5, 0, 90, 0, x, y);
+  ArcPoint(10, 0, 1, 5, 0, 0, 10, 0.5, 0, kInf, 0, x, y);
+  ArcPoint(10, 0, 1, 5, 0, 0, 10, 0, 0, 90, 0, x, y);  // flat ellipse
+}
+
+}  // namespace
