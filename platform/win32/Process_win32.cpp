@@ -1,0 +1,37 @@
+// Where the running program lies, on Windows.
+#include <windows.h>
+
+#include <string>
+
+#include "platform/Process.h"
+#include "platform/win32/Wide.h"
+
+namespace platform {
+namespace {
+
+// Long path names reach 32767 code units; a buffer this large always holds
+// the name and its terminating null.
+constexpr DWORD kLongestPath = 32768;
+
+}  // namespace
+
+std::u16string ExecutableFullName() {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD size = static_cast<DWORD>(buffer.size());
+    const DWORD n = ::GetModuleFileNameW(nullptr, buffer.data(), size);
+    if (n == 0) return {};
+    // A name that fills the whole buffer has been cut off (the returned
+    // length then equals the size): grow and ask again.
+    if (n < size) {
+      buffer.resize(n);
+      return win32::FromWide(buffer);
+    }
+    if (size >= kLongestPath) return {};
+    buffer.resize(size * 2 > kLongestPath ? kLongestPath : size * 2);
+  }
+}
+
+char16_t PathDelimiter() { return u'\\'; }
+
+}  // namespace platform
