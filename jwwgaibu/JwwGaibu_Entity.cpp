@@ -1,1 +1,280 @@
+// Entity commands of the interchange file: lines, polylines, points, marks,
+// circles, arcs, texts, dimensions and solids, each appended to the output
+// buffer as the host reads them. Degenerate geometry sends nothing.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "jwwgaibu/JwwGaibu.h"
+#include "myfunc/MyFunc.h"
+
+namespace {
+
+/// The mark codes the host draws; any other code is written as its default.
+constexpr std::int32_t kMinMarkCode = -7;
+constexpr std::int32_t kMaxMarkCode = 11;
+constexpr std::int32_t kDefaultMarkCode = -3;
+
+/// Room for one number of a command line, blank included, so that a line is
+/// built in one allocation.
+constexpr std::size_t kFieldReserve = 24;
+
+/// A command line: the keyword, then each field after one blank.
+class CommandLine {
+ public:
+  CommandLine(std::u16string_view keyword, std::size_t fields) {
+    line_.reserve(keyword.size() + fields * kFieldReserve);
+    line_ += keyword;
+  }
+  CommandLine& operator<<(double v) {
+    line_ += u' ';
+    line_ += RealStr(v);
+    return *this;
+  }
+  CommandLine& Int(std::int32_t v) {
+    line_ += u' ';
+    line_ += IntStr(v);
+    return *this;
+  }
+  /// A plain line has no keyword: its first field has no blank before it.
+  CommandLine& First(double v) {
+    line_ += RealStr(v);
+    return *this;
+  }
+  /// A blank, a double quote, then the text to the end of the line.
+  CommandLine& Quoted(std::u16string_view text) {
+    line_ += u" \"";
+    line_ += text;
+    return *this;
+  }
+  std::u16string Take() { return std::move(line_); }
+
+ private:
+  std::u16string line_;
+};
+
+std::u16string PlainLine(double x1, double y1, double x2, double y2) {
+  CommandLine line(u"", 4);
+  line.First(x1) << y1 << x2 << y2;
+  return line.Take();
+}
+
+/// Keyword of the host's text command for text kind no.
+std::u16string_view TextKeyword(std::int32_t no) {
+  static constexpr std::u16string_view kKeywords[] = {
+      u"ch", u"cv", u"cs", u"cr", u"co", u"cp", u"ct", u"ck", u"cz", u"c2"};
+  return no >= 1 && no <= 9 ? kKeywords[no] : kKeywords[0];
+}
+
+/// |v| in extended precision.
+long double Mag(double v) { return std::fabs(static_cast<long double>(v)); }
+
+}  // namespace
+
+// ---- Geometry checks shared with the entity store ----------------------------
+
+bool TJGdata::Coincide(double px, double py, double qx, double qy) {
+  return std::fabs(static_cast<long double>(qx) - px) < kEntTol &&
+         std::fabs(static_cast<long double>(qy) - py) < kEntTol;
+}
+
+bool TJGdata::NearZero(double v) { return Mag(v) <= kEntTol; }
+
+std::u16string TJGdata::DimLengthText(double x1, double y1, double x2,
+                                      double y2) {
+  // The length rounded to the nearest multiple of the tolerance, halves up,
+  // so that a length like 99.99999999999997 is written as 100.
+  const long double d = PointDist(x1, y1, x2, y2);
+  const long double rounded = std::floor(d / kEntTol + 0.5L) * kEntTol;
+  return RealStr(static_cast<double>(rounded));
+}
+
+// ---- Lines and polylines -----------------------------------------------------
+
+void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
+  if (Coincide(x1, y1, x2, y2)) return;
+  SendMem(PlainLine(x1, y1, x2, y2));
+}
+
+void TJGdata::S_PLineStart() { SendMem(u"pl"); }
+
+void TJGdata::S_PLineEnd() { SendMem(u"#"); }
+
+void TJGdata::S_PLine() {
+  // Never past the segments actually held, whatever the count says.
+  const std::int32_t n =
+      std::min<std::int64_t>(t_PLineN, static_cast<std::int64_t>(t_PLine.size()));
+  if (n <= 0) return;
+  if (n == 1) {
+    const TJwwPLine& p = t_PLine[0];
+    S_Line(p.x1, p.y1, p.x2, p.y2);
+    return;
+  }
+  S_PLineStart();
+  for (std::int32_t i = 0; i < n; ++i) {
+    const TJwwPLine& p = t_PLine[static_cast<std::size_t>(i)];
+    S_Line(p.x1, p.y1, p.x2, p.y2);
+  }
+  S_PLineEnd();
+}
+
+void TJGdata::S_PLineReset() {
+  t_PLineN = 0;
+  t_PLine.clear();
+}
+
+void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
+  // The segment array grows by one per segment and always matches the count.
+  t_PLine.resize(static_cast<std::size_t>(std::max(t_PLineN, 0)));
+  t_PLine.push_back(TJwwPLine{px1, py1, px2, py2});
+  t_PLineN = static_cast<std::int32_t>(t_PLine.size());
+}
+
+// ---- Points, marks, circles and arcs --------------------------------------------
+
+void TJGdata::S_Ten(double x, double y) {
+  CommandLine line(u"pt", 2);
+  line << x << y;
+  SendMem(line.Take());
+}
+
+void TJGdata::S_Mark(double x, double y, double bai, double ang,
+                     std::int32_t cod) {
+  if (cod < kMinMarkCode || cod > kMaxMarkCode) cod = kDefaultMarkCode;
+  if (NearZero(bai)) bai = 1.0;
+  CommandLine line(u"pt", 5);
+  line << x << y << bai << ang;
+  line.Int(cod);
+  SendMem(line.Take());
+}
+
+void TJGdata::S_Circle(double x, double y, double r) {
+  if (r <= kEntTol) return;
+  CommandLine line(u"ci", 3);
+  line << x << y << r;
+  SendMem(line.Take());
+}
+
+void TJGdata::S_Arc(double x, double y, double r, double sa, double ea,
+                    double h, double ka) {
+  if (r <= kEntTol || NearZero(h)) return;
+  CommandLine line(u"ci", 7);
+  line << x << y << r << sa << ea << h << ka;
+  SendMem(line.Take());
+}
+
+// ---- Texts and dimensions ----------------------------------------------------------
+
+void TJGdata::S_Text(std::int32_t no, double x1, double y1, double x2,
+                     double y2, const std::u16string& m) {
+  // (x2, y2) is the direction vector of the text, not a second point.
+  if (NearZero(x2) && NearZero(y2)) return;
+  if (StripSpaces(m).empty()) return;
+  CommandLine line(TextKeyword(no), 4 + 1 + m.size() / kFieldReserve);
+  line << x1 << y1 << x2 << y2;
+  line.Quoted(m);
+  SendMem(line.Take());
+}
+
+void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2,
+                    double tx1, double ty1, double tx2, double ty2,
+                    const std::u16string& m) {
+  if (Coincide(lx1, ly1, lx2, ly2)) return;
+  if (NearZero(tx2) && NearZero(ty2)) return;
+  std::u16string text =
+      StripSpaces(m).empty() ? DimLengthText(lx1, ly1, lx2, ly2) : m;
+  SendMem(u"msg");
+  SendMem(PlainLine(lx1, ly1, lx2, ly2));
+  CommandLine cs(u"cs", 4);
+  cs << tx1 << ty1 << tx2 << ty2;
+  cs.Quoted(u"");
+  SendMem(cs.Take());
+  // The text goes on a buffer line of its own; saving joins it to the "cs"
+  // line, where the host reads it.
+  SendMem(std::move(text));
+  dimTextLines_.push_back(t_MemN - 1);
+}
+
+// ---- Solids ------------------------------------------------------------------------
+
+void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
+  if (Coincide(x1, y1, x2, y2)) return;
+  CommandLine line(u"sl", 4);
+  line << x1 << y1 << x2 << y2;
+  SendMem(line.Take());
+}
+
+void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3,
+                       double y3) {
+  if (Coincide(x1, y1, x2, y2) || Coincide(x2, y2, x3, y3) ||
+      Coincide(x3, y3, x1, y1)) {
+    return;
+  }
+  CommandLine line(u"sl", 6);
+  line << x1 << y1 << x2 << y2 << x3 << y3;
+  SendMem(line.Take());
+}
+
+void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3,
+                       double y3, double x4, double y4) {
+  // A corner that repeats its neighbour makes a triangle; one that repeats
+  // the opposite corner folds the solid flat.
+  if (Coincide(x2, y2, x1, y1)) return S_Solid3(x1, y1, x3, y3, x4, y4);
+  if (Coincide(x3, y3, x1, y1)) return;
+  if (Coincide(x4, y4, x1, y1)) return S_Solid3(x1, y1, x2, y2, x3, y3);
+  if (Coincide(x3, y3, x2, y2)) return S_Solid3(x1, y1, x2, y2, x4, y4);
+  if (Coincide(x4, y4, x2, y2)) return;
+  if (Coincide(x4, y4, x3, y3)) return S_Solid3(x1, y1, x2, y2, x3, y3);
+  CommandLine line(u"sl", 8);
+  line << x1 << y1 << x2 << y2 << x3 << y3 << x4 << y4;
+  SendMem(line.Take());
+}
+
+void TJGdata::S_SolidC(double x, double y, double r, double h, double ka,
+                       double sa, double da, std::int32_t cod) {
+  if (r <= kEntTol || NearZero(h)) return;
+  if (cod != -1 && cod != 0 && cod != 5 && cod != 100) return;
+  CommandLine line(u"sc", 8);
+  line << x << y << r << h << ka << sa << da;
+  line.Int(cod);
+  SendMem(line.Take());
+}
+
+void TJGdata::S_SolidD(double x, double y, double r, double h, double ka,
+                       double sa, double da, std::int32_t cod) {
+  if (r <= kEntTol || NearZero(h)) return;
+  if (cod != 0 && cod != 100) return;
+  CommandLine line(u"se", 8);
+  line << x << y << r << h << ka << sa << da;
+  line.Int(cod);
+  SendMem(line.Take());
+}
+
+namespace {
+
+/// The ring solids need a ring: an inner radius between zero and the outer.
+bool RingOk(double r, double ri, long double tol) {
+  return r > tol && ri > tol && ri < static_cast<long double>(r) - tol;
+}
+
+}  // namespace
+
+void TJGdata::S_SolidO(double x, double y, double r, double h, double ka,
+                       double sa, double da, double ri) {
+  if (!RingOk(r, ri, kEntTol) || NearZero(h)) return;
+  CommandLine line(u"so", 8);
+  line << x << y << r << h << ka << sa << da << ri;
+  SendMem(line.Take());
+}
+
+void TJGdata::S_SolidG(double x, double y, double r, double h, double ka,
+                       double sa, double da, double ri) {
+  if (!RingOk(r, ri, kEntTol) || NearZero(h)) return;
+  CommandLine line(u"sg", 8);
+  line << x << y << r << h << ka << sa << da << ri;
+  SendMem(line.Take());
+}
