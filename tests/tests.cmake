@@ -9,6 +9,8 @@ divpoint_add_test(test_jwwgaibu_output LIBS jwwgaibu)
 divpoint_add_test(test_jwwgaibu_entity LIBS jwwgaibu)
 divpoint_add_test(test_jwwgaibu_store LIBS jwwgaibu)
 divpoint_add_test(test_jwwgaibu_reemit LIBS jwwgaibu)
+divpoint_add_test(test_reemit_program LIBS platform)
+add_dependencies(test_reemit_program reemit)  # runs the program itself
 divpoint_add_test(test_unit1_chain LIBS unit1)
 divpoint_add_test(test_unit1_walk LIBS unit1)
 divpoint_add_test(test_unit1_dialog LIBS unit1)
