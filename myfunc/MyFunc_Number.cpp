@@ -85,14 +85,12 @@ void AppendDecimal(std::u16string& out, int value) {
   AppendAscii(out, std::string_view(buf.data(), res.ptr - buf.data()));
 }
 
-/// Rounds the digit string in place to its first `keep` digits, a 5 or more
-/// in the first dropped digit rounding away from zero. Returns true when the
-/// carry ran out of the front (all kept digits were 9): the caller then has
-/// "1" followed by `keep` zeros.
-bool RoundDigits(std::string& digits, std::size_t keep) {
-  const bool up = keep < digits.size() && digits[keep] >= '5';
-  digits.resize(keep);
-  if (!up) return false;
+/// Rounds the digits in place to their first `keep`, a 5 or more in the
+/// first dropped digit rounding away from zero. Returns true when the carry
+/// ran out of the front (all kept digits were 9): the kept digits are then
+/// all 0 and the value is 1 followed by them.
+bool RoundDigits(char* digits, std::size_t size, std::size_t keep) {
+  if (keep >= size || digits[keep] < '5') return false;
   for (std::size_t i = keep; i-- > 0;) {
     if (digits[i] != '9') {
       ++digits[i];
@@ -229,18 +227,20 @@ std::u16string RealStr(double v) {
   // 18 significant digits first, then 15, a 5 in the 16th rounding up: the
   // two steps can differ from one direct rounding, and the file forms rely
   // on exactly these digits.
-  const Decimal18 d = ToDecimal18(std::fabs(v));
-  std::string digits(d.digits.data(), d.digits.size());
+  Decimal18 d = ToDecimal18(std::fabs(v));
   int exponent = d.exponent;
-  if (RoundDigits(digits, kRealDigits)) {
-    digits = "1";
+  int count = kRealDigits;
+  if (RoundDigits(d.digits.data(), d.digits.size(), kRealDigits)) {
+    d.digits[0] = '1';
+    count = 1;
     ++exponent;
   }
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  while (count > 1 && d.digits[count - 1] == '0') --count;
+  const std::string_view digits(d.digits.data(), count);
 
   // Written with a period always: these are the numbers of the interchange
   // file, and its readers accept no other decimal separator.
-  const auto count = static_cast<int>(digits.size());
+  out.reserve(out.size() + count + 8);
   if (exponent >= -3 && exponent <= kRealDigits) {
     if (exponent <= 0) {
       out += u"0.";
@@ -250,15 +250,15 @@ std::u16string RealStr(double v) {
       AppendAscii(out, digits);
       out.append(static_cast<std::size_t>(exponent - count), u'0');
     } else {
-      AppendAscii(out, std::string_view(digits).substr(0, exponent));
+      AppendAscii(out, digits.substr(0, exponent));
       out.push_back(u'.');
-      AppendAscii(out, std::string_view(digits).substr(exponent));
+      AppendAscii(out, digits.substr(exponent));
     }
   } else {
     out.push_back(static_cast<char16_t>(digits[0]));
     if (count > 1) {
       out.push_back(u'.');
-      AppendAscii(out, std::string_view(digits).substr(1));
+      AppendAscii(out, digits.substr(1));
     }
     out.push_back(u'E');
     AppendDecimal(out, exponent - 1);
@@ -276,16 +276,17 @@ std::u16string RealStrN(std::int32_t n, double v) {
   std::string scaled;
   if (v != 0) {
     const Decimal18 d = ToDecimal18(std::fabs(v));
-    const long keep = static_cast<long>(d.exponent) + n;  // digits before 10^-n
+    const int keep = d.exponent + n;  // digits in front of 10^-n
     std::string digits(d.digits.data(), d.digits.size());
     if (keep >= kConvertDigits) {
       scaled = std::move(digits);
       scaled.append(static_cast<std::size_t>(keep - kConvertDigits), '0');
     } else if (keep >= 0) {
       // keep = 0: only the first digit decides between 0 and one unit.
-      if (RoundDigits(digits, static_cast<std::size_t>(keep))) {
-        digits.insert(digits.begin(), '1');
-      }
+      const auto kept = static_cast<std::size_t>(keep);
+      const bool carry = RoundDigits(digits.data(), digits.size(), kept);
+      digits.resize(kept);
+      if (carry) digits.insert(digits.begin(), '1');
       scaled = std::move(digits);
     }
   }

@@ -2,14 +2,33 @@
 // and the total length shown to the user.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "myfunc/MyFunc.h"
 #include "platform/Regional.h"
+
+// Counts the program's heap allocations, to show that reading a number field
+// allocates nothing (the sanitizers bring their own allocator).
+#if !defined(__SANITIZE_ADDRESS__)
+#define DIVPOINT_COUNT_ALLOCATIONS 1
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+void* operator new(std::size_t size) {
+  ++gAllocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -143,6 +162,24 @@ TEST(ValReal, ReadsTheNearestDouble) {
   EXPECT_EQ(ValReal(u"0.3"), 0.3);
   EXPECT_EQ(ValReal(u"123456.789"), 123456.789);
   EXPECT_EQ(ValReal(u"-0.000015"), -0.000015);
+}
+
+TEST(NumberFields, ReadingAllocatesNothing) {
+#if defined(DIVPOINT_COUNT_ALLOCATIONS)
+  const std::vector<std::u16string> reals = {
+      u"0", u"-98765.4321", u"1.5E20", u" +.5e-3", u"1,5", u"1e400",
+      Widen("0." + std::string(40, '3'))};
+  const std::vector<std::u16string> ints = {u"0", u"-2147483648", u"$FFFF",
+                                            u"99999999999", u"1.5"};
+  double sum = 0;
+  const long before = gAllocations.load();
+  for (const auto& r : reals) sum += ValReal(r);
+  for (const auto& i : ints) sum += ValInt(i);
+  EXPECT_EQ(gAllocations.load(), before);
+  EXPECT_NE(sum, 0);
+#else
+  GTEST_SKIP() << "the sanitizer's allocator is in use";
+#endif
 }
 
 struct RealStrCase {
