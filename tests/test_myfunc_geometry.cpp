@@ -284,7 +284,7 @@ TEST(ArcPoint, WholeLengthOfEveryTurnedArcEndsAtItsEnd) {
   }
 }
 
-TEST(Geometry, NonFiniteInputsReturn) {
+TEST(GeometryInputs, NonFiniteInputsReturn) {
   // None of these may hang; the values are whatever the arithmetic gives.
   double x = 0, y = 0;
   EXPECT_TRUE(std::isnan(ArcLength(10, 0.5, 0, kNaN, 0)));

@@ -234,7 +234,7 @@ TEST(RealStr, WritesTheShortestGeneralForm) {
 }
 
 /// Separators injected for one test and put back after it.
-class WithSeparators : public ::testing::Test {
+class SeparatorsOfTheUser : public ::testing::Test {
  protected:
   void Use(std::u16string decimal, std::u16string thousands) {
     platform::OverrideNumberSeparators(
@@ -243,7 +243,7 @@ class WithSeparators : public ::testing::Test {
   void TearDown() override { platform::OverrideNumberSeparators(std::nullopt); }
 };
 
-TEST_F(WithSeparators, RealStrKeepsThePeriodForTheInterchangeFile) {
+TEST_F(SeparatorsOfTheUser, RealStrKeepsThePeriodForTheInterchangeFile) {
   Use(u",", u".");
   EXPECT_EQ(RealStr(1.5), u"1.5");
   EXPECT_EQ(RealStr(1234567.25), u"1234567.25");
@@ -253,7 +253,7 @@ TEST_F(WithSeparators, RealStrKeepsThePeriodForTheInterchangeFile) {
   EXPECT_EQ(ValReal(u"1,5"), 0);
 }
 
-TEST_F(WithSeparators, RealStrReadsBackTheValueToFifteenDigits) {
+TEST_F(SeparatorsOfTheUser, RealStrReadsBackTheValueToFifteenDigits) {
   for (double v : {0.1, -2.5, 1.0 / 3, 12345.678901234, 1e-300, 6.02e23}) {
     SCOPED_TRACE(v);
     const double back = ValReal(RealStr(v));
@@ -268,7 +268,7 @@ struct RealStrNCase {
   std::string expected;
 };
 
-TEST_F(WithSeparators, RealStrNRoundsAndGroups) {
+TEST_F(SeparatorsOfTheUser, RealStrNRoundsAndGroups) {
   Use(u".", u",");
   const std::vector<RealStrNCase> cases = {
       {"carry into a new group", 3, 999.9996, "1,000.000"},
@@ -303,7 +303,7 @@ TEST_F(WithSeparators, RealStrNRoundsAndGroups) {
   }
 }
 
-TEST_F(WithSeparators, RealStrNWritesVeryLargeValuesInFull) {
+TEST_F(SeparatorsOfTheUser, RealStrNWritesVeryLargeValuesInFull) {
   Use(u".", u",");
   const std::u16string text = RealStrN(2, 1e300);
   // 301 integer digits in 101 groups, then ".00".
@@ -312,7 +312,7 @@ TEST_F(WithSeparators, RealStrNWritesVeryLargeValuesInFull) {
   EXPECT_EQ(Narrow(text.substr(text.size() - 7)), ",000.00");
 }
 
-TEST_F(WithSeparators, RealStrNUsesTheUserSeparators) {
+TEST_F(SeparatorsOfTheUser, RealStrNUsesTheUserSeparators) {
   Use(u",", u".");
   EXPECT_EQ(RealStrN(3, 1234567.8916), u"1.234.567,892");
   Use(u",", u"");  // an empty group separator is left out

@@ -143,7 +143,7 @@ TEST(SurrogateKind, TellsHighFromLow) {
 }
 
 /// A fresh folder for one test, removed after it.
-class FileHelpers : public ::testing::Test {
+class MyFuncFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -159,7 +159,7 @@ class FileHelpers : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-TEST_F(FileHelpers, ExistFileIsTrueForFilesOnly) {
+TEST_F(MyFuncFiles, ExistFileIsTrueForFilesOnly) {
   const std::u16string file = Name("JWC_TEMP.TXT");
   EXPECT_FALSE(ExistFile(file));
   ASSERT_TRUE(platform::WriteWholeFile(file, "hq\r\n"));
@@ -168,7 +168,7 @@ TEST_F(FileHelpers, ExistFileIsTrueForFilesOnly) {
   EXPECT_FALSE(ExistFile(u""));
 }
 
-TEST_F(FileHelpers, RemoveFileDeletesAndReportsFailure) {
+TEST_F(MyFuncFiles, RemoveFileDeletesAndReportsFailure) {
   const std::u16string file = Name("分割点.dat");
   ASSERT_TRUE(platform::WriteWholeFile(file, "1\r\n"));
   EXPECT_TRUE(RemoveFile(file));

@@ -149,7 +149,7 @@ TEST(EncodeAnsi, RoundTripOfTheHostsTexts) {
 }
 
 /// A fresh folder for one test, removed after it.
-class Files : public ::testing::Test {
+class PlatformFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -166,7 +166,7 @@ class Files : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-TEST_F(Files, WriteAndReadRoundTrip) {
+TEST_F(PlatformFiles, WriteAndReadRoundTrip) {
   const std::u16string name = Name("分割点２.dat");
   std::string bytes;
   for (int i = 0; i < 200000; ++i) bytes.push_back(static_cast<char>(i * 7));
@@ -185,7 +185,7 @@ TEST_F(Files, WriteAndReadRoundTrip) {
   EXPECT_EQ(back, "");
 }
 
-TEST_F(Files, FailuresAreReported) {
+TEST_F(PlatformFiles, FailuresAreReported) {
   std::string bytes = "stale";
   EXPECT_FALSE(platform::ReadWholeFile(Name("missing.txt"), bytes));
   EXPECT_EQ(bytes, "");
@@ -196,7 +196,7 @@ TEST_F(Files, FailuresAreReported) {
   EXPECT_FALSE(platform::WriteWholeFile(Dir(), "x"));
 }
 
-TEST_F(Files, IsExistingFileFollowsLinksAndRefusesFolders) {
+TEST_F(PlatformFiles, IsExistingFileFollowsLinksAndRefusesFolders) {
   const std::u16string file = Name("JWC_TEMP.TXT");
   EXPECT_FALSE(platform::IsExistingFile(file));
   ASSERT_TRUE(platform::WriteWholeFile(file, "hq\r\n"));
@@ -211,7 +211,7 @@ TEST_F(Files, IsExistingFileFollowsLinksAndRefusesFolders) {
   EXPECT_FALSE(platform::IsExistingFile(Name("folderlink")));
 }
 
-TEST_F(Files, DeleteFileAtRemovesFilesOnly) {
+TEST_F(PlatformFiles, DeleteFileAtRemovesFilesOnly) {
   const std::u16string file = Name("JWC_TEMP.TXT");
   ASSERT_TRUE(platform::WriteWholeFile(file, "x"));
   EXPECT_TRUE(platform::DeleteFileAt(file));
@@ -222,7 +222,7 @@ TEST_F(Files, DeleteFileAtRemovesFilesOnly) {
   EXPECT_TRUE(std::filesystem::is_directory(dir_));
 }
 
-TEST(EscPressed, OverrideAndInterrupt) {
+TEST(PlatformEscape, OverrideAndInterrupt) {
   EXPECT_FALSE(EscPressed());
   platform::OverrideEscPressed([] { return true; });
   EXPECT_TRUE(EscPressed());
@@ -253,7 +253,7 @@ TEST(EscPressed, OverrideAndInterrupt) {
   }
 }
 
-TEST(Regional, OverrideAndBack) {
+TEST(PlatformRegional, OverrideAndBack) {
   const platform::NumberSeparators user = platform::UserNumberSeparators();
   EXPECT_FALSE(user.decimal.empty());
   platform::OverrideNumberSeparators(platform::NumberSeparators{u",", u"."});
@@ -264,7 +264,7 @@ TEST(Regional, OverrideAndBack) {
   EXPECT_EQ(platform::UserNumberSeparators().thousands, user.thousands);
 }
 
-TEST(Process, ExecutableFullName) {
+TEST(PlatformProcess, ExecutableFullName) {
   const std::u16string name = platform::ExecutableFullName();
   ASSERT_FALSE(name.empty());
   EXPECT_EQ(name.front(), platform::PathDelimiter());
