@@ -12,9 +12,15 @@ namespace {
 
 const std::vector<std::u16string>& RealFields() {
   static const std::vector<std::u16string> fields = {
-      u"0",         u"123.456",           u"-98765.4321",
-      u"1E-5",      u"0.333333333333333", u"1.5E20",
-      u"-0.000015", u"250",               u"12345.678901234",
+      u"0",
+      u"123.456",
+      u"-98765.4321",
+      u"1E-5",
+      u"0.333333333333333",
+      u"1.5E20",
+      u"-0.000015",
+      u"250",
+      u"12345.678901234",
   };
   return fields;
 }
@@ -37,8 +43,8 @@ void BM_ValRealLong(benchmark::State& state) {
 BENCHMARK(BM_ValRealLong);
 
 void BM_ValInt(benchmark::State& state) {
-  const std::vector<std::u16string> fields = {u"0", u"15", u"-1", u"$FF",
-                                              u"1000000", u"2147483647"};
+  const std::vector<std::u16string> fields = {
+      u"0", u"15", u"-1", u"$FF", u"1000000", u"2147483647"};
   for (auto _ : state) {
     for (const auto& f : fields) benchmark::DoNotOptimize(ValInt(f));
   }
@@ -48,9 +54,9 @@ void BM_ValInt(benchmark::State& state) {
 BENCHMARK(BM_ValInt);
 
 void BM_RealStr(benchmark::State& state) {
-  const std::vector<double> values = {0,         123.456,  -98765.4321,
-                                      1e-5,      1.0 / 3,  1.5e20,
-                                      -0.000015, 250,      12345.678901234};
+  const std::vector<double> values = {0,         123.456, -98765.4321,
+                                      1e-5,      1.0 / 3, 1.5e20,
+                                      -0.000015, 250,     12345.678901234};
   for (auto _ : state) {
     for (double v : values) benchmark::DoNotOptimize(RealStr(v));
   }

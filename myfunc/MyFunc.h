@@ -34,8 +34,9 @@ double ValReal(std::u16string_view s);
 /// file, whose readers accept nothing else.
 std::u16string RealStr(double v);
 
-/// The value with exactly n decimals (0 to 18; above 18 gives 2) and digit
-/// grouping, in the user's regional separators: for texts shown to the user.
+/// The value with exactly n decimals (0 to 18; above 18 gives 2, below 0
+/// gives 0) and digit grouping, in the user's regional separators: for texts
+/// shown to the user. An infinity or not-a-number is written as RealStr does.
 std::u16string RealStrN(std::int32_t n, double v);
 
 /// Packed RGB value r + 256 g + 65536 b, components not masked.
@@ -77,7 +78,8 @@ bool RemoveFile(const std::u16string& name);
 
 /// True when a and b differ by at most 1e-10.
 bool SameReal(double a, double b);
-/// The same direction in degrees, 0 to below 360.
+/// The same direction in degrees, 0 to below 360; an infinite or undefined
+/// angle gives 0.
 double NormDeg(double a);
 double PointDist(double x1, double y1, double x2, double y2);
 /// Direction of (dx, dy) in radians, 0 to below 2 x 3.14159265358979.
@@ -85,8 +87,8 @@ double PointAngle(double dx, double dy);
 /// Direction of (dx, dy) in degrees, 0 to below 360.
 double PointAngleDeg(double dx, double dy);
 /// (x, y) turned by a degrees about (cx, cy).
-void RotatePoint(double x, double y, double cx, double cy, double a,
-                 double& xr, double& yr);
+void RotatePoint(double x, double y, double cx, double cy, double a, double& xr,
+                 double& yr);
 /// y of (x, y) turned by a radians about (cx, cy).
 double RotateY(double x, double y, double cx, double cy, double a);
 /// Distance of (px, py) from the infinite line through the first two points.
@@ -101,7 +103,8 @@ double EllipseAngle(double px, double py, double cx, double cy, double he,
 /// Length of the arc (elliptic arcs sampled in 3600 pieces).
 double ArcLength(double r, double he, double sa, double ea, double ka);
 /// The point at path distance d from (px, py) along the arc, counter-clockwise
-/// when dir >= 0, clockwise otherwise.
+/// when dir >= 0, clockwise otherwise. On an elliptic arc a distance beyond
+/// the arc's whole sweep from (px, py) gives the end of that sweep.
 void ArcPoint(double px, double py, double dir, double d, double cx, double cy,
               double r, double he, double sa, double ea, double ka, double& x,
               double& y);

@@ -90,8 +90,8 @@ double PointAngleDeg(double dx, double dy) {
   return PointAngle(dx, dy) / (kPi14 / 180);
 }
 
-void RotatePoint(double x, double y, double cx, double cy, double a,
-                 double& xr, double& yr) {
+void RotatePoint(double x, double y, double cx, double cy, double a, double& xr,
+                 double& yr) {
   const double rad = a * kPi14 / 180;
   const double c = std::cos(rad);
   const double s = std::sin(rad);
@@ -216,8 +216,7 @@ void ArcPoint(double px, double py, double dir, double d, double cx, double cy,
       if (delta < 0) delta = delta + 2 * kPi;
       piece = rc * delta;
       if (acc + piece >= d) {
-        const double phi =
-            step > 0 ? a1 + (d - acc) / rc : a1 - (d - acc) / rc;
+        const double phi = step > 0 ? a1 + (d - acc) / rc : a1 - (d - acc) / rc;
         const Pt q{c.x + rc * std::cos(phi), c.y + rc * std::sin(phi)};
         // Back onto the ellipse along the ray from its centre.
         const Pt ql = Rotated(q.x - cx, q.y - cy, 0, 0, -ka);
@@ -229,7 +228,8 @@ void ArcPoint(double px, double py, double dir, double d, double cx, double cy,
       piece = PointDist(p1.x, p1.y, p2.x, p2.y);
       if (acc + piece >= d) {
         const double b = PointAngle(p2.x - p1.x, p2.y - p1.y);
-        result = {p1.x + (d - acc) * std::cos(b), p1.y + (d - acc) * std::sin(b)};
+        result = {p1.x + (d - acc) * std::cos(b),
+                  p1.y + (d - acc) * std::sin(b)};
         break;
       }
     }

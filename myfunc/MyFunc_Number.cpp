@@ -51,9 +51,9 @@ struct Decimal18 {
 Decimal18 ToDecimal18(double magnitude) {
   // "d.ddddddddddddddddde+XXX": 1 + 1 + 17 + 1 + sign + up to 3 digits.
   std::array<char, 32> buf{};
-  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
-                                 std::chars_format::scientific,
-                                 kConvertDigits - 1);
+  const auto res =
+      std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
+                    std::chars_format::scientific, kConvertDigits - 1);
   Decimal18 d;
   d.digits[0] = buf[0];
   for (int i = 1; i < kConvertDigits; ++i) d.digits[i] = buf[i + 1];
@@ -197,10 +197,12 @@ double ValReal(std::u16string_view s) {
   char* p = first;
   if (negative) *p++ = '-';
   if (intEnd == intStart) *p++ = '0';
-  for (std::size_t k = intStart; k < intEnd; ++k) *p++ = static_cast<char>(s[k]);
+  for (std::size_t k = intStart; k < intEnd; ++k)
+    *p++ = static_cast<char>(s[k]);
   if (fracEnd > fracStart) {
     *p++ = '.';
-    for (std::size_t k = fracStart; k < fracEnd; ++k) *p++ = static_cast<char>(s[k]);
+    for (std::size_t k = fracStart; k < fracEnd; ++k)
+      *p++ = static_cast<char>(s[k]);
   }
   if (expEnd > expStart) {
     *p++ = 'e';

@@ -176,9 +176,9 @@ TEST(EllipseAngle, ParametricAngle) {
   EXPECT_NEAR(EllipseAngle(0, 5, 0, 0, 0, 0), 90, kTight);
   EXPECT_NEAR(EllipseAngle(1, 1, 0, 0, -2, 0), 45, kTight);
   // The parametric angle of (r cos 60, r he sin 60) is 60, not its direction.
-  EXPECT_NEAR(EllipseAngle(10 * std::cos(kPi / 3), 5 * std::sin(kPi / 3), 0, 0,
-                           0.5, 0),
-              60, 1e-9);
+  EXPECT_NEAR(
+      EllipseAngle(10 * std::cos(kPi / 3), 5 * std::sin(kPi / 3), 0, 0, 0.5, 0),
+      60, 1e-9);
   // Turned by 90 degrees about (100, 50): the top of the ellipse is at left.
   EXPECT_NEAR(EllipseAngle(95, 50, 100, 50, 0.5, 90), 90, 1e-9);
 }
@@ -200,8 +200,8 @@ TEST(ArcLength, EllipticArc) {
   EXPECT_NEAR(ArcLength(10, 0.5, 0, 180, 0), kCircumference / 2, 1e-8);
   // An arc over the zero angle: 300 to 60 runs counter-clockwise, twice the
   // arc from 0 to 60 by the symmetry of the ellipse.
-  EXPECT_NEAR(ArcLength(10, 0.5, 300, 60, 0),
-              2 * ArcLength(10, 0.5, 0, 60, 0), 1e-8);
+  EXPECT_NEAR(ArcLength(10, 0.5, 300, 60, 0), 2 * ArcLength(10, 0.5, 0, 60, 0),
+              1e-8);
 }
 
 TEST(ArcPoint, CircularArcBothWays) {
@@ -269,10 +269,10 @@ TEST(ArcPoint, WholeLengthOfEveryTurnedArcEndsAtItsEnd) {
       SCOPED_TRACE(testing::Message() << "ka " << ka << " sa " << sa);
       double sx = 0, sy = 0, ex = 0, ey = 0, x = 0, y = 0;
       constexpr double kDeg = std::numbers::pi / 180;
-      RotatePoint(cx + r * std::cos(sa * kDeg), cy + r * he * std::sin(sa * kDeg),
-                  cx, cy, ka, sx, sy);
-      RotatePoint(cx + r * std::cos(ea * kDeg), cy + r * he * std::sin(ea * kDeg),
-                  cx, cy, ka, ex, ey);
+      RotatePoint(cx + r * std::cos(sa * kDeg),
+                  cy + r * he * std::sin(sa * kDeg), cx, cy, ka, sx, sy);
+      RotatePoint(cx + r * std::cos(ea * kDeg),
+                  cy + r * he * std::sin(ea * kDeg), cx, cy, ka, ex, ey);
       const double len = ArcLength(r, he, sa, ea, ka);
       ArcPoint(sx, sy, 1, len, cx, cy, r, he, sa, ea, ka, x, y);
       EXPECT_NEAR(x, ex, 1e-6);

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
 #include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -143,11 +143,10 @@ TEST(ValReal, ReadsTheFieldFormsAndZeroForEverythingElse) {
       {"largest double", u"1.7976931348623157e308", 1.7976931348623157e308},
       {"smallest normal", u"2.2250738585072014e-308", 2.2250738585072014e-308},
       {"subnormal kept", u"4.9406564584124654e-324", 4.9406564584124654e-324},
-      {"long mantissa",
-       Widen("0." + std::string(998, '0') + "1e999"), 1},
+      {"long mantissa", Widen("0." + std::string(998, '0') + "1e999"), 1},
       {"long integer part", Widen("1" + std::string(1000, '0') + "e-1000"), 1},
-      {"correct rounding at a halfway point",
-       u"9007199254740993", 9007199254740992.0},
+      {"correct rounding at a halfway point", u"9007199254740993",
+       9007199254740992.0},
       {"correct rounding just above halfway",
        u"9007199254740993.000000000000000000001", 9007199254740994.0},
   };
@@ -167,7 +166,12 @@ TEST(ValReal, ReadsTheNearestDouble) {
 TEST(NumberFields, ReadingAllocatesNothing) {
 #if defined(DIVPOINT_COUNT_ALLOCATIONS)
   const std::vector<std::u16string> reals = {
-      u"0", u"-98765.4321", u"1.5E20", u" +.5e-3", u"1,5", u"1e400",
+      u"0",
+      u"-98765.4321",
+      u"1.5E20",
+      u" +.5e-3",
+      u"1,5",
+      u"1e400",
       Widen("0." + std::string(40, '3'))};
   const std::vector<std::u16string> ints = {u"0", u"-2147483648", u"$FFFF",
                                             u"99999999999", u"1.5"};

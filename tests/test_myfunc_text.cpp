@@ -69,10 +69,8 @@ struct FromCase {
 
 TEST(TextFrom, GivesTheTail) {
   const std::vector<FromCase> cases = {
-      {"tail", u"lg5", 2, u"5"},
-      {"at the end", u"lc", 2, u""},
-      {"beyond the end", u"lc", 7, u""},
-      {"negative start", u"lc", -3, u"lc"},
+      {"tail", u"lg5", 2, u"5"},         {"at the end", u"lc", 2, u""},
+      {"beyond the end", u"lc", 7, u""}, {"negative start", u"lc", -3, u"lc"},
       {"empty text", u"", 0, u""},
   };
   for (const auto& c : cases) {

@@ -31,12 +31,9 @@ struct MarkCase {
 TEST(DecodeText, TheMarkPicksTheEncoding) {
   using namespace std::string_literals;
   const std::vector<MarkCase> cases = {
-      {"UTF-8 mark", "\xEF\xBB\xBFhp\xE5\x88\x86", TextEncoding::Utf8,
-       u"hp分"},
-      {"UTF-16 LE mark", "\xFF\xFEh\0\x06\x52"s, TextEncoding::Utf16LE,
-       u"h分"},
-      {"UTF-16 BE mark", "\xFE\xFF\0h\x52\x06"s, TextEncoding::Utf16BE,
-       u"h分"},
+      {"UTF-8 mark", "\xEF\xBB\xBFhp\xE5\x88\x86", TextEncoding::Utf8, u"hp分"},
+      {"UTF-16 LE mark", "\xFF\xFEh\0\x06\x52"s, TextEncoding::Utf16LE, u"h分"},
+      {"UTF-16 BE mark", "\xFE\xFF\0h\x52\x06"s, TextEncoding::Utf16BE, u"h分"},
       {"no mark: code page 932", "hp\x95\xAA", TextEncoding::Ansi, u"hp分"},
       {"UTF-8 mark only", "\xEF\xBB\xBF", TextEncoding::Utf8, u""},
       {"UTF-16 LE mark only", "\xFF\xFE", TextEncoding::Utf16LE, u""},
@@ -87,8 +84,9 @@ TEST(DecodeUtf16, OddFinalByteBecomesAReplacement) {
             Units({u'a', kReplacement}));
   EXPECT_EQ(platform::DecodeUtf16("", false), u"");
   // Surrogates pass through as code units, pairs and lone ones alike.
-  EXPECT_EQ(platform::DecodeUtf16(std::string("\x3D\xD8\x00\xDE\x00\xDC", 6), false),
-            Units({0xD83D, 0xDE00, 0xDC00}));
+  EXPECT_EQ(
+      platform::DecodeUtf16(std::string("\x3D\xD8\x00\xDE\x00\xDC", 6), false),
+      Units({0xD83D, 0xDE00, 0xDC00}));
 }
 
 struct Utf8Case {
@@ -109,8 +107,7 @@ TEST(DecodeUtf8, EachMalformedSequenceBecomesOneReplacement) {
       {"above U+10FFFF", "\xF4\x90\x80\x80", Units({R, R, R, R})},
       {"invalid byte", "\xFFok", Units({R, u'o', u'k'})},
       {"cut four-byte sequence", "\xF0\x9F\x98", Units({R})},
-      {"well-formed around", "\xE5\x88\x86\xF0\x9F\x98\x80",
-       u"分\U0001F600"},
+      {"well-formed around", "\xE5\x88\x86\xF0\x9F\x98\x80", u"分\U0001F600"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,13 +122,15 @@ TEST(EncodeUtf8, RoundTripWithASurrogatePair) {
   EXPECT_EQ(platform::DecodeUtf8(bytes), text);
   // Lone surrogates have no UTF-8 form.
   EXPECT_EQ(platform::EncodeUtf8(Units({u'a', 0xD83D, u'b', 0xDC00})),
-            "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD");
   EXPECT_EQ(platform::EncodeUtf8(Units({0xD83D})), "\xEF\xBF\xBD");
 }
 
 TEST(EncodeAnsi, CharactersCp932LacksBecomeAQuestionMark) {
   EXPECT_EQ(platform::EncodeAnsi(u"全長：25.000mm"),
-            "\x91\x53\x92\xB7\x81\x46" "25.000mm");
+            "\x91\x53\x92\xB7\x81\x46"
+            "25.000mm");
   EXPECT_EQ(platform::EncodeAnsi(u"a\u00E9分"), "a?\x95\xAA");
   // A surrogate pair is one character and one '?'.
   EXPECT_EQ(platform::EncodeAnsi(u"a\U0001F600b"), "a?b");
