@@ -2,6 +2,7 @@
 // circles, arcs, texts, dimensions and solids, each appended to the output
 // buffer as the host reads them. Degenerate geometry sends nothing.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -19,47 +20,59 @@ constexpr std::int32_t kMinMarkCode = -7;
 constexpr std::int32_t kMaxMarkCode = 11;
 constexpr std::int32_t kDefaultMarkCode = -3;
 
-/// Room for one number of a command line, blank included, so that a line is
-/// built in one allocation.
-constexpr std::size_t kFieldReserve = 24;
+/// The most fields a command line has ("sl" with four points).
+constexpr std::size_t kMaxFields = 8;
 
-/// A command line: the keyword, then each field after one blank.
+/// A command line: the keyword, then each field after one blank. The fields
+/// are formatted first and the line is allocated once at its exact length:
+/// the buffer holds every line until the end, so slack would add up.
 class CommandLine {
  public:
-  CommandLine(std::u16string_view keyword, std::size_t fields) {
-    line_.reserve(keyword.size() + fields * kFieldReserve);
-    line_ += keyword;
-  }
-  CommandLine& operator<<(double v) {
-    line_ += u' ';
-    line_ += RealStr(v);
-    return *this;
-  }
-  CommandLine& Int(std::int32_t v) {
-    line_ += u' ';
-    line_ += IntStr(v);
-    return *this;
-  }
-  /// A plain line has no keyword: its first field has no blank before it.
-  CommandLine& First(double v) {
-    line_ += RealStr(v);
-    return *this;
-  }
+  explicit CommandLine(std::u16string_view keyword) : keyword_(keyword) {}
+  CommandLine& operator<<(double v) { return Add(RealStr(v)); }
+  CommandLine& Int(std::int32_t v) { return Add(IntStr(v)); }
   /// A blank, a double quote, then the text to the end of the line.
   CommandLine& Quoted(std::u16string_view text) {
-    line_ += u" \"";
-    line_ += text;
+    quoted_ = text;
+    hasQuoted_ = true;
     return *this;
   }
-  std::u16string Take() { return std::move(line_); }
+  /// The line. A plain line has no keyword, and no blank before its first
+  /// field.
+  std::u16string Take() {
+    std::size_t size = keyword_.size() + (hasQuoted_ ? 2 + quoted_.size() : 0);
+    for (std::size_t i = 0; i < n_; ++i) size += 1 + fields_[i].size();
+    if (keyword_.empty() && n_ > 0) --size;
+    std::u16string line;
+    line.reserve(size);
+    line += keyword_;
+    for (std::size_t i = 0; i < n_; ++i) {
+      if (i > 0 || !keyword_.empty()) line += u' ';
+      line += fields_[i];
+    }
+    if (hasQuoted_) {
+      line += u" \"";
+      line += quoted_;
+    }
+    return line;
+  }
 
  private:
-  std::u16string line_;
+  CommandLine& Add(std::u16string&& field) {
+    if (n_ < kMaxFields) fields_[n_++] = std::move(field);
+    return *this;
+  }
+
+  std::u16string_view keyword_;
+  std::array<std::u16string, kMaxFields> fields_;
+  std::size_t n_ = 0;
+  std::u16string_view quoted_;
+  bool hasQuoted_ = false;
 };
 
 std::u16string PlainLine(double x1, double y1, double x2, double y2) {
-  CommandLine line(u"", 4);
-  line.First(x1) << y1 << x2 << y2;
+  CommandLine line(u"");
+  line << x1 << y1 << x2 << y2;
   return line.Take();
 }
 
@@ -137,7 +150,7 @@ void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
 // ---- Points, marks, circles and arcs --------------------------------------------
 
 void TJGdata::S_Ten(double x, double y) {
-  CommandLine line(u"pt", 2);
+  CommandLine line(u"pt");
   line << x << y;
   SendMem(line.Take());
 }
@@ -146,7 +159,7 @@ void TJGdata::S_Mark(double x, double y, double bai, double ang,
                      std::int32_t cod) {
   if (cod < kMinMarkCode || cod > kMaxMarkCode) cod = kDefaultMarkCode;
   if (NearZero(bai)) bai = 1.0;
-  CommandLine line(u"pt", 5);
+  CommandLine line(u"pt");
   line << x << y << bai << ang;
   line.Int(cod);
   SendMem(line.Take());
@@ -154,7 +167,7 @@ void TJGdata::S_Mark(double x, double y, double bai, double ang,
 
 void TJGdata::S_Circle(double x, double y, double r) {
   if (r <= kEntTol) return;
-  CommandLine line(u"ci", 3);
+  CommandLine line(u"ci");
   line << x << y << r;
   SendMem(line.Take());
 }
@@ -162,7 +175,7 @@ void TJGdata::S_Circle(double x, double y, double r) {
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea,
                     double h, double ka) {
   if (r <= kEntTol || NearZero(h)) return;
-  CommandLine line(u"ci", 7);
+  CommandLine line(u"ci");
   line << x << y << r << sa << ea << h << ka;
   SendMem(line.Take());
 }
@@ -174,7 +187,7 @@ void TJGdata::S_Text(std::int32_t no, double x1, double y1, double x2,
   // (x2, y2) is the direction vector of the text, not a second point.
   if (NearZero(x2) && NearZero(y2)) return;
   if (StripSpaces(m).empty()) return;
-  CommandLine line(TextKeyword(no), 4 + 1 + m.size() / kFieldReserve);
+  CommandLine line(TextKeyword(no));
   line << x1 << y1 << x2 << y2;
   line.Quoted(m);
   SendMem(line.Take());
@@ -189,7 +202,7 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2,
       StripSpaces(m).empty() ? DimLengthText(lx1, ly1, lx2, ly2) : m;
   SendMem(u"msg");
   SendMem(PlainLine(lx1, ly1, lx2, ly2));
-  CommandLine cs(u"cs", 4);
+  CommandLine cs(u"cs");
   cs << tx1 << ty1 << tx2 << ty2;
   cs.Quoted(u"");
   SendMem(cs.Take());
@@ -203,7 +216,7 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2,
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
   if (Coincide(x1, y1, x2, y2)) return;
-  CommandLine line(u"sl", 4);
+  CommandLine line(u"sl");
   line << x1 << y1 << x2 << y2;
   SendMem(line.Take());
 }
@@ -214,7 +227,7 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3,
       Coincide(x3, y3, x1, y1)) {
     return;
   }
-  CommandLine line(u"sl", 6);
+  CommandLine line(u"sl");
   line << x1 << y1 << x2 << y2 << x3 << y3;
   SendMem(line.Take());
 }
@@ -229,7 +242,7 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3,
   if (Coincide(x3, y3, x2, y2)) return S_Solid3(x1, y1, x2, y2, x4, y4);
   if (Coincide(x4, y4, x2, y2)) return;
   if (Coincide(x4, y4, x3, y3)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-  CommandLine line(u"sl", 8);
+  CommandLine line(u"sl");
   line << x1 << y1 << x2 << y2 << x3 << y3 << x4 << y4;
   SendMem(line.Take());
 }
@@ -238,7 +251,7 @@ void TJGdata::S_SolidC(double x, double y, double r, double h, double ka,
                        double sa, double da, std::int32_t cod) {
   if (r <= kEntTol || NearZero(h)) return;
   if (cod != -1 && cod != 0 && cod != 5 && cod != 100) return;
-  CommandLine line(u"sc", 8);
+  CommandLine line(u"sc");
   line << x << y << r << h << ka << sa << da;
   line.Int(cod);
   SendMem(line.Take());
@@ -248,7 +261,7 @@ void TJGdata::S_SolidD(double x, double y, double r, double h, double ka,
                        double sa, double da, std::int32_t cod) {
   if (r <= kEntTol || NearZero(h)) return;
   if (cod != 0 && cod != 100) return;
-  CommandLine line(u"se", 8);
+  CommandLine line(u"se");
   line << x << y << r << h << ka << sa << da;
   line.Int(cod);
   SendMem(line.Take());
@@ -266,7 +279,7 @@ bool RingOk(double r, double ri, long double tol) {
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka,
                        double sa, double da, double ri) {
   if (!RingOk(r, ri, kEntTol) || NearZero(h)) return;
-  CommandLine line(u"so", 8);
+  CommandLine line(u"so");
   line << x << y << r << h << ka << sa << da << ri;
   SendMem(line.Take());
 }
@@ -274,7 +287,7 @@ void TJGdata::S_SolidO(double x, double y, double r, double h, double ka,
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka,
                        double sa, double da, double ri) {
   if (!RingOk(r, ri, kEntTol) || NearZero(h)) return;
-  CommandLine line(u"sg", 8);
+  CommandLine line(u"sg");
   line << x << y << r << h << ka << sa << da << ri;
   SendMem(line.Take());
 }

@@ -56,11 +56,6 @@ std::u16string Cat(std::u16string_view keyword, std::u16string_view text) {
   return line;
 }
 
-bool IsAscii(std::u16string_view s) {
-  return std::all_of(s.begin(), s.end(),
-                     [](char16_t c) { return c < 0x80; });
-}
-
 /// Appends the lines of the saved file to the output bytes. ASCII lines, by
 /// far the most, are copied byte for byte; runs of other lines go through the
 /// encoder in one call, so that the code-page converter is opened once per
@@ -74,11 +69,21 @@ class FileBytes {
 
   /// Appends text; line ends are appended by EndLine.
   void Text(std::u16string_view s) {
-    if (pending_.empty() && IsAscii(s)) {
-      for (const char16_t c : s) bytes_.push_back(static_cast<char>(c));
-    } else {
-      pending_ += s;
+    if (pending_.empty()) {
+      // Copy while checking; a line that turns out not to be ASCII is taken
+      // back and goes to the encoder whole.
+      const std::size_t start = bytes_.size();
+      bytes_.append(s.size(), '\0');
+      char* out = bytes_.data() + start;
+      bool ascii = true;
+      for (const char16_t c : s) {
+        ascii = ascii && c < 0x80;
+        *out++ = static_cast<char>(c);
+      }
+      if (ascii) return;
+      bytes_.resize(start);
     }
+    pending_ += s;
   }
 
   /// Appends CR LF, ending the current file line.
