@@ -31,8 +31,8 @@ void MakeEndpointTable(TJGdata& JG, std::vector<TPntField>& pnt,
 
 /// Index of the first entry of pnt that matches (x, y), or -1. Free or used
 /// makes no difference.
-std::int32_t FindFirstMatch(const std::vector<TPntField>& pnt,
-                            std::int32_t pn, double x, double y);
+std::int32_t FindFirstMatch(const std::vector<TPntField>& pnt, std::int32_t pn,
+                            double x, double y);
 
 /// Finds, for a point of the chain, the first free entry of the endpoint
 /// table that matches it: the same answer as a scan of the table from index

@@ -64,9 +64,7 @@ void TerminalDialog::Run(TForm1& form) {
 
 std::u16string TerminalDialog::Edit1Text() const { return edit1_; }
 
-void TerminalDialog::SetEdit1Text(const std::u16string& text) {
-  edit1_ = text;
-}
+void TerminalDialog::SetEdit1Text(const std::u16string& text) { edit1_ = text; }
 
 void TerminalDialog::SetLabel3Caption(const std::u16string& text) {
   if (text.empty()) return;

@@ -47,8 +47,7 @@ std::u16string ChangeExtension(std::u16string_view fullName,
   const std::size_t start = NameStart(fullName);
   const std::size_t dot = fullName.rfind(u'.');
   const std::size_t stem =
-      (dot == std::u16string_view::npos || dot < start) ? fullName.size()
-                                                        : dot;
+      (dot == std::u16string_view::npos || dot < start) ? fullName.size() : dot;
   std::u16string result(fullName.substr(0, stem));
   result += ext;
   return result;

@@ -86,8 +86,7 @@ void MakeEndpointTable(TJGdata& JG, std::vector<TPntField>& pnt,
     const TJwwEntArc a = JG.EntArc[i];  // copied: A_Arc may move the table
     const double sweep = NormDeg(a.ea - a.sa);
     if (std::fabs(sweep) > kClosedSweep) continue;
-    const double u =
-        EllipseAngle(start.x, start.y, a.cx, a.cy, a.he, a.ka);
+    const double u = EllipseAngle(start.x, start.y, a.cx, a.cy, a.he, a.ka);
     const double v = Opposite(u);
     JG.A_Arc(a.att, a.cx, a.cy, a.cr, u, v, a.he, a.ka);
     JG.A_Arc(a.att, a.cx, a.cy, a.cr, v, u, a.he, a.ka);
@@ -110,8 +109,8 @@ void MakeEndpointTable(TJGdata& JG, std::vector<TPntField>& pnt,
   pn = static_cast<std::int32_t>(pnt.size());
 }
 
-std::int32_t FindFirstMatch(const std::vector<TPntField>& pnt,
-                            std::int32_t pn, double x, double y) {
+std::int32_t FindFirstMatch(const std::vector<TPntField>& pnt, std::int32_t pn,
+                            double x, double y) {
   const std::int32_t n =
       std::min<std::int32_t>(pn, static_cast<std::int32_t>(pnt.size()));
   for (std::int32_t i = 0; i < n; ++i) {
@@ -194,11 +193,10 @@ std::size_t EndpointIndex::Slot(const CellKey& key, std::uint64_t hash) const {
   return s;
 }
 
-EndpointIndex::EndpointIndex(const std::vector<TPntField>& pnt,
-                             std::int32_t pn)
+EndpointIndex::EndpointIndex(const std::vector<TPntField>& pnt, std::int32_t pn)
     : pnt_(pnt) {
-  const std::int32_t n = std::clamp<std::int32_t>(
-      pn, 0, static_cast<std::int32_t>(pnt.size()));
+  const std::int32_t n =
+      std::clamp<std::int32_t>(pn, 0, static_cast<std::int32_t>(pnt.size()));
   auto indexed = [&](std::int32_t i) {
     return std::isfinite(pnt[i].x) && std::isfinite(pnt[i].y);
   };
