@@ -77,6 +77,15 @@ TEST(DecodeAnsi, BrokenLeadBytesBecomeReplacementsAndTheRestIsKept) {
             Units({kReplacement, u'\n', kReplacement, u'\n', u'x'}));
 }
 
+TEST(DecodeAnsi, SingleBytesOfWindowsCodePage932RoundTrip) {
+  // Bytes that Windows maps to U+0080 and the private-use U+F8F0..U+F8F3:
+  // both builds must read and write them alike.
+  const std::string bytes("\x80\xA0\xFD\xFE\xFF", 5);
+  const std::u16string text = platform::DecodeAnsi(bytes);
+  EXPECT_EQ(text, Units({0x0080, 0xF8F0, 0xF8F1, 0xF8F2, 0xF8F3}));
+  EXPECT_EQ(platform::EncodeAnsi(text), bytes);
+}
+
 TEST(DecodeUtf16, OddFinalByteBecomesAReplacement) {
   EXPECT_EQ(platform::DecodeUtf16(std::string("a\0b", 3), false),
             Units({u'a', kReplacement}));

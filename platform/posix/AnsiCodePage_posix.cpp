@@ -31,6 +31,31 @@ class Converter {
   iconv_t cd_;
 };
 
+// Single bytes that Windows' code page 932 maps but iconv's CP932 rejects:
+// 0x80 to U+0080, 0xA0 to U+F8F0 and 0xFD..0xFF to U+F8F1..U+F8F3. Mapped
+// here too, so that both builds read and write the same text.
+char16_t WindowsOnlyByte(unsigned char b) {
+  switch (b) {
+    case 0x80: return 0x0080;
+    case 0xA0: return 0xF8F0;
+    case 0xFD: return 0xF8F1;
+    case 0xFE: return 0xF8F2;
+    case 0xFF: return 0xF8F3;
+    default: return 0;
+  }
+}
+
+char WindowsOnlyChar(char16_t c) {
+  switch (c) {
+    case 0x0080: return '\x80';
+    case 0xF8F0: return '\xA0';
+    case 0xF8F1: return '\xFD';
+    case 0xF8F2: return '\xFE';
+    case 0xF8F3: return '\xFF';
+    default: return 0;
+  }
+}
+
 bool AllAscii(const char* p, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
@@ -63,8 +88,10 @@ std::u16string DecodeAnsi(std::string_view bytes) {
     }
     if (errno == EILSEQ || errno == EINVAL) {
       // A byte that starts no valid character, or a lead byte cut off at the
-      // end: one U+FFFD, and the rest of the text goes on.
-      const char16_t replacement = 0xFFFD;
+      // end: one U+FFFD (unless Windows maps the single byte), and the rest
+      // of the text goes on.
+      const char16_t mapped = WindowsOnlyByte(static_cast<unsigned char>(*in));
+      const char16_t replacement = mapped != 0 ? mapped : 0xFFFD;
       std::memcpy(dst, &replacement, sizeof replacement);
       dst += sizeof replacement;
       dstLeft -= sizeof replacement;
@@ -118,7 +145,8 @@ std::string EncodeAnsi(std::u16string_view text) {
         std::memcpy(&next, in + sizeof unit, sizeof next);
         if (next >= 0xDC00 && next <= 0xDFFF) skip *= 2;
       }
-      *dst++ = '?';
+      const char mapped = WindowsOnlyChar(unit);
+      *dst++ = mapped != 0 ? mapped : '?';
       --dstLeft;
       in += skip;
       inLeft -= skip;
