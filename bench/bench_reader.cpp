@@ -1,0 +1,190 @@
+// Throughput of reading the interchange file, beside an ideal pass that only
+// cuts the same bytes into lines and fields and converts every number field
+// with std::from_chars.
+//
+// The file: one million entities of mixed kinds (mostly lines, then arcs,
+// circles, points, texts and solids) with attribute lines sprinkled in, in
+// code page 932 without a mark as the host writes it; generated once from a
+// fixed seed. Argument 1 gives the texts Japanese words (the whole file then
+// goes through the code page converter), argument 0 plain ASCII words (the
+// decoder's ASCII shortcut applies), to show the reader's own share.
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "jwwgaibu/JwwGaibu.h"
+#include "platform/FileSystem.h"
+#include "platform/TextCodec.h"
+
+namespace {
+
+constexpr int kEntities = 1'000'000;
+constexpr std::uint32_t kSeed = 20240611;
+
+/// Appends a coordinate with three decimals, as the host writes them.
+void AppendCoord(std::string& out, std::mt19937& rng) {
+  std::uniform_int_distribution<int> thousandths(-500'000, 500'000);
+  char buf[32];
+  const double v = thousandths(rng) / 1000.0;
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+void AppendInt(std::string& out, int v) {
+  char buf[16];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+std::string MakeFile(bool japanese) {
+  std::mt19937 rng(kSeed);
+  std::uniform_int_distribution<int> percent(0, 99);
+  std::uniform_int_distribution<int> small(0, 15);
+  const std::string word =
+      japanese ? platform::EncodeAnsi(u"寸法ＡＢ　テキスト") : "Sunpo AB text";
+  std::string out;
+  out.reserve(static_cast<std::size_t>(kEntities) * 40);
+  out += "hk 0\r\nhzs 841 594\r\nhp1 0 0\r\n";
+  auto coords = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      out += ' ';
+      AppendCoord(out, rng);
+    }
+  };
+  for (int e = 0; e < kEntities; ++e) {
+    if (e % 50 == 0) {  // attribute lines before every fiftieth entity
+      out += "lg";
+      out += "0123456789ABCDEF"[small(rng)];
+      out += "\r\nly";
+      out += "0123456789ABCDEF"[small(rng)];
+      out += "\r\nlc";
+      AppendInt(out, 1 + small(rng) % 9);
+      out += "\r\nlt";
+      AppendInt(out, 1 + small(rng) % 9);
+      out += "\r\n";
+    }
+    const int p = percent(rng);
+    if (p < 70) {  // line: four numbers
+      AppendCoord(out, rng);
+      coords(3);
+    } else if (p < 80) {
+      out += "ci";
+      coords(3);
+      out += " 0 90 1 0";
+    } else if (p < 86) {
+      out += "ci";
+      coords(3);
+    } else if (p < 92) {
+      out += "pt";
+      coords(2);
+    } else if (p < 96) {
+      out += "ch";
+      coords(2);
+      out += " 1 0 \"";
+      out += word;
+      out += ' ';
+      AppendInt(out, e);
+    } else {
+      out += "sl";
+      coords(p < 98 ? 6 : 8);
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+/// A generated file, written once to the temporary folder.
+struct BenchFile {
+  std::u16string path;
+  std::int64_t size = 0;
+};
+
+BenchFile WriteFile(bool japanese) {
+  BenchFile f;
+  const std::string bytes = MakeFile(japanese);
+  const std::filesystem::path p =
+      std::filesystem::temp_directory_path() /
+      (japanese ? "divpoint_bench_reader_932.txt"
+                : "divpoint_bench_reader_ascii.txt");
+  f.path = platform::DecodeUtf8(p.string());
+  f.size = static_cast<std::int64_t>(bytes.size());
+  if (!platform::WriteWholeFile(f.path, bytes)) f.size = 0;
+  return f;
+}
+
+const BenchFile& File(const benchmark::State& state) {
+  static const BenchFile ascii = WriteFile(false);
+  static const BenchFile japanese = WriteFile(true);
+  return state.range(0) != 0 ? japanese : ascii;
+}
+
+void BM_OpenTempFile(benchmark::State& state) {
+  const BenchFile& file = File(state);
+  if (file.size == 0) {
+    state.SkipWithError("the bench file could not be written");
+    return;
+  }
+  for (auto _ : state) {
+    TJGdata jg;
+    benchmark::DoNotOptimize(jg.OpenTempFile(file.path));
+    benchmark::DoNotOptimize(jg.EntN);
+  }
+  state.SetBytesProcessed(state.iterations() * file.size);
+}
+
+/// The ideal pass: load the bytes, cut at line breaks and blanks, convert
+/// every field that starts like a number.
+void BM_SplitFromCharsBaseline(benchmark::State& state) {
+  const BenchFile& file = File(state);
+  if (file.size == 0) {
+    state.SkipWithError("the bench file could not be written");
+    return;
+  }
+  for (auto _ : state) {
+    std::string bytes;
+    benchmark::DoNotOptimize(platform::ReadWholeFile(file.path, bytes));
+    double sum = 0.0;
+    std::int64_t fields = 0;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+      const char* eol = p;
+      while (eol < end && *eol != '\r' && *eol != '\n') ++eol;
+      const char* q = p;
+      while (q < eol) {
+        while (q < eol && *q == ' ') ++q;
+        const char* f = q;
+        while (q < eol && *q != ' ') ++q;
+        if (q == f) break;
+        ++fields;
+        const char c = *f;
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
+          double v = 0.0;
+          std::from_chars(f, q, v);
+          sum += v;
+        }
+      }
+      p = eol;
+      if (p < end && *p == '\r') ++p;
+      if (p < end && *p == '\n') ++p;
+    }
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(fields);
+  }
+  state.SetBytesProcessed(state.iterations() * file.size);
+}
+
+BENCHMARK(BM_OpenTempFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitFromCharsBaseline)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
