@@ -17,3 +17,7 @@ divpoint_add_test(test_unit1_dialog LIBS unit1)
 if(WIN32)
   divpoint_add_test(test_platform_win32 LIBS platform)
 endif()
+if(NOT WIN32)  # runs the Linux program through a shell
+  divpoint_add_test(test_divpoint_program LIBS platform)
+  add_dependencies(test_divpoint_program divpoint)
+endif()
