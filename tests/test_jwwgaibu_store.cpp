@@ -357,6 +357,7 @@ TEST(StoreAdders, ExplicitAttributesFromTheGrowingTable) {
   const TJwwEntAttr expected = g.EntArc[0].att;
   const TJwwEntArc last = g.EntArc[999];
   ASSERT_EQ(g.EntArc.size(), 1000u);
+  ASSERT_EQ(g.EntArc.capacity(), 1000u);  // so the next append moves it
 
   g.A_Arc(g.EntArc[0].att, 50, 60, 2, 180, 360, 1, 0);
 
