@@ -88,7 +88,7 @@ long double Mag(double v) { return std::fabs(static_cast<long double>(v)); }
 
 }  // namespace
 
-// ---- Geometry checks shared with the entity store ----------------------------
+// ---- Geometry checks shared with the entity store ---------------------------
 
 bool TJGdata::Coincide(double px, double py, double qx, double qy) {
   return std::fabs(static_cast<long double>(qx) - px) < kEntTol &&
@@ -106,7 +106,7 @@ std::u16string TJGdata::DimLengthText(double x1, double y1, double x2,
   return RealStr(static_cast<double>(rounded));
 }
 
-// ---- Lines and polylines -----------------------------------------------------
+// ---- Lines and polylines ----------------------------------------------------
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
   if (Coincide(x1, y1, x2, y2)) return;
@@ -119,8 +119,8 @@ void TJGdata::S_PLineEnd() { SendMem(u"#"); }
 
 void TJGdata::S_PLine() {
   // Never past the segments actually held, whatever the count says.
-  const std::int32_t n =
-      std::min<std::int64_t>(t_PLineN, static_cast<std::int64_t>(t_PLine.size()));
+  const std::int32_t n = std::min<std::int64_t>(
+      t_PLineN, static_cast<std::int64_t>(t_PLine.size()));
   if (n <= 0) return;
   if (n == 1) {
     const TJwwPLine& p = t_PLine[0];
@@ -147,7 +147,7 @@ void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
   t_PLineN = static_cast<std::int32_t>(t_PLine.size());
 }
 
-// ---- Points, marks, circles and arcs --------------------------------------------
+// ---- Points, marks, circles and arcs ----------------------------------------
 
 void TJGdata::S_Ten(double x, double y) {
   CommandLine line(u"pt");
@@ -180,7 +180,7 @@ void TJGdata::S_Arc(double x, double y, double r, double sa, double ea,
   SendMem(line.Take());
 }
 
-// ---- Texts and dimensions ----------------------------------------------------------
+// ---- Texts and dimensions ---------------------------------------------------
 
 void TJGdata::S_Text(std::int32_t no, double x1, double y1, double x2,
                      double y2, const std::u16string& m) {
@@ -193,8 +193,8 @@ void TJGdata::S_Text(std::int32_t no, double x1, double y1, double x2,
   SendMem(line.Take());
 }
 
-void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2,
-                    double tx1, double ty1, double tx2, double ty2,
+void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
+                    double ty1, double tx2, double ty2,
                     const std::u16string& m) {
   if (Coincide(lx1, ly1, lx2, ly2)) return;
   if (NearZero(tx2) && NearZero(ty2)) return;
@@ -212,7 +212,7 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2,
   dimTextLines_.push_back(t_MemN - 1);
 }
 
-// ---- Solids ------------------------------------------------------------------------
+// ---- Solids -----------------------------------------------------------------
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
   if (Coincide(x1, y1, x2, y2)) return;

@@ -104,8 +104,8 @@ class FileBytes {
  private:
   void Flush() {
     if (pending_.empty()) return;
-    bytes_ += utf8_ ? platform::EncodeUtf8(pending_)
-                    : platform::EncodeAnsi(pending_);
+    bytes_ +=
+        utf8_ ? platform::EncodeUtf8(pending_) : platform::EncodeAnsi(pending_);
     pending_.clear();
   }
 
@@ -116,7 +116,7 @@ class FileBytes {
 
 }  // namespace
 
-// ---- Buffer ------------------------------------------------------------------
+// ---- Buffer -----------------------------------------------------------------
 
 void TJGdata::SendMem(const std::u16string& s) {
   jwwgaibu::AppendEntry(t_Mem, t_MemN) = s;
@@ -127,8 +127,8 @@ void TJGdata::SendMem(std::u16string&& s) {
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
-  const auto n = static_cast<std::size_t>(
-      std::clamp<std::int64_t>(t_MemN, 0, static_cast<std::int64_t>(t_Mem.size())));
+  const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(
+      t_MemN, 0, static_cast<std::int64_t>(t_Mem.size())));
   FileBytes out(MojiCode);
   std::size_t size = 3 + 4;  // mark, "hq" and its line end
   for (std::size_t i = 0; i < n; ++i) size += t_Mem[i].size() + 2;
@@ -164,7 +164,7 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
   return false;
 }
 
-// ---- Attribute commands ------------------------------------------------------
+// ---- Attribute commands -----------------------------------------------------
 
 void TJGdata::S_Init() {
   w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
@@ -336,7 +336,7 @@ void TJGdata::S_Attr(std::int32_t f1, std::int32_t f2, std::int32_t f3,
   S_Attr(f1 != 0, f2 != 0, f3 != 0, f4 != 0, f5 != 0);
 }
 
-// ---- Number mappings -----------------------------------------------------------
+// ---- Number mappings --------------------------------------------------------
 
 std::int32_t TJGdata::ConvCol(std::int32_t col) {
   // Caller colours 1 to 9 are the host's pen colours; 10 and up are the

@@ -76,7 +76,7 @@ void SetTextStyle(TJwwEntText& t, std::int32_t mbs, std::int32_t mjs,
 
 }  // namespace
 
-// ---- Setters -------------------------------------------------------------------
+// ---- Setters ----------------------------------------------------------------
 // They write the working set only; the force flags of the attribute commands
 // are left alone.
 
@@ -156,7 +156,7 @@ void TJGdata::A_Attr(std::int32_t att) {
   w_Attr = bits;
 }
 
-// ---- Adders with the working attributes -------------------------------------------
+// ---- Adders with the working attributes -------------------------------------
 // Each checks its geometry first; a refused entity leaves every table and
 // EntNo as they were.
 
@@ -190,8 +190,8 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang,
   e.py = ay;
   e.bai = NearZero(abai) ? 1.0 : abai;
   e.ang = aang;
-  e.cod = (acod < kMinMarkCode || acod > kMaxMarkCode) ? kDefaultMarkCode
-                                                        : acod;
+  e.cod =
+      (acod < kMinMarkCode || acod > kMaxMarkCode) ? kDefaultMarkCode : acod;
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
@@ -239,8 +239,8 @@ void TJGdata::A_Text(std::int32_t ano, double ax1, double ay1, double ax2,
   e.st = am;
 }
 
-void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2,
-                    double tx1, double ty1, double tx2, double ty2,
+void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
+                    double ty1, double tx2, double ty2,
                     const std::u16string& m) {
   if (Coincide(lx1, ly1, lx2, ly2)) return;
   if (NearZero(tx2) && NearZero(ty2)) return;
@@ -411,7 +411,7 @@ void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka,
   FillSolidD(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada, ari);
 }
 
-// ---- Adders with an explicit attribute set -------------------------------------------
+// ---- Adders with an explicit attribute set ----------------------------------
 // `at` is a copy taken before anything is appended, so an element of the very
 // table that grows (and may move) is a safe argument.
 
@@ -441,24 +441,23 @@ void TJGdata::A_Circle(TJwwEntAttr at, double ax, double ay, double ar) {
   SetNewAttr(EntCirc, before, EntCircN, at);
 }
 
-void TJGdata::A_Arc(TJwwEntAttr at, double ax, double ay, double ar,
-                    double asa, double aea, double ah, double aka) {
+void TJGdata::A_Arc(TJwwEntAttr at, double ax, double ay, double ar, double asa,
+                    double aea, double ah, double aka) {
   const std::int32_t before = EntArcN;
   A_Arc(ax, ay, ar, asa, aea, ah, aka);
   SetNewAttr(EntArc, before, EntArcN, at);
 }
 
-void TJGdata::A_Text(TJwwEntAttr at, std::int32_t ano, double ax1,
-                     double ay1, double ax2, double ay2,
-                     const std::u16string& am) {
+void TJGdata::A_Text(TJwwEntAttr at, std::int32_t ano, double ax1, double ay1,
+                     double ax2, double ay2, const std::u16string& am) {
   const std::int32_t before = EntTextN;
   A_Text(ano, ax1, ay1, ax2, ay2, am);
   SetNewAttr(EntText, before, EntTextN, at);
 }
 
 void TJGdata::A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2,
-                    double ly2, double tx1, double ty1, double tx2,
-                    double ty2, const std::u16string& m) {
+                    double ly2, double tx1, double ty1, double tx2, double ty2,
+                    const std::u16string& m) {
   const std::int32_t before = EntDimN;
   A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m);
   if (EntDimN == before) return;

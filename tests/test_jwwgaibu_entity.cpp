@@ -42,7 +42,8 @@ void RunCases(const std::vector<CommandCase>& cases) {
 
 TEST(EntityCommands, LinesPointsMarksCirclesArcs) {
   RunCases({
-      {"a line", [](TJGdata& g) { g.S_Line(0, 0, 100, 50.5); },
+      {"a line",
+       [](TJGdata& g) { g.S_Line(0, 0, 100, 50.5); },
        {u"0 0 100 50.5"}},
       {"a line whose ends coincide",
        [](TJGdata& g) {
@@ -143,20 +144,24 @@ TEST(EntityCommands, Solids) {
          for (int cod : {5, 0, 100, -1}) {
            g.S_SolidD(1, 2, 3, 0.5, 10, 0, 90, cod);
          }
-         g.S_SolidC(1, 2, 0, 1, 0, 0, 90, 0), g.S_SolidC(1, 2, 3, 0, 0, 0, 9, 0);
-         g.S_SolidD(1, 2, 0, 1, 0, 0, 90, 0), g.S_SolidD(1, 2, 3, 0, 0, 0, 9, 0);
+         g.S_SolidC(1, 2, 0, 1, 0, 0, 90, 0),
+             g.S_SolidC(1, 2, 3, 0, 0, 0, 9, 0);
+         g.S_SolidD(1, 2, 0, 1, 0, 0, 90, 0),
+             g.S_SolidD(1, 2, 3, 0, 0, 0, 9, 0);
        },
        {u"sc 1 2 3 0.5 10 0 90 5", u"sc 1 2 3 0.5 10 0 90 -1",
         u"sc 1 2 3 0.5 10 0 90 0", u"sc 1 2 3 0.5 10 0 90 100",
         u"se 1 2 3 0.5 10 0 90 0", u"se 1 2 3 0.5 10 0 90 100"}},
       {"ring solids need an inner radius inside the outer",
        [](TJGdata& g) {
-         g.S_SolidO(1, 2, 3, 1, 0, 0, 360, 1), g.S_SolidG(1, 2, 3, 1, 0, 0, 360, 1);
+         g.S_SolidO(1, 2, 3, 1, 0, 0, 360, 1),
+             g.S_SolidG(1, 2, 3, 1, 0, 0, 360, 1);
          for (double ri : {3.0, 0.0, -1.0, 3 - 1E-11, 4.0}) {
            g.S_SolidO(1, 2, 3, 1, 0, 0, 360, ri);
            g.S_SolidG(1, 2, 3, 1, 0, 0, 360, ri);
          }
-         g.S_SolidO(1, 2, 3, 0, 0, 0, 360, 1), g.S_SolidG(1, 2, 3, 0, 0, 0, 360, 1);
+         g.S_SolidO(1, 2, 3, 0, 0, 0, 360, 1),
+             g.S_SolidG(1, 2, 3, 0, 0, 0, 360, 1);
        },
        {u"so 1 2 3 1 0 0 360 1", u"sg 1 2 3 1 0 0 360 1"}},
   });
@@ -197,7 +202,7 @@ TEST(EntityCommands, Polylines) {
   EXPECT_TRUE(g.t_PLine.empty());
 }
 
-// ---- Round trip: read, write back by hand, read again ----------------------
+// ---- Round trip: read, write back by hand, read again -----------------------
 
 auto Tie(const TJwwEntAttr& a) {
   return std::tuple(a.IPNo, a.LGrp, a.Lay, a.Col, a.Ltp, a.Wid, a.Attr);
@@ -212,8 +217,8 @@ auto Tie(const TJwwEntArc& e) {
   return std::tuple(Tie(e.att), e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
 }
 auto Tie(const TJwwEntText& e) {
-  return std::tuple(Tie(e.att), e.no, e.cc, e.cn, e.mw, e.mh, e.md, e.x1,
-                    e.y1, e.x2, e.y2, e.fo, e.st);
+  return std::tuple(Tie(e.att), e.no, e.cc, e.cn, e.mw, e.mh, e.md, e.x1, e.y1,
+                    e.x2, e.y2, e.fo, e.st);
 }
 auto Tie(const TJwwEntPnt& e) { return std::tuple(Tie(e.att), e.px, e.py); }
 auto Tie(const TJwwEntMark& e) {
@@ -242,9 +247,8 @@ auto Tie(const TJwwEntSldD& e) {
 }
 
 template <typename T>
-void ExpectSameTable(const char* name, const std::vector<T>& a,
-                     std::int32_t an, const std::vector<T>& b,
-                     std::int32_t bn) {
+void ExpectSameTable(const char* name, const std::vector<T>& a, std::int32_t an,
+                     const std::vector<T>& b, std::int32_t bn) {
   SCOPED_TRACE(name);
   ASSERT_EQ(an, bn);
   for (std::int32_t i = 0; i < an; ++i) {
@@ -382,9 +386,9 @@ TEST(EntityCommands, WhatIsWrittenReadsBackAsTheSameEntities) {
   out.CurFont = first.CurFont;
   out.S_Init();
   WriteBack(first, out);
-  const fs::path file = fs::temp_directory_path() /
-                        ("divpoint_writer_roundtrip_" +
-                         std::to_string(::getpid()) + ".txt");
+  const fs::path file =
+      fs::temp_directory_path() /
+      ("divpoint_writer_roundtrip_" + std::to_string(::getpid()) + ".txt");
   ASSERT_TRUE(out.SaveTempFile(U16(file.string())));
   TJGdata second;
   second.OpenTempFile(U16(file.string()));

@@ -84,9 +84,7 @@ TEST(AttributeCommands, SendOnlyWhatTheHostDoesNotHold) {
        },
        {u"lg2", u"ly3", u"lg4", u"ly3"}},
       {"layer group and layer in hexadecimal",
-       [](TJGdata& g) {
-         g.S_LGrp(10), g.S_Lay(15), g.S_LGrp(-1), g.S_Lay(0);
-       },
+       [](TJGdata& g) { g.S_LGrp(10), g.S_Lay(15), g.S_LGrp(-1), g.S_Lay(0); },
        {u"lgA", u"lyF", u"lgFFFFFFFF", u"ly0"}},
       {"caller colours are mapped in mode 1",
        [](TJGdata& g) {
@@ -120,8 +118,8 @@ TEST(AttributeCommands, SendOnlyWhatTheHostDoesNotHold) {
          g.S_Mjs(0, 2.5, 2.5, 0.5, 1, 0), g.S_Mjs(0, 2.5, 2.5, 0.5, 2, 0);
          g.S_Mjs(0, 1, 1, 0, 12, 1);
        },
-       {u"cn3", u"cn0 2.5 2.5 0 1", u"cn0 2.5 2.5 0.5 1",
-        u"cn0 2.5 2.5 0.5 2", u"cn0 1 1 0 103"}},
+       {u"cn3", u"cn0 2.5 2.5 0 1", u"cn0 2.5 2.5 0.5 1", u"cn0 2.5 2.5 0.5 2",
+        u"cn0 1 1 0 103"}},
       {"an out-of-range kind takes the host's free size",
        [](TJGdata& g) {
          g.CurMjs = 0;

@@ -13,8 +13,8 @@ struct TJGdataTestAccess {
   /// The working values the setters write, in a comparable form.
   static auto Working(const TJGdata& g) {
     return std::tuple(g.w_LGrp, g.w_Lay, g.w_Col, g.w_Ltp, g.w_Wid, g.w_Mjs,
-                      g.w_MjsW, g.w_MjsH, g.w_MjsD, g.w_MjsC, g.w_Mbs,
-                      g.w_Font, g.w_PtCol, g.w_SlCol, g.w_Attr);
+                      g.w_MjsW, g.w_MjsH, g.w_MjsD, g.w_MjsC, g.w_Mbs, g.w_Font,
+                      g.w_PtCol, g.w_SlCol, g.w_Attr);
   }
   static std::int32_t Attr(const TJGdata& g) { return g.w_Attr; }
   static std::int32_t SlCol(const TJGdata& g) { return g.w_SlCol; }
@@ -30,10 +30,10 @@ auto Tie(const TJwwEntAttr& a) {
 
 /// The counts of every table and of EntNo.
 std::vector<std::int32_t> Counts(const TJGdata& g) {
-  return {g.EntN,     g.EntLineN, g.EntCircN, g.EntArcN, g.EntTextN,
-          g.EntPntN,  g.EntMarkN, g.EntDimN,  g.EntBlkN, g.EntSld2N,
-          g.EntSld3N, g.EntSld4N, g.EntSldCN, g.EntSldEN, g.EntSldON,
-          g.EntSldGN};
+  return {g.EntN,     g.EntLineN, g.EntCircN, g.EntArcN,
+          g.EntTextN, g.EntPntN,  g.EntMarkN, g.EntDimN,
+          g.EntBlkN,  g.EntSld2N, g.EntSld3N, g.EntSld4N,
+          g.EntSldCN, g.EntSldEN, g.EntSldON, g.EntSldGN};
 }
 
 TEST(StoreSetters, WriteTheWorkingSetAndLeaveTheForceFlags) {
@@ -80,7 +80,9 @@ TEST(StoreSetters, RangesAndReplacements) {
        [](TJGdata& g) { g.CurWid = 9, g.A_Wid(-1); },
        [](const TJGdata& g) { return std::get<4>(Access::Working(g)) == 9; }},
       {"font empty", [](TJGdata& g) { g.CurFont = u"F", g.A_Font(u""); },
-       [](const TJGdata& g) { return std::get<11>(Access::Working(g)) == u"F"; }},
+       [](const TJGdata& g) {
+         return std::get<11>(Access::Working(g)) == u"F";
+       }},
       {"font kept", [](TJGdata& g) { g.A_Font(u"ＭＳ 明朝"); },
        [](const TJGdata& g) {
          return std::get<11>(Access::Working(g)) == u"ＭＳ 明朝";
@@ -133,16 +135,16 @@ TEST(StoreSetters, RangesAndReplacements) {
 
 TEST(StoreSetters, HostColoursAsRgb) {
   const std::vector<std::tuple<int, int, int, int>> table = {
-      {1, 0, 192, 192},     {2, 0, 0, 0},         {3, 0, 192, 0},
-      {4, 192, 192, 0},     {5, 192, 0, 192},     {6, 0, 0, 255},
-      {7, 0, 128, 128},     {8, 255, 0, 128},     {9, 255, 128, 255},
-      {101, 0, 0, 0},       {102, 255, 0, 0},     {103, 0, 255, 0},
-      {104, 0, 0, 255},     {105, 255, 255, 0},   {106, 255, 0, 255},
-      {107, 0, 255, 255},   {108, 0, 0, 0},       {109, 192, 0, 128},
-      {110, 192, 128, 64},  {111, 255, 128, 0},   {112, 128, 192, 128},
-      {113, 0, 128, 255},   {114, 128, 64, 255},  {115, 192, 192, 192},
-      {116, 128, 128, 128}, {0, 0, 0, 0},         {10, 0, 0, 0},
-      {100, 0, 0, 0},       {117, 0, 0, 0},       {-1, 0, 0, 0},
+      {1, 0, 192, 192},     {2, 0, 0, 0},        {3, 0, 192, 0},
+      {4, 192, 192, 0},     {5, 192, 0, 192},    {6, 0, 0, 255},
+      {7, 0, 128, 128},     {8, 255, 0, 128},    {9, 255, 128, 255},
+      {101, 0, 0, 0},       {102, 255, 0, 0},    {103, 0, 255, 0},
+      {104, 0, 0, 255},     {105, 255, 255, 0},  {106, 255, 0, 255},
+      {107, 0, 255, 255},   {108, 0, 0, 0},      {109, 192, 0, 128},
+      {110, 192, 128, 64},  {111, 255, 128, 0},  {112, 128, 192, 128},
+      {113, 0, 128, 255},   {114, 128, 64, 255}, {115, 192, 192, 192},
+      {116, 128, 128, 128}, {0, 0, 0, 0},        {10, 0, 0, 0},
+      {100, 0, 0, 0},       {117, 0, 0, 0},      {-1, 0, 0, 0},
   };
   TJGdata g;
   for (const auto& [col, r, gr, b] : table) {
@@ -216,8 +218,8 @@ TEST(StoreAdders, EveryKindStoresOrRefuses) {
        0},
       {"sc, flattening 0",
        [](TJGdata& g) { g.A_SolidC(0, 0, 1, 0, 0, 0, 90, 0); }, 0},
-      {"se, code 100", [](TJGdata& g) { g.A_SolidD(0, 0, 1, 1, 0, 0, 90, 100); },
-       13},
+      {"se, code 100",
+       [](TJGdata& g) { g.A_SolidD(0, 0, 1, 1, 0, 0, 90, 100); }, 13},
       {"se, code 5", [](TJGdata& g) { g.A_SolidD(0, 0, 1, 1, 0, 0, 90, 5); },
        0},
       {"so", [](TJGdata& g) { g.A_SolidO(0, 0, 3, 1, 0, 0, 90, 1); }, 14},
@@ -264,8 +266,8 @@ TEST(StoreAdders, RecordsTakeTheWorkingSet) {
                        g.EntLine[0].y2),
             std::tuple(0.0, 0.0, 0.0, 1.0));
   EXPECT_EQ(g.EntPnt[0].att.Col, 8);  // points carry the point colour
-  EXPECT_EQ(std::tuple(g.EntMark[0].att.Col, g.EntMark[0].bai,
-                       g.EntMark[0].ang, g.EntMark[0].cod),
+  EXPECT_EQ(std::tuple(g.EntMark[0].att.Col, g.EntMark[0].bai, g.EntMark[0].ang,
+                       g.EntMark[0].cod),
             std::tuple(8, 1.0, 45.0, -3));
   EXPECT_EQ(std::tuple(g.EntArc[0].cr, g.EntArc[0].sa, g.EntArc[0].ea,
                        g.EntArc[0].he, g.EntArc[0].ka),
@@ -310,9 +312,9 @@ TEST(StoreAdders, TextsTakeTheirKindsSizeAndColour) {
   EXPECT_EQ(d.txt.st, u"5");
   EXPECT_EQ(std::tuple(d.txt.no, d.txt.cn, d.txt.att.Col, d.txt.x1, d.txt.y2),
             std::tuple(2, 0, 9, 7.0, 1.0));
-  EXPECT_EQ(std::tuple(d.lin.CrvNo, d.lin.x2, d.lin.y2, d.lin.att.Col,
-                       d.att.Col),
-            std::tuple(0, 3.0, 4.0, 7, 7));
+  EXPECT_EQ(
+      std::tuple(d.lin.CrvNo, d.lin.x2, d.lin.y2, d.lin.att.Col, d.att.Col),
+      std::tuple(0, 3.0, 4.0, 7, 7));
 }
 
 TEST(StoreAdders, ExplicitAttributesReplaceTheWorkingSet) {
@@ -326,7 +328,7 @@ TEST(StoreAdders, ExplicitAttributesReplaceTheWorkingSet) {
   g.A_Mark(at, 1, 2, 1, 0, 0);
   g.A_Text(at, 0, 0, 0, 1, 0, u"a");
   g.A_Dim(at, 0, 0, 1, 0, 0, 0, 1, 0, u"x");
-  g.A_Solid4(at, 0, 0, 1, 0, 1, 1, 1, 1);  // stored as a triangle
+  g.A_Solid4(at, 0, 0, 1, 0, 1, 1, 1, 1);    // stored as a triangle
   EXPECT_EQ(Tie(g.EntPnt[0].att), Tie(at));  // at.Col, not the point colour
   EXPECT_EQ(Tie(g.EntMark[0].att), Tie(at));
   EXPECT_EQ(Tie(g.EntText[0].att), Tie(at));  // not the kind's colour
@@ -364,8 +366,8 @@ TEST(StoreAdders, ExplicitAttributesFromTheGrowingTable) {
   ASSERT_EQ(g.EntArcN, 1001);
   EXPECT_EQ(g.EntArc.size(), 2000u);
   EXPECT_EQ(Tie(g.EntArc[1000].att), Tie(expected));
-  EXPECT_EQ(std::tuple(g.EntArc[1000].cx, g.EntArc[1000].cy,
-                       g.EntArc[1000].cr, g.EntArc[1000].sa),
+  EXPECT_EQ(std::tuple(g.EntArc[1000].cx, g.EntArc[1000].cy, g.EntArc[1000].cr,
+                       g.EntArc[1000].sa),
             std::tuple(50.0, 60.0, 2.0, 180.0));
   EXPECT_EQ(g.EntN, 1001);
   EXPECT_EQ(g.EntNo[1000].yn, 3);
