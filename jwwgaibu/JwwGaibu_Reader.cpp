@@ -312,8 +312,8 @@ void TJGdata::ParseTempFile(const std::u16string& line) {
         // "hp" number, optionally followed by how the point was indicated.
         std::u16string s = TextFrom(f0, 2);
         std::int32_t sta = 0;
-        constexpr std::array<std::u16string_view, 4> kHow = {u"-", u"ln",
-                                                             u"ci", u"ch"};
+        constexpr std::array<std::u16string_view, 4> kHow = {u"-", u"ln", u"ci",
+                                                             u"ch"};
         for (std::size_t i = 0; i < kHow.size(); ++i) {
           const std::size_t p = f0.find(kHow[i]);
           if (p == std::u16string_view::npos) continue;
@@ -366,7 +366,8 @@ void TJGdata::ParseTempFile(const std::u16string& line) {
       if (f0.starts_with(u"lg"sv) || f0.starts_with(u"ly"sv)) {
         // One hexadecimal digit after the word; anything else is 0.
         const char16_t hex[2] = {u'$', f0.size() > 2 ? f0[2] : u'\0'};
-        std::int32_t g = ValInt(std::u16string_view(hex, f0.size() > 2 ? 2 : 1));
+        std::int32_t g =
+            ValInt(std::u16string_view(hex, f0.size() > 2 ? 2 : 1));
         if (g < 0 || g > 15) g = 0;
         std::int32_t* stat = nullptr;
         if (f0[1] == u'g') {
@@ -386,7 +387,8 @@ void TJGdata::ParseTempFile(const std::u16string& line) {
         const std::int32_t c = ValInt(RestAfter(f0, 2));
         first(w_FlgCol, CurCol, c);
         w_Col = c;
-        if (c == 10 && n >= 2) w_SlCol = I(1);  // colour 10: an RGB solid colour
+        // Colour 10 carries the RGB value of solids as its second field.
+        if (c == 10 && n >= 2) w_SlCol = I(1);
         w_CrvFl = false;
         return;
       }

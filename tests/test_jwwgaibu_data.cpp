@@ -13,23 +13,32 @@ struct TJGdataTestAccess {
   static void AddEntNo(TJGdata& jg, std::int32_t kind, std::int32_t index) {
     jg.AddEntNo(kind, index);
   }
-  /// The working attribute state in one record for comparison.
-  struct Working {
-    bool flags[10];
-    std::int32_t IPNo, LGrp, Lay, Col, Ltp, Wid, Mjs, MjsC, Mbs, Attr, CrvNo,
-        PtCol, SlCol;
-    double MjsW, MjsH, MjsD;
-    bool CrvFl, DimFl;
-    std::u16string Font;
-  };
-  static Working W(const TJGdata& jg) {
-    return Working{{jg.w_FlgLGrp, jg.w_FlgLay, jg.w_FlgCol, jg.w_FlgLtp,
-                    jg.w_FlgWid, jg.w_FlgMjs, jg.w_FlgMbs, jg.w_FlgFont,
-                    jg.w_FlgPCol, jg.w_FlgSCol},
-                   jg.w_IPNo,  jg.w_LGrp,  jg.w_Lay,   jg.w_Col,  jg.w_Ltp,
-                   jg.w_Wid,   jg.w_Mjs,   jg.w_MjsC,  jg.w_Mbs,  jg.w_Attr,
-                   jg.w_CrvNo, jg.w_PtCol, jg.w_SlCol, jg.w_MjsW, jg.w_MjsH,
-                   jg.w_MjsD,  jg.w_CrvFl, jg.w_DimFl, jg.w_Font};
+  /// The working attribute state holds its defaults.
+  static void ExpectWorkingDefaults(const TJGdata& jg) {
+    for (bool f :
+         {jg.w_FlgLGrp, jg.w_FlgLay, jg.w_FlgCol, jg.w_FlgLtp, jg.w_FlgWid,
+          jg.w_FlgMjs, jg.w_FlgMbs, jg.w_FlgFont, jg.w_FlgPCol, jg.w_FlgSCol}) {
+      EXPECT_TRUE(f);
+    }
+    EXPECT_EQ(jg.w_IPNo, 0);
+    EXPECT_EQ(jg.w_LGrp, 0);
+    EXPECT_EQ(jg.w_Lay, 0);
+    EXPECT_EQ(jg.w_Col, 1);
+    EXPECT_EQ(jg.w_Ltp, 1);
+    EXPECT_EQ(jg.w_Wid, 0);
+    EXPECT_EQ(jg.w_Mjs, 1);
+    EXPECT_EQ(jg.w_MjsW, 2.0);
+    EXPECT_EQ(jg.w_MjsH, 2.0);
+    EXPECT_EQ(jg.w_MjsD, 0.0);
+    EXPECT_EQ(jg.w_MjsC, 1);
+    EXPECT_EQ(jg.w_Mbs, 0);
+    EXPECT_EQ(jg.w_Font, u"<ＭＳ ゴシック>");
+    EXPECT_EQ(jg.w_Attr, 0);
+    EXPECT_EQ(jg.w_CrvNo, 0);
+    EXPECT_FALSE(jg.w_CrvFl);
+    EXPECT_FALSE(jg.w_DimFl);
+    EXPECT_EQ(jg.w_PtCol, 1);
+    EXPECT_EQ(jg.w_SlCol, 0);
   }
 };
 
@@ -39,27 +48,7 @@ using Access = TJGdataTestAccess;
 
 /// Every default a new object and DataInit give.
 void ExpectDefaults(const TJGdata& jg) {
-  const Access::Working w = Access::W(jg);
-  for (bool f : w.flags) EXPECT_TRUE(f);
-  EXPECT_EQ(w.IPNo, 0);
-  EXPECT_EQ(w.LGrp, 0);
-  EXPECT_EQ(w.Lay, 0);
-  EXPECT_EQ(w.Col, 1);
-  EXPECT_EQ(w.Ltp, 1);
-  EXPECT_EQ(w.Wid, 0);
-  EXPECT_EQ(w.Mjs, 1);
-  EXPECT_EQ(w.MjsW, 2.0);
-  EXPECT_EQ(w.MjsH, 2.0);
-  EXPECT_EQ(w.MjsD, 0.0);
-  EXPECT_EQ(w.MjsC, 1);
-  EXPECT_EQ(w.Mbs, 0);
-  EXPECT_EQ(w.Font, u"<ＭＳ ゴシック>");
-  EXPECT_EQ(w.Attr, 0);
-  EXPECT_EQ(w.CrvNo, 0);
-  EXPECT_FALSE(w.CrvFl);
-  EXPECT_FALSE(w.DimFl);
-  EXPECT_EQ(w.PtCol, 1);
-  EXPECT_EQ(w.SlCol, 0);
+  Access::ExpectWorkingDefaults(jg);
 
   EXPECT_FALSE(jg.MojiCode);
   EXPECT_EQ(jg.Jikukaku, 0.0);
@@ -141,16 +130,46 @@ TEST(Data, NewObjectHoldsTheDefaults) {
 
 TEST(Data, DataInitAfterReadingResetsAllButRGB) {
   TJGdata jg;
-  for (const char16_t* line :
-       {u"hk 30", u"hzs 420 297", u"hcw 9 9 9 9 9 9 9 9 9 9", u"bz",
-        u"hrgb 1 2 3 4 5 6 7 8", u"hp1 5 5", u"lg3 1", u"lgnA", u"ly2 1",
-        u"lynB", u"lc5", u"lt2", u"lw3", u"cn0 1 1 1 1", u"cn$Arial", u"cc2",
-        u"pn3", u"lc10 99", u"z1", u"hhp1", u"pl", u"1 2 3 4", u"msg",
-        u"5 6 7 8", u"ci 0 0 1", u"ci 0 0 1 0 90 1 0", u"ch 0 0 1 0 t",
-        u"pt 1 1", u"pt 1 1 1 0 1", u"BL 0 0 b", u"sl 0 0 1 1",
-        u"sl 0 0 1 0 1 1", u"sl 0 0 1 0 1 1 0 1", u"sc 1 1 1 1 1 1 1 1",
-        u"se 1 1 1 1 1 1 1 1", u"so 1 1 1 1 1 1 1 1", u"sg 1 1 1 1 1 1 1 1",
-        u"msg", u"cs 0 0 1 0 d", u"z2"}) {
+  for (const char16_t* line : {u"hk 30",
+                               u"hzs 420 297",
+                               u"hcw 9 9 9 9 9 9 9 9 9 9",
+                               u"bz",
+                               u"hrgb 1 2 3 4 5 6 7 8",
+                               u"hp1 5 5",
+                               u"lg3 1",
+                               u"lgnA",
+                               u"ly2 1",
+                               u"lynB",
+                               u"lc5",
+                               u"lt2",
+                               u"lw3",
+                               u"cn0 1 1 1 1",
+                               u"cn$Arial",
+                               u"cc2",
+                               u"pn3",
+                               u"lc10 99",
+                               u"z1",
+                               u"hhp1",
+                               u"pl",
+                               u"1 2 3 4",
+                               u"msg",
+                               u"5 6 7 8",
+                               u"ci 0 0 1",
+                               u"ci 0 0 1 0 90 1 0",
+                               u"ch 0 0 1 0 t",
+                               u"pt 1 1",
+                               u"pt 1 1 1 0 1",
+                               u"BL 0 0 b",
+                               u"sl 0 0 1 1",
+                               u"sl 0 0 1 0 1 1",
+                               u"sl 0 0 1 0 1 1 0 1",
+                               u"sc 1 1 1 1 1 1 1 1",
+                               u"se 1 1 1 1 1 1 1 1",
+                               u"so 1 1 1 1 1 1 1 1",
+                               u"sg 1 1 1 1 1 1 1 1",
+                               u"msg",
+                               u"cs 0 0 1 0 d",
+                               u"z2"}) {
     Access::Parse(jg, line);
   }
   jg.t_MemN = 1;

@@ -75,8 +75,7 @@ void ExpectAttr(const TJwwEntAttr& a, std::int32_t ipno, std::int32_t lgrp,
 
 bool SameAttr(const TJwwEntAttr& a, const TJwwEntAttr& b) {
   return a.IPNo == b.IPNo && a.LGrp == b.LGrp && a.Lay == b.Lay &&
-         a.Col == b.Col && a.Ltp == b.Ltp && a.Wid == b.Wid &&
-         a.Attr == b.Attr;
+         a.Col == b.Col && a.Ltp == b.Ltp && a.Wid == b.Wid && a.Attr == b.Attr;
 }
 
 bool SameLine(const TJwwEntLine& a, const TJwwEntLine& b) {
@@ -171,18 +170,17 @@ TEST(ReaderFields, LineIsCutLikeTheHostWritesIt) {
     std::u16string_view joined;
   };
   const Case cases[] = {
-      {"blanks and TABs separate, runs make no empty field",
-       u"lgnA  B\t\tC", u"A B C"},
+      {"blanks and TABs separate, runs make no empty field", u"lgnA  B\t\tC",
+       u"A B C"},
       {"blanks before the first field", u"   lgnA B", u"A B"},
-      {"a blank at the end leaves an empty last field", u"lgnA B ",
-       u"A B "},
+      {"a blank at the end leaves an empty last field", u"lgnA B ", u"A B "},
       {"a double quote keeps the rest whole and is dropped",
        u"lgnA \"B  C \"D\" E=F", u"A B  C \"D\" E=F"},
       {"an equals sign is kept and keeps the rest whole", u"lgnA B=C D \"E",
        u"A B=C D \"E"},
       {"a quote inside field 0", u"lgn\"A B", u"A B"},
       {"control characters and a TAB after the quote are dropped",
-       u"lgnA\x01" u"B \"C\tD\x1F", u"AB CD"},
+       u"lgnA\u0001B \"C\tD\u001F", u"AB CD"},
       {"full-width, ideographic space, half-width katakana, surrogate pair",
        u"lgnＭＳ\u3000ｺﾞｼｯｸ 𠮷ｱ", u"ＭＳ\u3000ｺﾞｼｯｸ 𠮷ｱ"},
   };
@@ -308,7 +306,7 @@ TEST(ReaderRules, LayerGroupAndLayerAreOneHexDigit) {
     std::int32_t lgrp;
     std::int32_t lay;
   };
-  const Case cases[] = {{u"lgA", 10, 0}, {u"lgG", 0, 0},  {u"lg", 0, 0},
+  const Case cases[] = {{u"lgA", 10, 0}, {u"lgG", 0, 0},   {u"lg", 0, 0},
                         {u"lgf", 15, 0}, {u"lgA1", 10, 0}, {u"lyB", 0, 11},
                         {u"ly-", 0, 0}};
   for (const Case& c : cases) {
@@ -322,9 +320,8 @@ TEST(ReaderRules, LayerGroupAndLayerAreOneHexDigit) {
 
 TEST(ReaderRules, FirstSettingOfEachKindIsTheHostsCurrentOne) {
   TJGdata jg;
-  Read(jg, {u"lg3 9", u"ly4 8", u"lc5", u"lt2", u"lw1", u"cn7",
-            u"cn$ＭＳ 明朝", u"lgA 1", u"ly5 2", u"lc3", u"lt6", u"lw4", u"cn2",
-            u"cn$Arial"});
+  Read(jg, {u"lg3 9", u"ly4 8", u"lc5", u"lt2", u"lw1", u"cn7", u"cn$ＭＳ 明朝",
+            u"lgA 1", u"ly5 2", u"lc3", u"lt6", u"lw4", u"cn2", u"cn$Arial"});
   EXPECT_EQ(jg.CurLGrp, 3);
   EXPECT_EQ(jg.CurLay, 4);
   EXPECT_EQ(jg.CurCol, 5);
@@ -372,10 +369,9 @@ TEST(ReaderRules, IndicatedPoints) {
     std::int32_t sta;
   };
   const Case cases[] = {
-      {u"hp1ln 10 20", 1, 2}, {u"hp1 10 20", 1, 0},  {u"hp7- 10 20", 7, 1},
-      {u"hp12ci 10 20", 12, 3}, {u"hp99ch 10 20", 99, 4},
-      {u"hp0 10 20", 0, 0},   {u"hp100 10 20", 0, 0}, {u"hp 10 20", 0, 0},
-      {u"hpx 10 20", 0, 0},
+      {u"hp1ln 10 20", 1, 2},   {u"hp1 10 20", 1, 0},     {u"hp7- 10 20", 7, 1},
+      {u"hp12ci 10 20", 12, 3}, {u"hp99ch 10 20", 99, 4}, {u"hp0 10 20", 0, 0},
+      {u"hp100 10 20", 0, 0},   {u"hp 10 20", 0, 0},      {u"hpx 10 20", 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.line.begin(), c.line.end()));
@@ -422,7 +418,7 @@ TEST(ReaderRules, IndicatedPointAndMarkersGoToTheNextEntityOnly) {
 
 TEST(ReaderRules, CurvesNumberTheirLines) {
   TJGdata jg;
-  Read(jg, {u"pl", u"0 0 1 0", u"1 0 1 1", u"#", u"1 1 0 1",  //
+  Read(jg, {u"pl", u"0 0 1 0", u"1 0 1 1", u"#", u"1 1 0 1",   //
             u"pl", u"0 0 2 0", u"z1", u"hp1 0 0", u"0 0 3 0",  // stays open
             u"lc2", u"0 0 4 0",                                // closed
             u"pl", u"0 0 5 0", u"ci 0 0 1", u"0 0 6 0"});
@@ -486,8 +482,8 @@ TEST(ReaderRules, DimensionWithoutAnyLineTakesTheDefaultLine) {
 TEST(ReaderRules, TextSizeFromFreeSizeOrTextKind) {
   TJGdata jg;
   Read(jg, {u"hcw 1 2 3 4.5 5 6 7 8 9 10", u"hch 1 2 3 4.25 5 6 7 8 9 10",
-            u"hcd 0 0 0 0.75 0 0 0 0 0 0", u"hcc 1 2 3 9 5 6 7 8 9 10",
-            u"lc2", u"cc3", u"cn0 2.5 2.5 0.5 3", u"ch 1 2 3 4 a", u"cn4",
+            u"hcd 0 0 0 0.75 0 0 0 0 0 0", u"hcc 1 2 3 9 5 6 7 8 9 10", u"lc2",
+            u"cc3", u"cn0 2.5 2.5 0.5 3", u"ch 1 2 3 4 a", u"cn4",
             u"cv 5 6 7 8 b"});
   ASSERT_EQ(jg.EntTextN, 2);
   const TJwwEntText& free = jg.EntText[0];
@@ -534,9 +530,11 @@ TEST(ReaderRules, SolidsDropCoincidingCorners) {
       {"four: P3 at P2", u"sl 0 0 1 0 1 0 0 1", {0, 0, 1, 0, 0, 1}},
       {"four: P2 at P1", u"sl 0 0 0 0 1 0 1 1", {0, 0, 1, 0, 1, 1}},
       {"four distinct", u"sl 0 0 1 0 1 1 0 1", {0, 0, 1, 0, 1, 1, 0, 1}},
-      {"within 1e-12 coincides", u"sl 0 0 1 0 1 1 1e-12 -1e-12",
+      {"within 1e-12 coincides",
+       u"sl 0 0 1 0 1 1 1e-12 -1e-12",
        {0, 0, 1, 0, 1, 1}},
-      {"beyond 1e-12 does not", u"sl 0 0 1 0 1 1 2e-12 0",
+      {"beyond 1e-12 does not",
+       u"sl 0 0 1 0 1 1 2e-12 0",
        {0, 0, 1, 0, 1, 1, 2e-12, 0}},
   };
   for (const Case& c : cases) {
@@ -625,7 +623,8 @@ TEST(ReaderLoading, LineBreaksAndTheEndOfTheText) {
       {"CR LF", "1 0 0 0\r\n2 0 0 0\r\n", {1, 2}},
       {"LF", "1 0 0 0\n2 0 0 0\n", {1, 2}},
       {"CR", "1 0 0 0\r2 0 0 0\r", {1, 2}},
-      {"mixed, empty lines between", "1 0 0 0\n\r\n2 0 0 0\r\r3 0 0 0\n\n",
+      {"mixed, empty lines between",
+       "1 0 0 0\n\r\n2 0 0 0\r\r3 0 0 0\n\n",
        {1, 2, 3}},
       {"LF CR is two breaks", "1 0 0 0\n\r2 0 0 0", {1, 2}},
       {"last line without a break", "1 0 0 0\r\n2 0 0 0", {1, 2}},
@@ -651,13 +650,27 @@ TEST(ReaderLoading, MarkDecidesEncodingAndMojiCode) {
   };
   // "BL 1 2 " and the block name 部品 in each encoding.
   const Case cases[] = {
-      {"UTF-8 with mark", "\xEF\xBB\xBF" "BL 1 2 \xE9\x83\xA8\xE5\x93\x81",
+      {"UTF-8 with mark",
+       "\xEF\xBB\xBF"
+       "BL 1 2 \xE9\x83\xA8\xE5\x93\x81",
        true},
       {"code page 932 without mark", "BL 1 2 \x95\x94\x95\x69", false},
       {"UTF-16 LE",
-       "\xFF\xFE" "B\0L\0 \0" "1\0 \0" "2\0 \0" "\xE8\x90\xC1\x54"s, false},
+       "\xFF\xFE"
+       "B\0L\0 \0"
+       "1\0 \0"
+       "2\0 \0"
+       "\xE8\x90\xC1\x54"s,
+       false},
       {"UTF-16 BE",
-       "\xFE\xFF" "\0B\0L\0 " "\0" "1\0 " "\0" "2\0 " "\x90\xE8\x54\xC1"s, false},
+       "\xFE\xFF"
+       "\0B\0L\0 "
+       "\0"
+       "1\0 "
+       "\0"
+       "2\0 "
+       "\x90\xE8\x54\xC1"s,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -753,9 +766,9 @@ TEST(ReaderLoading, EveryCommandOfTheHostReachesItsTable) {
   EXPECT_TRUE(jg.WidF);
 
   // The order of the entities.
-  EXPECT_EQ(Kinds(jg), (std::vector<std::int32_t>{1, 1, 1, 2, 3, 4, 4, 5, 6, 7,
-                                                  8, 9, 10, 11, 10, 12, 13, 14,
-                                                  15}));
+  EXPECT_EQ(Kinds(jg),
+            (std::vector<std::int32_t>{1, 1, 1, 2, 3, 4, 4, 5, 6, 7, 8, 9, 10,
+                                       11, 10, 12, 13, 14, 15}));
   EXPECT_EQ(jg.EntNo[14].no, 1);  // the second three-point solid
 
   // Lines: the first with the indicated point and markers, two in curve 1.
@@ -854,25 +867,25 @@ TEST(ReaderLoading, EveryCommandOfTheHostReachesItsTable) {
   ASSERT_EQ(jg.EntSldCN, 1);
   const TJwwEntSldC& sc = jg.EntSldC[0];
   EXPECT_EQ(sc.Color, 16744448);
-  EXPECT_EQ(std::vector<double>({sc.cx, sc.cy, sc.cr, sc.he, sc.ka, sc.sa,
-                                 sc.da}),
-            std::vector<double>({1, 2, 5, 1, 0, 0, 360}));
+  EXPECT_EQ(
+      std::vector<double>({sc.cx, sc.cy, sc.cr, sc.he, sc.ka, sc.sa, sc.da}),
+      std::vector<double>({1, 2, 5, 1, 0, 0, 360}));
   EXPECT_EQ(sc.fl, 1);
   ASSERT_EQ(jg.EntSldEN, 1);
   const TJwwEntSldC& se = jg.EntSldE[0];
-  EXPECT_EQ(std::vector<double>({se.cx, se.cy, se.cr, se.he, se.ka, se.sa,
-                                 se.da}),
-            std::vector<double>({3, 4, 6, 0.5, 15, 90, 180}));
+  EXPECT_EQ(
+      std::vector<double>({se.cx, se.cy, se.cr, se.he, se.ka, se.sa, se.da}),
+      std::vector<double>({3, 4, 6, 0.5, 15, 90, 180}));
   EXPECT_EQ(se.fl, 0);
   ASSERT_EQ(jg.EntSldON, 1);
   const TJwwEntSldD& so = jg.EntSldO[0];
-  EXPECT_EQ(std::vector<double>({so.cx, so.cy, so.cr, so.he, so.ka, so.sa,
-                                 so.da, so.ri}),
+  EXPECT_EQ(std::vector<double>(
+                {so.cx, so.cy, so.cr, so.he, so.ka, so.sa, so.da, so.ri}),
             std::vector<double>({5, 6, 7, 1, 0, 0, 270, 2.5}));
   ASSERT_EQ(jg.EntSldGN, 1);
   const TJwwEntSldD& sg = jg.EntSldG[0];
-  EXPECT_EQ(std::vector<double>({sg.cx, sg.cy, sg.cr, sg.he, sg.ka, sg.sa,
-                                 sg.da, sg.ri}),
+  EXPECT_EQ(std::vector<double>(
+                {sg.cx, sg.cy, sg.cr, sg.he, sg.ka, sg.sa, sg.da, sg.ri}),
             std::vector<double>({7, 8, 8, 0.8, 45, 10, 350, 3.5}));
   EXPECT_EQ(sg.att.Col, 10);
 }
