@@ -66,7 +66,7 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
   std::u16string File(const std::string& name) const {
-    return platform::DecodeUtf8((path_ / name).string());
+    return (path_ / name).u16string();
   }
 
  private:
@@ -620,8 +620,9 @@ void ExpectSolidColour(const T& got, const T& want) {
 TEST(S_EntAllp, RoundTripThroughTheInterchangeFileKeepsEveryEntity) {
   TempDir dir;
   TJGdata a;
-  a.OpenTempFile(platform::DecodeUtf8(DIVPOINT_FIXTURES
-                                      "/reemit_all_commands.txt"));
+  a.OpenTempFile(std::filesystem::path(DIVPOINT_FIXTURES
+                                      "/reemit_all_commands.txt")
+                     .u16string());
   ASSERT_TRUE(a.MojiCode);
   ASSERT_GT(a.EntBlkN, 0);
   ASSERT_GT(a.EntDimN, 0);

@@ -45,30 +45,43 @@ class TempDir {
 
 std::string Bytes(const fs::path& p) {
   std::string bytes;
-  platform::ReadWholeFile(platform::DecodeUtf8(p.string()), bytes);
+  platform::ReadWholeFile(p.u16string(), bytes);
   return bytes;
 }
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s) {
+  std::string quoted(1, '"');
+  quoted.append(s).push_back('"');
+  return quoted;
+}
 
-/// Runs reemit with the arguments (each quoted), standard error into errFile;
-/// returns its exit status.
+/// A file name as UTF-8 bytes, the form the arguments below take.
+std::string Arg(const fs::path& p) {
+  const std::u8string u8 = p.u8string();
+  return std::string(u8.begin(), u8.end());
+}
+
+/// Runs reemit with the arguments (UTF-8, each quoted), standard error into
+/// errFile; returns its exit status.
 int RunReemit(const std::vector<std::string>& args, const fs::path& errFile) {
-  std::string cmd = Quote(DIVPOINT_BINARY_DIR "/reemit");
-  for (const auto& a : args) cmd += " " + Quote(a);
-  cmd += " 2>" + Quote(errFile.string());
-  const int status = std::system(cmd.c_str());
+  std::string cmd = Quote(Arg(fs::path(DIVPOINT_BINARY_DIR) / "reemit"));
+  for (const auto& a : args) cmd.append(" ").append(Quote(a));
+  cmd.append(" 2>").append(Quote(Arg(errFile)));
 #ifdef _WIN32
-  return status;
+  // The wide command line carries every file name; cmd.exe drops the first
+  // and the last double quote of the whole line.
+  const std::u16string line = platform::DecodeUtf8(Quote(cmd));
+  return _wsystem(std::wstring(line.begin(), line.end()).c_str());
 #else
+  const int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
 }
 
 TEST(ReemitProgram, UsageErrorsExitTwoWithoutWritingAFile) {
   TempDir dir;
-  const std::string in = (kFixtures / "reemit_program_in.txt").string();
-  const std::string out = (dir.Path() / "out.txt").string();
+  const std::string in = Arg(kFixtures / "reemit_program_in.txt");
+  const std::string out = Arg(dir.Path() / "out.txt");
   const auto err = dir.Path() / "err.txt";
   struct Case {
     const char* name;
@@ -96,7 +109,7 @@ TEST(ReemitProgram, UsageErrorsExitTwoWithoutWritingAFile) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(RunReemit(c.args, err), 2);
     EXPECT_NE(Bytes(err).find("usage: reemit IN OUT"), std::string::npos);
-    EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(dir.Path() / "out.txt"));
   }
 }
 
@@ -121,7 +134,7 @@ TEST(ReemitProgram, WritesEveryEntityBackAsExpected) {
     TempDir dir;
     const auto out = dir.Path() / "out.txt";
     std::vector<std::string> args = {
-        (kFixtures / "reemit_program_in.txt").string(), out.string()};
+        Arg(kFixtures / "reemit_program_in.txt"), Arg(out)};
     args.insert(args.end(), c.options.begin(), c.options.end());
     EXPECT_EQ(RunReemit(args, dir.Path() / "err.txt"), 0);
     EXPECT_EQ(Bytes(out), Bytes(kFixtures / c.expected));
@@ -134,7 +147,7 @@ TEST(ReemitProgram, AcceptsFileNamesOutsideAscii) {
   const auto in = dir.Path() / fs::path(u8"図面 入力.txt");
   const auto out = dir.Path() / fs::path(u8"結果.txt");
   fs::copy_file(kFixtures / "reemit_program_in.txt", in);
-  EXPECT_EQ(RunReemit({in.string(), out.string()}, dir.Path() / "err.txt"), 0);
+  EXPECT_EQ(RunReemit({Arg(in), Arg(out)}, dir.Path() / "err.txt"), 0);
   EXPECT_EQ(Bytes(out), Bytes(kFixtures / "reemit_program_expected.txt"));
 }
 
@@ -144,15 +157,14 @@ TEST(ReemitProgram, MissingInputAndUnwritableOutput) {
   TempDir dir;
   const auto err = dir.Path() / "err.txt";
   const auto out = dir.Path() / "out.txt";
-  EXPECT_EQ(RunReemit({(dir.Path() / "none.txt").string(), out.string()}, err),
+  EXPECT_EQ(RunReemit({Arg(dir.Path() / "none.txt"), Arg(out)}, err),
             0);
   EXPECT_EQ(Bytes(out), "lg0\r\nly0\r\n");
 
   const auto nowhere = dir.Path() / "no folder" / "out.txt";
-  EXPECT_EQ(RunReemit({(kFixtures / "reemit_program_in.txt").string(),
-                       nowhere.string()},
-                      err),
-            1);
+  EXPECT_EQ(
+      RunReemit({Arg(kFixtures / "reemit_program_in.txt"), Arg(nowhere)}, err),
+      1);
   EXPECT_FALSE(fs::exists(nowhere));
 }
 
