@@ -53,8 +53,8 @@ void FillDrawing(TJGdata& jg, int entities, int curves) {
       jg.A_Line(at, l, crv, l + 1, crv);
       jg.EntLine[static_cast<std::size_t>(jg.EntLineN - 1)].CrvNo = crv;
     }
-    const auto upto = static_cast<int>(static_cast<std::int64_t>(others) *
-                                       crv / curves);
+    const auto upto =
+        static_cast<int>(static_cast<std::int64_t>(others) * crv / curves);
     while (othersDone < upto) other(othersDone++);
   }
   while (othersDone < others) other(othersDone++);

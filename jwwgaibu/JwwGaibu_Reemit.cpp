@@ -46,8 +46,7 @@ bool Holds(const std::vector<T>& table, std::int32_t n, std::int32_t i) {
 /// emptied under it.
 std::int32_t ReadableEntN(const TJGdata& jg) {
   const auto len = static_cast<std::int64_t>(jg.EntNo.size());
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(jg.EntN, 0, len));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(jg.EntN, 0, len));
 }
 
 /// Layer group and layer of one entity, overridden or its own.
@@ -317,7 +316,7 @@ void TJGdata::S_EntWrite(const TJwwEntNo& e, std::int32_t a1, std::int32_t a2,
   }
 }
 
-// ---- The two walks -------------------------------------------------------------
+// ---- The two walks ----------------------------------------------------------
 
 void TJGdata::S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3,
                        std::int32_t a4, std::int32_t a5, std::int32_t a6,

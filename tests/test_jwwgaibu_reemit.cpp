@@ -105,6 +105,7 @@ const char* const kFont = "cn\"$<ＭＳ ゴシック>";
 // layer group 1, layer 2, colour 3, line type 2, width 1 (points and marks in
 // point colour 4, the three-point solid in colour 10 with RGB 255, the other
 // solids in colour 5).
+// clang-format off
 const std::vector<std::string> kEveryKind = {
     "lw1", "lg1", "ly2", "lc3", "lt2", "z1", "0 0 10 0", "BL 5 5 blk",
     "ci 0 0 5", "ci 0 0 5 0 90 1 0", "pn4", "pt 1 2", "pt 3 4 2 45 1", "cn3",
@@ -112,6 +113,7 @@ const std::vector<std::string> kEveryKind = {
     "sl 0 0 1 0 0 1", "lc5", "sl 0 0 5 5", "sl 0 0 4 0 4 4 0 4",
     "sc 0 0 5 1 0 0 360 100", "se 0 0 5 1 0 0 360 0", "so 0 0 5 1 0 0 360 2",
     "sg 0 0 5 1 0 0 360 2"};
+// clang-format on
 
 struct EntAllCase {
   const char* name;
@@ -125,6 +127,7 @@ struct EntAllCase {
 // texts get no colour, line type or width command; solids take the solid
 // colour rule.
 TEST(S_EntAll, WritesEachEntityWithTheAttributesItNeeds) {
+  // clang-format off
   const std::vector<EntAllCase> cases = {
       {"own attributes",
        kEveryKind,
@@ -192,6 +195,7 @@ TEST(S_EntAll, WritesEachEntityWithTheAttributesItNeeds) {
        {"lg0", "ly0", "lc1", "lt1", "0 0 1 1", "0 0 1 0", "1 0 2 0",
         "ci 0 0 5", "5 5 6 6"}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
@@ -207,6 +211,7 @@ TEST(S_EntAll, WritesEachEntityWithTheAttributesItNeeds) {
 // number in increasing number; curve numbers that no line carries write
 // nothing.
 TEST(S_EntAllp, RegroupsCurveLinesAfterAllOtherEntities) {
+  // clang-format off
   const std::vector<EntAllCase> cases = {
       // An empty "pl" block uses up curve number 1: only curve 2 has lines.
       {"curve 2 only",
@@ -231,6 +236,7 @@ TEST(S_EntAllp, RegroupsCurveLinesAfterAllOtherEntities) {
        kOwn,
        {"lg0", "ly0", "lc1", "lt1", "0 0 1 1", "ci 0 0 5"}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
@@ -346,8 +352,8 @@ TEST(S_EntAllRobustness, EntriesWithoutARecordAreSkipped) {
     TJGdata jg;
     jg.A_Circle(0, 0, 5);
     jg.A_Circle(0, 0, 6);
-    jg.EntNo[0].no = 7;   // no such circle
-    jg.EntNo[1].yn = 1;   // no line at all
+    jg.EntNo[0].no = 7;  // no such circle
+    jg.EntNo[1].yn = 1;  // no line at all
     jg.S_Init();
     EntAll(jg, kOwn);
     EXPECT_EQ(Output(jg), (std::vector<std::string>{"lg0", "ly0"}));
@@ -369,7 +375,7 @@ TEST(S_EntAllRobustness, EntriesWithoutARecordAreSkipped) {
   }
 }
 
-// ---- The curve pass against its straightforward form ------------------------
+// ---- The curve pass against its straightforward form -----------------------
 
 /// The curve regrouping written the plain way: for each curve number, scan
 /// the whole order table, and for each of its lines scan forward for the
@@ -435,7 +441,7 @@ void FillRandom(TJGdata& jg, std::uint32_t seed, int entities, int maxCrv) {
   jg.WidF = pick(0, 1) == 1;
   jg.CurLGrp = pick(0, 15);
   for (int k = 0; k < entities; ++k) {
-    const TJwwEntAttr at{0,         pick(0, 2), pick(0, 2), pick(1, 3),
+    const TJwwEntAttr at{0,          pick(0, 2), pick(0, 2), pick(1, 3),
                          pick(1, 2), pick(0, 1), pick(0, 3)};
     const double x = k;
     switch (pick(0, 5)) {
@@ -489,7 +495,7 @@ TEST(S_EntAllp, CurvePassMatchesTheStraightforwardForm) {
   }
 }
 
-// ---- Round trip through the interchange file ---------------------------------
+// ---- Round trip through the interchange file -------------------------------
 
 /// The lines in the order S_EntAllp writes them: plain lines in EntNo order,
 /// then the lines of each curve number in increasing number.
@@ -500,10 +506,9 @@ std::vector<TJwwEntLine> LinesInReemitOrder(const TJGdata& jg) {
     const auto& l = jg.EntLine[static_cast<std::size_t>(k)];
     (l.CrvNo > 0 ? curves : plain).push_back(l);
   }
-  std::stable_sort(curves.begin(), curves.end(),
-                   [](const auto& p, const auto& q) {
-                     return p.CrvNo < q.CrvNo;
-                   });
+  std::stable_sort(
+      curves.begin(), curves.end(),
+      [](const auto& p, const auto& q) { return p.CrvNo < q.CrvNo; });
   // Curve numbers come back renumbered 1, 2, 3 ... in that order: the host's
   // file numbers the "pl" blocks as they come, and an empty block (which
   // the fixture holds) has no lines to write.
@@ -552,8 +557,7 @@ std::vector<std::int32_t> Kinds(const TJGdata& jg) {
 struct AttrFields {
   bool col, ltp, wid;
 };
-void ExpectAttr(const TJwwEntAttr& got, const TJwwEntAttr& want,
-                AttrFields f) {
+void ExpectAttr(const TJwwEntAttr& got, const TJwwEntAttr& want, AttrFields f) {
   EXPECT_EQ(got.IPNo, 0);
   EXPECT_EQ(got.LGrp, want.LGrp);
   EXPECT_EQ(got.Lay, want.Lay);
@@ -620,9 +624,9 @@ void ExpectSolidColour(const T& got, const T& want) {
 TEST(S_EntAllp, RoundTripThroughTheInterchangeFileKeepsEveryEntity) {
   TempDir dir;
   TJGdata a;
-  a.OpenTempFile(std::filesystem::path(DIVPOINT_FIXTURES
-                                      "/reemit_all_commands.txt")
-                     .u16string());
+  a.OpenTempFile(
+      std::filesystem::path(DIVPOINT_FIXTURES "/reemit_all_commands.txt")
+          .u16string());
   ASSERT_TRUE(a.MojiCode);
   ASSERT_GT(a.EntBlkN, 0);
   ASSERT_GT(a.EntDimN, 0);

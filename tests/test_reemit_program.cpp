@@ -91,19 +91,19 @@ TEST(ReemitProgram, UsageErrorsExitTwoWithoutWritingAFile) {
       {"no arguments", {}},
       {"input only", {in}},
       {"three overrides", {in, out, "1", "2", "3"}},
-      {"seven overrides", {in, out, "--polylines", "1", "2", "3", "4", "5", "6",
-                           "7"}},
-      {"nine overrides", {in, out, "1", "2", "3", "4", "5", "6", "7", "8",
-                          "9"}},
+      {"seven overrides",
+       {in, out, "--polylines", "1", "2", "3", "4", "5", "6", "7"}},
+      {"nine overrides",
+       {in, out, "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
       {"not a number", {in, out, "1", "2", "3", "4", "5", "6", "7", "x"}},
-      {"not a whole number", {in, out, "1", "2", "3", "4", "5", "6", "7",
-                              "1.5"}},
-      {"beyond 32 bits", {in, out, "1", "2", "3", "4", "5", "6", "7",
-                          "2147483648"}},
+      {"not a whole number",
+       {in, out, "1", "2", "3", "4", "5", "6", "7", "1.5"}},
+      {"beyond 32 bits",
+       {in, out, "1", "2", "3", "4", "5", "6", "7", "2147483648"}},
       {"empty number", {in, out, "1", "2", "3", "4", "5", "6", "7", ""}},
       {"unknown option", {in, out, "--bogus"}},
-      {"option after the numbers", {in, out, "1", "2", "3", "4", "5", "6",
-                                    "7", "8", "--polylines"}},
+      {"option after the numbers",
+       {in, out, "1", "2", "3", "4", "5", "6", "7", "8", "--polylines"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,7 +123,8 @@ TEST(ReemitProgram, WritesEveryEntityBackAsExpected) {
   };
   const std::vector<Case> cases = {
       {"own attributes", {}, "reemit_program_expected.txt"},
-      {"curves as polylines", {"--polylines"},
+      {"curves as polylines",
+       {"--polylines"},
        "reemit_program_expected_polylines.txt"},
       {"layer group 3, text colour 5",
        {"3", "16", "-1", "-1", "-1", "5", "-1", "0"},
@@ -133,8 +134,8 @@ TEST(ReemitProgram, WritesEveryEntityBackAsExpected) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     const auto out = dir.Path() / "out.txt";
-    std::vector<std::string> args = {
-        Arg(kFixtures / "reemit_program_in.txt"), Arg(out)};
+    std::vector<std::string> args = {Arg(kFixtures / "reemit_program_in.txt"),
+                                     Arg(out)};
     args.insert(args.end(), c.options.begin(), c.options.end());
     EXPECT_EQ(RunReemit(args, dir.Path() / "err.txt"), 0);
     EXPECT_EQ(Bytes(out), Bytes(kFixtures / c.expected));
@@ -157,8 +158,7 @@ TEST(ReemitProgram, MissingInputAndUnwritableOutput) {
   TempDir dir;
   const auto err = dir.Path() / "err.txt";
   const auto out = dir.Path() / "out.txt";
-  EXPECT_EQ(RunReemit({Arg(dir.Path() / "none.txt"), Arg(out)}, err),
-            0);
+  EXPECT_EQ(RunReemit({Arg(dir.Path() / "none.txt"), Arg(out)}, err), 0);
   EXPECT_EQ(Bytes(out), "lg0\r\nly0\r\n");
 
   const auto nowhere = dir.Path() / "no folder" / "out.txt";

@@ -41,11 +41,11 @@ constexpr int kExitUsage = 2;
 constexpr char kUsage[] =
     "usage: reemit IN OUT [--polylines] [a1 a2 a3 a4 a5 a6 a7 a8]\n"
     "  Reads the interchange file IN and writes every entity it holds to OUT.\n"
-    "  --polylines  write the lines of each curve last, one polyline per curve\n"
+    "  --polylines  the lines of each curve last, one polyline per curve\n"
     "  a1 layer group, a2 layer (0..15 imposes, other values keep each\n"
     "  entity's own), a3 colour, a4 line type, a5 width, a6 text colour,\n"
     "  a7 \"cc\" value (-1 keeps each entity's own), a8 solid colour as RGB\n"
-    "  when a3 is 10. Give all eight or none; default 16 16 -1 -1 -1 -1 -1 0.\n";
+    "  when a3 is 10. All eight or none; default 16 16 -1 -1 -1 -1 -1 0.\n";
 
 constexpr std::size_t kOverrideCount = 8;
 
