@@ -1,5 +1,7 @@
 # Test programs. Each line registers tests/<name>.cpp.
-divpoint_add_test(test_platform LIBS platform)
+if(NOT WIN32)  # POSIX layer: signals, /proc, UTF-8 names; Windows: test_platform_win32
+  divpoint_add_test(test_platform LIBS platform)
+endif()
 divpoint_add_test(test_myfunc_number LIBS myfunc)
 divpoint_add_test(test_myfunc_text LIBS myfunc)
 divpoint_add_test(test_myfunc_geometry LIBS myfunc)
@@ -20,4 +22,8 @@ endif()
 if(NOT WIN32)  # runs the Linux program through a shell
   divpoint_add_test(test_divpoint_program LIBS platform)
   add_dependencies(test_divpoint_program divpoint)
+endif()
+if(NOT WIN32)  # bad input and failing file systems, through the Linux program
+  divpoint_add_test(test_bad_input LIBS myfunc)
+  add_dependencies(test_bad_input divpoint)
 endif()
