@@ -6,8 +6,9 @@
 
 namespace platform {
 
-/// Reads the whole file into bytes. False when it cannot be opened or read;
-/// bytes is then empty.
+/// Reads the whole file into bytes. False when it cannot be opened or read,
+/// or is no regular file (a device or a pipe may never end); bytes is then
+/// empty.
 bool ReadWholeFile(const std::u16string& path, std::string& bytes);
 
 /// Creates the file, or truncates it when it exists, and writes bytes in one

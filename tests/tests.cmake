@@ -26,4 +26,6 @@ endif()
 if(NOT WIN32)  # bad input and failing file systems, through the Linux program
   divpoint_add_test(test_bad_input LIBS myfunc)
   add_dependencies(test_bad_input divpoint)
+  divpoint_add_test(test_failing_fs LIBS platform)
+  add_dependencies(test_failing_fs divpoint)
 endif()

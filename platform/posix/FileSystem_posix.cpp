@@ -43,9 +43,10 @@ bool ReadWholeFile(const std::u16string& path, std::string& bytes) {
   FileDescriptor fd(::open(NativeName(path).c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return false;
   struct stat st {};
-  if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-  }
+  // Only a regular file has an end: a device such as /dev/zero or /dev/full
+  // (a link to it standing for the file) or a pipe would be read forever.
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[1 << 16];
   for (;;) {
     const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);

@@ -1,0 +1,186 @@
+// Runs the Linux program as the host does, for the bad-input and failing
+// file system tests: a copy of divpoint in a folder of its own beside
+// JWC_TEMP.TXT, no arguments, the distance on standard input. The run has a
+// time limit (a hang fails the test instead of blocking it), the Escape key
+// can be pressed during the walk (the terminal program takes an interrupt,
+// Ctrl-C, for it while the output runs), and the folder can be changed while
+// the dialog waits for the distance.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <string_view>
+
+namespace program_test {
+
+/// Status line shown while the walk runs; the Escape key is armed from then.
+inline constexpr std::string_view kWalkingStatus = "連続線検索＆作図中です[ESC:中断]";
+
+struct ProgramRun {
+  bool exited = false;   ///< ended by itself (not by a signal)
+  int exitStatus = -1;   ///< its exit status when it did
+  int signal = 0;        ///< the signal that ended it otherwise
+  bool timedOut = false; ///< killed at the time limit
+  std::string out;       ///< standard output
+  std::string err;       ///< standard error (sanitizer reports land here)
+  long peakRssKb = 0;    ///< largest resident size of the program
+};
+
+/// What a run's outcome looks like in a failure message.
+inline std::string Describe(const ProgramRun& r) {
+  std::string s = r.timedOut ? "timed out" :
+                  r.exited   ? "exit " + std::to_string(r.exitStatus)
+                             : "signal " + std::to_string(r.signal);
+  return s + "\nstdout:\n" + r.out + "\nstderr:\n" + r.err;
+}
+
+/// A fresh folder holding a copy of the program; removed at the end.
+class ProgramFolder {
+ public:
+  ProgramFolder() {
+    std::random_device rd;
+    const auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+      path_ = base / ("divpoint-prog-" + std::to_string(rd()));
+      if (std::filesystem::create_directory(path_)) break;
+    }
+    std::filesystem::copy_file(DIVPOINT_BINARY_DIR "/divpoint", path_ / "divpoint");
+  }
+  ~ProgramFolder() {
+    std::error_code ec;
+    // A test may have left the folder without write permission.
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+  }
+  ProgramFolder(const ProgramFolder&) = delete;
+  ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path TempFile() const { return path_ / "JWC_TEMP.TXT"; }
+  std::filesystem::path DatFile() const { return path_ / "divpoint.dat"; }
+
+  struct RunOptions {
+    std::string input;        ///< standard input, closed after it
+    bool pressEscape = false; ///< interrupt as soon as the walk's status shows
+    std::chrono::seconds limit{120};
+    /// Runs in the child before the program starts (drop privileges, set
+    /// limits); must only make system calls.
+    std::function<void()> inChild;
+    /// Runs once the dialog asks for the distance (the host's file has been
+    /// read); the input is written only after it.
+    std::function<void()> atPrompt;
+  };
+
+  ProgramRun Run(const RunOptions& options) const {
+    ProgramRun r;
+    int inPipe[2];
+    int outPipe[2];
+    int errPipe[2];
+    if (::pipe2(inPipe, O_CLOEXEC) != 0 || ::pipe2(outPipe, O_CLOEXEC) != 0 ||
+        ::pipe2(errPipe, O_CLOEXEC) != 0) {
+      ADD_FAILURE() << "pipe";
+      return r;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(inPipe[0], 0);
+      ::dup2(outPipe[1], 1);
+      ::dup2(errPipe[1], 2);
+      if (::chdir(path_.c_str()) != 0) ::_exit(126);
+      ::setenv("LC_ALL", "C.UTF-8", 1);
+      if (options.inChild) options.inChild();
+      ::execl("./divpoint", "divpoint", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(inPipe[0]);
+    ::close(outPipe[1]);
+    ::close(errPipe[1]);
+    auto writeInput = [&] {
+      // The input is short: it fits the pipe, so it is written at once.
+      (void)!::write(inPipe[1], options.input.data(), options.input.size());
+      ::close(inPipe[1]);
+      inPipe[1] = -1;
+    };
+    if (!options.atPrompt) writeInput();
+
+    const auto deadline = std::chrono::steady_clock::now() + options.limit;
+    bool escapeSent = false;
+    bool outOpen = true;
+    bool errOpen = true;
+    while (outOpen || errOpen) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) {
+        ::kill(pid, SIGKILL);
+        r.timedOut = true;
+        break;
+      }
+      pollfd fds[2] = {{outOpen ? outPipe[0] : -1, POLLIN, 0},
+                       {errOpen ? errPipe[0] : -1, POLLIN, 0}};
+      if (::poll(fds, 2, static_cast<int>(std::min<long long>(left.count(), 200))) < 0) {
+        continue;
+      }
+      char buffer[4096];
+      for (int k = 0; k < 2; ++k) {
+        if ((fds[k].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+        const ssize_t got = ::read(fds[k].fd, buffer, sizeof buffer);
+        if (got <= 0) {
+          (k == 0 ? outOpen : errOpen) = false;
+        } else {
+          (k == 0 ? r.out : r.err).append(buffer, static_cast<std::size_t>(got));
+        }
+      }
+      if (inPipe[1] >= 0 && r.out.find("mm: ") != std::string::npos) {
+        options.atPrompt();
+        writeInput();
+      }
+      if (options.pressEscape && !escapeSent &&
+          r.out.find(kWalkingStatus) != std::string::npos) {
+        ::kill(pid, SIGINT);
+        escapeSent = true;
+      }
+    }
+    if (inPipe[1] >= 0) ::close(inPipe[1]);
+    ::close(outPipe[0]);
+    ::close(errPipe[0]);
+    int status = 0;
+    struct rusage usage {};
+    ::wait4(pid, &status, 0, &usage);
+    r.peakRssKb = usage.ru_maxrss;
+    if (WIFEXITED(status)) {
+      r.exited = true;
+      r.exitStatus = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+      r.signal = WTERMSIG(status);
+    }
+    return r;
+  }
+
+  ProgramRun Run(std::string input, bool pressEscape = false) const {
+    RunOptions options;
+    options.input = std::move(input);
+    options.pressEscape = pressEscape;
+    return Run(options);
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace program_test

@@ -1,0 +1,295 @@
+// Failing file systems under the program: an interchange file that cannot be
+// written, a folder that takes no new file, a disk that is full from the
+// first byte or fills up part-way, a settings file that is a folder or
+// cannot be written. In every case the program ends normally, and the host's
+// file is the complete new output, or removed (writing failed and the file
+// could be deleted), or untouched (it could be neither written nor deleted);
+// never a truncated file.
+//
+// Root ignores permission bits. Where a case needs them, it runs the program
+// as the unprivileged user "nobody" when the tests run as root (the folder
+// is handed to that user first), or as the user running the tests otherwise;
+// when neither is possible the case is skipped with the reason. Cases built
+// on the immutable attribute need root and a file system that has it (ext4,
+// XFS, Btrfs; not tmpfs); they are skipped otherwise.
+#include <fcntl.h>
+#include <grp.h>
+#include <linux/fs.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bad_input_support.h"
+#include "platform/FileSystem.h"
+#include "platform/TextCodec.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using program_test::ProgramFolder;
+using program_test::ProgramRun;
+
+/// The user and group "nobody" of Debian.
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+
+const std::string kHost = "hp1 0 0\r\nlg0\r\nly0\r\nlc2\r\nlt1\r\n0 0 100 0\r\n";
+const std::string kOutput =
+    "lg0\r\nly0\r\nlc2\r\npn2\r\nlt1\r\npt 30 0\r\npt 60 0\r\npt 90 0\r\nh#" +
+    platform::EncodeAnsi(u"全長：100.000mm") + "\r\n";
+const std::string kSettings = "\xEF\xBB\xBF" "50\r\n50\r\n30\r\n";
+
+bool IsRoot() { return ::geteuid() == 0; }
+
+/// Whether a child can become "nobody" (root with the right to change user).
+bool CanBecomeNobody() {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const bool ok = ::setgroups(0, nullptr) == 0 && ::setgid(kNogroup) == 0 &&
+                    ::setuid(kNobody) == 0;
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+/// Sets or clears the immutable attribute; false when the file system or
+/// the privileges do not allow it.
+bool SetImmutable(const fs::path& path, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return ok;
+}
+
+/// What a case needs of the machine.
+enum class Needs {
+  Nothing,
+  PermissionBits,  ///< permission bits that bind: an unprivileged user
+  Immutable,       ///< the immutable attribute: root and a file system with it
+};
+
+/// What is left of a file after the run.
+enum class Left {
+  Output,     ///< JWC_TEMP.TXT: the complete new output
+  Settings,   ///< divpoint.dat: the settings written by this run
+  Unchanged,  ///< as it was before the run
+  Removed,    ///< no file of that name
+  Folder,     ///< still the folder it was
+};
+
+struct Folder {
+  const ProgramFolder& program;
+  fs::path temp() const { return program.TempFile(); }
+  fs::path dat() const { return program.DatFile(); }
+};
+
+struct FsCase {
+  const char* name;
+  Needs needs;
+  std::function<void(const Folder&)> before;    ///< sets the folder up
+  std::function<void(const Folder&)> atPrompt;  ///< after the host's file was read
+  std::function<void()> inChild;                ///< before the program starts
+  Left temp;
+  Left dat;
+  std::vector<const char*> undo;  ///< names to clear the immutable attribute of
+};
+
+void Chmod(const fs::path& p, fs::perms perms) { fs::permissions(p, perms); }
+
+constexpr fs::perms kReadOnlyFile = fs::perms::owner_read | fs::perms::group_read |
+                                    fs::perms::others_read;
+constexpr fs::perms kReadOnlyFolder = kReadOnlyFile | fs::perms::owner_exec |
+                                      fs::perms::group_exec | fs::perms::others_exec;
+
+std::vector<FsCase> Cases() {
+  return {
+      // Writing fails: the file is deleted as the rules say (the folder
+      // allows it), so the host does not read its own input back as commands.
+      {"temp_file_read_only", Needs::PermissionBits,
+       [](const Folder& f) { Chmod(f.temp(), kReadOnlyFile); }, nullptr, nullptr,
+       Left::Removed, Left::Settings, {}},
+      // Neither written nor deleted: it stays as the host wrote it.
+      {"temp_file_read_only_in_read_only_folder", Needs::PermissionBits,
+       [](const Folder& f) {
+         Chmod(f.temp(), kReadOnlyFile);
+         Chmod(f.program.path(), kReadOnlyFolder);
+       },
+       nullptr, nullptr, Left::Unchanged, Left::Removed, {}},
+      {"temp_file_immutable", Needs::Immutable,
+       [](const Folder& f) { ASSERT_TRUE(SetImmutable(f.temp(), true)); }, nullptr,
+       nullptr, Left::Unchanged, Left::Settings, {"JWC_TEMP.TXT"}},
+      // A folder that takes no new file: the existing file is rewritten in
+      // place; the settings file cannot be created and is simply missing.
+      {"folder_read_only", Needs::PermissionBits,
+       [](const Folder& f) { Chmod(f.program.path(), kReadOnlyFolder); }, nullptr,
+       nullptr, Left::Output, Left::Removed, {}},
+      {"folder_immutable", Needs::Immutable,
+       [](const Folder& f) { ASSERT_TRUE(SetImmutable(f.program.path(), true)); },
+       nullptr, nullptr, Left::Output, Left::Removed, {"."}},
+      // The disk is full from the first byte: every write fails with "no
+      // space"; the link that stood for the file is removed.
+      {"temp_file_replaced_by_link_to_dev_full", Needs::Nothing, nullptr,
+       [](const Folder& f) {
+         fs::remove(f.temp());
+         fs::create_symlink("/dev/full", f.temp());
+       },
+       nullptr, Left::Removed, Left::Settings, {}},
+      // A device is no interchange file: nothing is read (not forever), the
+      // dialog reports it, Cancel leaves the link alone.
+      {"temp_file_link_to_dev_full_from_the_start", Needs::Nothing,
+       [](const Folder& f) {
+         fs::remove(f.temp());
+         fs::create_symlink("/dev/full", f.temp());
+       },
+       nullptr, nullptr, Left::Unchanged, Left::Settings, {}},
+      // The disk fills up part-way: the write fails after 48 bytes of the
+      // output (the settings file is shorter), and the truncated file is
+      // removed.
+      {"write_fails_part_way", Needs::Nothing, nullptr, nullptr,
+       [] {
+         ::signal(SIGXFSZ, SIG_IGN);  // a failing write instead of a signal
+         struct rlimit limit {};
+         limit.rlim_cur = limit.rlim_max = 48;
+         ::setrlimit(RLIMIT_FSIZE, &limit);
+       },
+       Left::Removed, Left::Settings, {}},
+      // The settings file: a folder of its name is neither read nor removed;
+      // one that cannot be written is deleted, so the next start takes the
+      // defaults.
+      {"settings_file_is_a_folder", Needs::Nothing,
+       [](const Folder& f) { fs::create_directory(f.dat()); }, nullptr, nullptr,
+       Left::Output, Left::Folder, {}},
+      {"settings_file_read_only", Needs::PermissionBits,
+       [](const Folder& f) {
+         ASSERT_TRUE(platform::WriteWholeFile(f.dat().u16string(), kSettings));
+         Chmod(f.dat(), kReadOnlyFile);
+       },
+       nullptr, nullptr, Left::Output, Left::Removed, {}},
+      {"settings_file_link_to_dev_full", Needs::Nothing,
+       [](const Folder& f) { fs::create_symlink("/dev/full", f.dat()); }, nullptr,
+       nullptr, Left::Output, Left::Removed, {}},
+  };
+}
+
+class FailingFs : public testing::TestWithParam<FsCase> {};
+
+std::string ReadFile(const fs::path& file) {
+  std::string bytes;
+  platform::ReadWholeFile(file.u16string(), bytes);
+  return bytes;
+}
+
+/// Hands the folder and everything in it to "nobody", so that its permission
+/// bits bind that user as they bind the owner.
+void GiveToNobody(const fs::path& folder) {
+  ASSERT_EQ(::lchown(folder.c_str(), kNobody, kNogroup), 0);
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNogroup), 0);
+  }
+}
+
+void ExpectLeft(const fs::path& file, Left left, const std::string& before,
+                bool wasLink) {
+  std::error_code ec;
+  switch (left) {
+    case Left::Output:
+      EXPECT_EQ(ReadFile(file), kOutput);
+      break;
+    case Left::Settings:
+      EXPECT_EQ(ReadFile(file), kSettings);
+      break;
+    case Left::Unchanged:
+      if (wasLink) {
+        EXPECT_TRUE(fs::is_symlink(file));
+      } else {
+        EXPECT_EQ(ReadFile(file), before);
+      }
+      break;
+    case Left::Removed:
+      EXPECT_FALSE(fs::exists(fs::symlink_status(file, ec)));
+      break;
+    case Left::Folder:
+      EXPECT_TRUE(fs::is_directory(file));
+      break;
+  }
+}
+
+TEST_P(FailingFs, EndsWithTheWholeOutputOrNone) {
+  const FsCase& c = GetParam();
+  bool asNobody = false;
+  if (c.needs == Needs::PermissionBits && IsRoot()) {
+    if (!CanBecomeNobody()) {
+      GTEST_SKIP() << "permission bits do not bind root, and no unprivileged "
+                      "user can be taken on here";
+    }
+    asNobody = true;
+  }
+  if (c.needs == Needs::Immutable && !IsRoot()) {
+    GTEST_SKIP() << "the immutable attribute needs root";
+  }
+
+  ProgramFolder p;
+  const Folder f{p};
+  ASSERT_TRUE(platform::WriteWholeFile(p.TempFile().u16string(), kHost));
+  if (c.needs == Needs::Immutable) {
+    if (!SetImmutable(p.TempFile(), true) || !SetImmutable(p.TempFile(), false)) {
+      GTEST_SKIP() << "the file system of " << p.path()
+                   << " has no immutable attribute";
+    }
+  }
+  if (asNobody) GiveToNobody(p.path());
+  if (c.before) c.before(f);
+  const bool tempWasLink = fs::is_symlink(p.TempFile());
+  const std::string tempBefore = ReadFile(p.TempFile());
+
+  ProgramFolder::RunOptions options;
+  options.input = "30\n";
+  options.limit = std::chrono::seconds(60);
+  if (c.atPrompt) options.atPrompt = [&] { c.atPrompt(f); };
+  options.inChild = [&] {
+    if (c.inChild) c.inChild();
+    if (asNobody) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNogroup) != 0 ||
+          ::setuid(kNobody) != 0) {
+        ::_exit(125);
+      }
+    }
+  };
+  const ProgramRun r = p.Run(options);
+  for (const char* name : c.undo) SetImmutable(p.path() / name, false);
+
+  ASSERT_TRUE(r.exited && r.exitStatus == 0) << program_test::Describe(r);
+  EXPECT_EQ(r.err, "");
+  {
+    SCOPED_TRACE("JWC_TEMP.TXT");
+    ExpectLeft(p.TempFile(), c.temp, tempBefore, tempWasLink);
+  }
+  {
+    SCOPED_TRACE("divpoint.dat");
+    ExpectLeft(p.DatFile(), c.dat, "", false);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailingFs, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<FsCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
