@@ -58,18 +58,16 @@ class EndpointIndex {
   struct AxisKey {
     std::int64_t cell = 0;
     bool exact = false;
-    bool operator==(const AxisKey&) const = default;
   };
   struct CellKey {
     AxisKey x, y;
-    bool operator==(const CellKey&) const = default;
   };
-  /// One cell of the grid: the entries lying in it are order_[begin, end),
-  /// ascending. rep is one of them, from which the cell's key is recomputed.
+  /// The entries whose cell key has this hash are order_[begin, end),
+  /// ascending. Two keys of equal hash share one range: the entries are
+  /// tested one by one anyway, so that costs time, never a wrong answer.
   struct Cell {
     std::uint64_t hash = 0;
-    std::int32_t rep = -1;  // -1: empty slot
-    std::int32_t begin = 0;
+    std::int32_t begin = -1;  // -1: empty slot
     std::int32_t end = 0;
   };
 
@@ -77,9 +75,9 @@ class EndpointIndex {
   /// The one or two cells of an axis within which a match of v can lie.
   static std::int32_t CandidateKeys(double v, AxisKey (&keys)[2]);
   static std::uint64_t Hash(const CellKey& key);
-  CellKey KeyOfEntry(std::int32_t i) const;
-  /// The slot of key in cells_: its cell, or the empty slot where it would go.
-  std::size_t Slot(const CellKey& key, std::uint64_t hash) const;
+  /// The slot of hash in cells_: its cell, or the empty slot where it would
+  /// go.
+  std::size_t Slot(std::uint64_t hash) const;
   /// First position at or after pos not known to hold a used entry.
   std::int32_t NextCandidate(std::int32_t pos);
 

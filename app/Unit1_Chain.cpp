@@ -179,17 +179,10 @@ std::uint64_t EndpointIndex::Hash(const CellKey& key) {
              static_cast<std::uint64_t>(key.y.cell));
 }
 
-EndpointIndex::CellKey EndpointIndex::KeyOfEntry(std::int32_t i) const {
-  return CellKey{KeyOf(pnt_[i].x), KeyOf(pnt_[i].y)};
-}
-
-std::size_t EndpointIndex::Slot(const CellKey& key, std::uint64_t hash) const {
+std::size_t EndpointIndex::Slot(std::uint64_t hash) const {
   const std::size_t mask = cells_.size() - 1;
   std::size_t s = static_cast<std::size_t>(hash) & mask;
-  while (cells_[s].rep >= 0) {
-    if (cells_[s].hash == hash && KeyOfEntry(cells_[s].rep) == key) return s;
-    s = (s + 1) & mask;
-  }
+  while (cells_[s].begin >= 0 && cells_[s].hash != hash) s = (s + 1) & mask;
   return s;
 }
 
@@ -211,10 +204,9 @@ EndpointIndex::EndpointIndex(const std::vector<TPntField>& pnt, std::int32_t pn)
   std::vector<std::int32_t> slotOf(static_cast<std::size_t>(n), -1);
   for (std::int32_t i = 0; i < n; ++i) {
     if (!indexed(i)) continue;  // a non-finite end matches nothing
-    const CellKey key = KeyOfEntry(i);
-    const std::uint64_t hash = Hash(key);
-    const std::size_t s = Slot(key, hash);
-    if (cells_[s].rep < 0) cells_[s] = Cell{hash, i, 0, 0};
+    const std::uint64_t hash = Hash(CellKey{KeyOf(pnt[i].x), KeyOf(pnt[i].y)});
+    const std::size_t s = Slot(hash);
+    if (cells_[s].begin < 0) cells_[s] = Cell{hash, 0, 0};
     ++cells_[s].end;
     slotOf[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(s);
   }
@@ -223,7 +215,7 @@ EndpointIndex::EndpointIndex(const std::vector<TPntField>& pnt, std::int32_t pn)
   // each holds its entries ascending.
   std::int32_t total = 0;
   for (Cell& c : cells_) {
-    if (c.rep < 0) continue;
+    if (c.begin < 0) continue;
     const std::int32_t count = c.end;
     c.begin = total;
     c.end = total;
@@ -256,9 +248,8 @@ std::int32_t EndpointIndex::FindFree(double x, double y) {
   std::int32_t best = -1;
   for (std::int32_t a = 0; a < nx; ++a) {
     for (std::int32_t b = 0; b < ny; ++b) {
-      const CellKey key{xs[a], ys[b]};
-      const Cell& cell = cells_[Slot(key, Hash(key))];
-      if (cell.rep < 0) continue;
+      const Cell& cell = cells_[Slot(Hash(CellKey{xs[a], ys[b]}))];
+      if (cell.begin < 0) continue;
       const std::int32_t end = cell.end;
       std::int32_t pos = NextCandidate(cell.begin);
       while (pos < end) {

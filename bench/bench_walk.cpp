@@ -1,0 +1,120 @@
+// The division walk over long chains: the time per segment must stay flat
+// from a thousand to a million segments, the next segment being found by the
+// endpoint index rather than a scan of the table.
+//
+// Each chain runs along the x axis, a segment per 2 mm, its segments listed
+// in shuffled order and every other one entered at its second end, so that
+// the walk jumps about the table as it would over a real pick. The same
+// chain of lines listed in order shows what of the growth per segment is the
+// memory of a large table read out of order.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "app/DivisionWalk.h"
+#include "app/EndpointIndex.h"
+#include "app/Unit1.h"
+
+namespace {
+
+enum class Chain {
+  Lines,
+  LinesInOrder,  // listed in chain order: the walk reads the table in turn
+  CircularArcs,
+  TenthElliptic
+};
+
+/// About one division point per segment.
+constexpr double kDistance = 1.5;
+
+struct Prepared {
+  TJGdata jg;
+  std::vector<TPntField> pnt;
+  std::int32_t pn = 0;
+  std::int32_t ip = -1;
+};
+
+void Prepare(Prepared& p, Chain kind, std::int32_t segments) {
+  std::vector<std::int32_t> order(static_cast<std::size_t>(segments));
+  std::iota(order.begin(), order.end(), 0);
+  std::mt19937 rng(12345);
+  if (kind != Chain::LinesInOrder)
+    std::shuffle(order.begin(), order.end(), rng);
+  TJwwEntAttr att;
+  for (const std::int32_t k : order) {
+    const double x0 = 2.0 * k;
+    const double x1 = x0 + 2.0;
+    const bool arc = kind == Chain::CircularArcs ||
+                     (kind == Chain::TenthElliptic && k % 10 == 9);
+    if (!arc) {
+      // Every other line drawn backwards: entered at its second end.
+      if (k % 2 == 0) {
+        p.jg.A_Line(att, x0, 0, x1, 0);
+      } else {
+        p.jg.A_Line(att, x1, 0, x0, 0);
+      }
+    } else {
+      const double he = kind == Chain::CircularArcs ? 1.0 : 0.5;
+      // Lower halves run from x0 to x1, upper halves from x1 back to x0.
+      if (k % 2 == 0) {
+        p.jg.A_Arc(att, x0 + 1.0, 0, 1.0, 180, 360, he, 0);
+      } else {
+        p.jg.A_Arc(att, x0 + 1.0, 0, 1.0, 0, 180, he, 0);
+      }
+    }
+  }
+  p.jg.IPoints[1].x = 0;
+  p.jg.IPoints[1].y = 0;
+  unit1::MakeEndpointTable(p.jg, p.pnt, p.pn);
+  p.ip = unit1::FindFirstMatch(p.pnt, p.pn, 0, 0);
+}
+
+void BM_Walk(benchmark::State& state, Chain kind) {
+  const auto segments = static_cast<std::int32_t>(state.range(0));
+  Prepared p;
+  Prepare(p, kind, segments);
+  const std::vector<TPntField> fresh = p.pnt;
+  for (auto _ : state) {
+    state.PauseTiming();
+    p.pnt = fresh;
+    p.jg.StopJwwGaibu();
+    state.ResumeTiming();
+    const unit1::DivisionWalkResult r =
+        unit1::DivisionWalk(p.jg, p.pnt, p.pn, p.ip, kDistance);
+    benchmark::DoNotOptimize(r.total);
+  }
+  if (std::any_of(p.pnt.begin(), p.pnt.end(),
+                  [](const TPntField& e) { return e.fl; })) {
+    state.SkipWithError("the walk did not reach every segment");
+  }
+  state.counters["per_segment"] =
+      benchmark::Counter(static_cast<double>(segments),
+                         benchmark::Counter::kIsIterationInvariantRate |
+                             benchmark::Counter::kInvert);
+  state.counters["points"] = static_cast<double>(p.jg.t_MemN);
+}
+
+BENCHMARK_CAPTURE(BM_Walk, lines, Chain::Lines)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Walk, lines_in_order, Chain::LinesInOrder)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Walk, circular_arcs, Chain::CircularArcs)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Walk, every_tenth_elliptic, Chain::TenthElliptic)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
