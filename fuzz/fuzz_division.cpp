@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -36,7 +37,7 @@
 namespace {
 
 /// Inputs whose chain could hold more division points than this are passed
-/// over: each point costs a few microseconds under the sanitizers (a point
+/// over (they return -1, which keeps them out of the corpus): each point costs a few microseconds under the sanitizers (a point
 /// command, two reals written, the output encoded), so a run stays below
 /// about 50 ms and the fuzzer keeps its pace. The bound is the sum of the
 /// lengths of every line, circle and arc of the file (whether picked into the
@@ -66,8 +67,14 @@ class HarnessWindow final : public TForm1Window {
   bool closed_ = false;
 };
 
+/// Elliptic arcs are measured in 3600 sampled pieces, by the walk and by the
+/// estimate below alike; inputs with more of them than this are passed over
+/// so that measuring stays within a few milliseconds.
+constexpr std::int32_t kMaxEllipticArcs = 64;
+
 /// An upper estimate of the path length of everything the file holds, from
-/// the same reader the run uses; infinite when a sum overflows.
+/// the same reader the run uses; infinite when a sum overflows, NaN when the
+/// input is passed over.
 double LengthBound(const std::u16string& tempFile) {
   TJGdata jg;
   jg.OpenTempFile(tempFile);
@@ -83,13 +90,21 @@ double LengthBound(const std::u16string& tempFile) {
   for (std::int32_t i = 0; i < jg.EntCircN; ++i) {
     add(2 * std::numbers::pi * jg.EntCirc[static_cast<std::size_t>(i)].cr);
   }
+  std::int32_t elliptic = 0;
   for (std::int32_t i = 0; i < jg.EntArcN; ++i) {
     const TJwwEntArc& a = jg.EntArc[static_cast<std::size_t>(i)];
-    // A closed arc is walked as two halves, which together are the whole
-    // ellipse; an open arc is no longer. The sampled length of an elliptic
-    // arc is what the walk uses, so it is taken as the walk takes it.
-    add(ArcLength(a.cr, a.he, 0.0, 360.0, a.ka));
-    add(ArcLength(a.cr, a.he, a.sa, a.ea, a.ka));
+    if (std::fabs(a.he - 1) > 1e-10 && ++elliptic > kMaxEllipticArcs) {
+      return std::numeric_limits<double>::quiet_NaN();
+    }
+    // A closed arc is walked as two halves cut at indicated point 1, which
+    // together go once around (the sampled halves of a strange ellipse may
+    // each measure as much as the whole: twice the whole); an open arc is
+    // walked as it is.
+    if (std::fabs(NormDeg(a.ea - a.sa)) <= 1e-10) {
+      add(2 * ArcLength(a.cr, a.he, 0.0, 360.0, a.ka));
+    } else {
+      add(ArcLength(a.cr, a.he, a.sa, a.ea, a.ka));
+    }
   }
   return sum;
 }
