@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# End to end: the Windows program under Wine on a virtual screen, driven
+# with the keyboard and mouse as a user drives it. divpoint.exe lies in a
+# folder whose name holds Japanese characters and a blank, beside the host's
+# JWC_TEMP.TXT in code page 932.
+#   1. Distance 30 and Enter: the rewritten JWC_TEMP.TXT is byte for byte
+#      what the Linux program writes for the same input; the settings file
+#      holds the default position and the distance.
+#   2. A settings file places the dialog; a typed distance, then Escape:
+#      JWC_TEMP.TXT is untouched, the settings file holds the position and
+#      the typed text (UTF-8 with byte-order mark, CR LF).
+#   3. The dialog dragged by its title bar and closed with Alt+F4: the
+#      settings file holds the new position; JWC_TEMP.TXT is untouched.
+# Needs build-windows/divpoint.exe and the Linux program build/divpoint
+# (built when missing). DIVPOINT_SCREENSHOT names a file for a picture of
+# the dialog from run 1. Runs itself under xvfb-run when there is no display.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+
+if [[ -z ${DISPLAY:-} ]]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+source "$here/wine-env.sh"
+exe=$root/build-windows/divpoint.exe
+linux=${DIVPOINT_LINUX:-$root/build/divpoint}
+[[ -f $exe ]] || { echo "e2e: $exe is missing: run ./scripts/build-windows" >&2; exit 1; }
+if [[ ! -x $linux ]]; then
+  cmake -S "$root" -B "$root/build" >/dev/null
+  cmake --build "$root/build" --target divpoint >/dev/null
+fi
+divpoint_wine_prefix
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [[ -n $pid ]] && kill "$pid" 2>/dev/null
+  "$DIVPOINT_WINESERVER" -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+bom=$'\xEF\xBB\xBF'
+host_file="$work/JWC_TEMP.host"
+# The host writes its file in code page 932 with CR LF line ends.
+iconv -f UTF-8 -t CP932 "$here/host-input.txt" | sed 's/$/\r/' >"$host_file"
+
+# A tool folder as the host sets it up: the program beside the host's file.
+new_folder() {  # name
+  local dir="$work/$1"
+  mkdir -p "$dir"
+  cp "$exe" "$dir/divpoint.exe"
+  cp "$host_file" "$dir/JWC_TEMP.TXT"
+  echo "$dir"
+}
+
+wid=
+start_dialog() {  # folder; started from elsewhere: the program finds its files by its own path
+  (cd "$work" && exec "$DIVPOINT_WINE" "$1/divpoint.exe") &
+  pid=$!
+  wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Zelk - ' | head -1) || true
+  if [[ -z $wid ]]; then
+    fail "no dialog window appeared"
+    return 1
+  fi
+  xdotool windowfocus --sync "$wid"
+  sleep 0.3
+}
+
+wait_exit() {  # what: the program must end within 30 s, with exit code 0
+  local i rc=0
+  for ((i = 0; i < 300; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "$1: the program did not end"
+    kill "$pid"
+  fi
+  wait "$pid" || rc=$?
+  pid=
+  ((rc == 0)) && pass "$1: the program ended" || fail "$1: exit code $rc"
+}
+
+position() {  # the window's outer top-left as "x y"
+  xdotool getwindowgeometry "$wid" | sed -n 's/^ *Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'
+}
+
+same_file() {  # what, expected file, actual file
+  if cmp -s "$2" "$3"; then pass "$1"; else
+    fail "$1"
+    diff <(xxd "$2") <(xxd "$3") | head -20 >&2 || true
+  fi
+}
+
+settings_are() {  # what, folder, left, top, text
+  local expected="$work/expected.dat"
+  printf '%s%s\r\n%s\r\n%s\r\n' "$bom" "$3" "$4" "$5" >"$expected"
+  same_file "$1" "$expected" "$2/divpoint.dat"
+}
+
+# The reference: the Linux program with the same input and distance.
+ref="$work/linux"
+mkdir -p "$ref"
+cp "$host_file" "$ref/JWC_TEMP.TXT"
+cp "$linux" "$ref/divpoint"
+(cd "$ref" && printf '30\n' | ./divpoint >/dev/null)
+if cmp -s "$host_file" "$ref/JWC_TEMP.TXT"; then
+  fail "the Linux program wrote nothing: no reference"
+fi
+
+echo "== 1: distance 30, Enter"
+dir=$(new_folder "外部 変形 1")
+if start_dialog "$dir"; then
+  title=$(xdotool getwindowname "$wid")
+  [[ $title == "Zelk - 分割点２" ]] && pass "title" || fail "title is '$title'"
+  read -r x y < <(position)
+  [[ "$x $y" == "50 50" ]] && pass "first start at 50, 50" || fail "first start at $x, $y"
+  # The stored distance is selected: typing replaces it.
+  xdotool type --delay 50 30
+  sleep 0.3
+  if [[ -n ${DIVPOINT_SCREENSHOT:-} ]]; then import -window "$wid" "$DIVPOINT_SCREENSHOT"; fi
+  xdotool key Return
+  wait_exit "Enter"
+  same_file "JWC_TEMP.TXT is what the Linux program writes" "$ref/JWC_TEMP.TXT" "$dir/JWC_TEMP.TXT"
+  settings_are "settings file after OK" "$dir" 50 50 30
+fi
+
+echo "== 2: stored position, typed distance, Escape"
+dir=$(new_folder "外部 変形 2")
+printf '200\r\n150\r\n25\r\n' >"$dir/divpoint.dat"  # as an older version wrote it: no mark
+if start_dialog "$dir"; then
+  read -r x y < <(position)
+  [[ "$x $y" == "200 150" ]] && pass "opens at the stored 200, 150" || fail "opens at $x, $y"
+  xdotool type --delay 50 7
+  xdotool key Escape
+  wait_exit "Escape"
+  same_file "Escape leaves JWC_TEMP.TXT as the host wrote it" "$host_file" "$dir/JWC_TEMP.TXT"
+  settings_are "settings file after Escape" "$dir" 200 150 7
+fi
+
+echo "== 3: dragged by the title bar, closed with Alt+F4"
+if start_dialog "$dir"; then
+  # Press on the caption, left of the title text's end, and drag.
+  xdotool mousemove --sync 260 160 mousedown 1
+  xdotool mousemove --sync 300 200
+  xdotool mousemove --sync 360 230 mouseup 1
+  sleep 0.5
+  read -r x y < <(position)
+  [[ "$x $y" == "300 220" ]] && pass "dragged to 300, 220" || fail "dragged to $x, $y"
+  xdotool key alt+F4
+  wait_exit "Alt+F4"
+  same_file "closing leaves JWC_TEMP.TXT as the host wrote it" "$host_file" "$dir/JWC_TEMP.TXT"
+  settings_are "settings file after the move" "$dir" "$x" "$y" 7
+fi
+
+if ((failures)); then
+  echo "e2e: $failures check(s) failed" >&2
+  exit 1
+fi
+echo "e2e: all checks passed"
