@@ -11,6 +11,8 @@
 #      the typed text (UTF-8 with byte-order mark, CR LF).
 #   3. The dialog dragged by its title bar and closed with Alt+F4: the
 #      settings file holds the new position; JWC_TEMP.TXT is untouched.
+#   4. Nothing picked: OK leaves the dialog open (its status line says why);
+#      Tab, Tab and Enter press キャンセル, the third control in tab order.
 # Needs build-windows/divpoint.exe and the Linux program build/divpoint
 # (built when missing). DIVPOINT_SCREENSHOT names a file for a picture of
 # the dialog from run 1. Runs itself under xvfb-run when there is no display.
@@ -157,6 +159,24 @@ if start_dialog "$dir"; then
   wait_exit "Alt+F4"
   same_file "closing leaves JWC_TEMP.TXT as the host wrote it" "$host_file" "$dir/JWC_TEMP.TXT"
   settings_are "settings file after the move" "$dir" "$x" "$y" 7
+fi
+
+echo "== 4: OK with nothing picked, then Tab, Tab, Enter"
+dir=$(new_folder "外部 変形 4")
+printf 'hp1 0 0\r\nlg0\r\n' >"$dir/JWC_TEMP.TXT"
+cp "$dir/JWC_TEMP.TXT" "$work/nothing.host"
+if start_dialog "$dir"; then
+  xdotool key Return
+  sleep 1
+  if kill -0 "$pid" 2>/dev/null && xdotool search --onlyvisible --name '^Zelk - ' >/dev/null; then
+    pass "a failed OK leaves the dialog open"
+  else
+    fail "the dialog closed after an OK with nothing picked"
+  fi
+  xdotool windowfocus --sync "$wid" key Tab key Tab key Return
+  wait_exit "Tab, Tab, Enter"
+  same_file "キャンセル leaves JWC_TEMP.TXT as the host wrote it" "$work/nothing.host" "$dir/JWC_TEMP.TXT"
+  settings_are "settings file after a failed OK and Cancel" "$dir" 50 50 10
 fi
 
 if ((failures)); then
