@@ -3,6 +3,7 @@
 // push buttons, all plain Win32 controls. The window implements TForm1Window,
 // so that TForm1 runs here exactly as in the terminal dialog and the tests.
 #include <windows.h>
+// after windows.h, which they need
 #include <commctrl.h>
 #include <imm.h>
 
@@ -34,7 +35,8 @@ constexpr int kFontHeight = -13;
 // The form's style: a single fixed border, the system menu and the minimise
 // box only. The process is DPI-unaware, so these are pixels at 96 DPI and
 // Windows scales the whole window on denser screens.
-constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kFormStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 // Its own task-bar button; WS_EX_CONTROLPARENT lets Tab reach the controls
 // inside the panels.
 constexpr DWORD kFormExStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
@@ -90,12 +92,14 @@ class Win32Dialog final : public TForm1Window {
   void Closed() override;
 
  private:
-  static LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam,
+                                   LPARAM lParam);
+  static LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam,
+                                    LPARAM lParam);
   LRESULT OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(int id, int code);
-  HWND AddControl(HWND parent, const wchar_t* windowClass, const wchar_t* text, DWORD style,
-                  DWORD exStyle, const Box& box, int id);
+  HWND AddControl(HWND parent, const wchar_t* windowClass, const wchar_t* text,
+                  DWORD style, DWORD exStyle, const Box& box, int id);
   void MoveTo(int left, int top);
   void RememberPosition();
   /// Runs an event handler of the form; no error may cross the window
@@ -120,8 +124,9 @@ class Win32Dialog final : public TForm1Window {
 Win32Dialog::Win32Dialog()
     : instance_(::GetModuleHandleW(nullptr)),
       green_(::CreateSolidBrush(kMoneyGreen)),
-      font_(::CreateFontW(kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+      font_(::CreateFontW(kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                           DEFAULT_PITCH | FF_DONTCARE, L"Tahoma")) {}
 
 Win32Dialog::~Win32Dialog() {
@@ -152,40 +157,49 @@ bool Win32Dialog::Create() {
   RECT outer{0, 0, kClientArea.width, kClientArea.height};
   ::AdjustWindowRectEx(&outer, kFormStyle, FALSE, kFormExStyle);
   hwnd_ = ::CreateWindowExW(kFormExStyle, kFormClass, kTitle, kFormStyle, 0, 0,
-                            outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                            instance_, this);
+                            outer.right - outer.left, outer.bottom - outer.top,
+                            nullptr, nullptr, instance_, this);
   if (hwnd_ == nullptr) return false;
 
   // Creation order is the tab order: Panel1 (Edit1), then Panel2 (Button1,
   // Button2).
   const DWORD panelStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
-  HWND panel1 = AddControl(hwnd_, kPanelClass, L"", panelStyle, WS_EX_CONTROLPARENT, kPanel1, 0);
-  HWND panel2 = AddControl(hwnd_, kPanelClass, L"", panelStyle, WS_EX_CONTROLPARENT, kPanel2, 0);
-  AddControl(panel1, L"STATIC", L"分割距離", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, kLabel1,
-             kLabel1Id);
-  edit1_ = AddControl(panel1, L"EDIT", L"",
-                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | ES_LEFT | ES_AUTOHSCROLL,
-                      WS_EX_CLIENTEDGE, kEdit1, kEdit1Id);
-  AddControl(panel1, L"STATIC", L"mm", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, kLabel2, kLabel2Id);
-  label3_ = AddControl(panel1, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER, 0, kLabel3,
-                       kLabel3Id);
-  button1_ = AddControl(panel2, L"BUTTON", L"ＯＫ (&Y)",
-                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0,
-                        kButton1, IDOK);
+  HWND panel1 = AddControl(hwnd_, kPanelClass, L"", panelStyle,
+                           WS_EX_CONTROLPARENT, kPanel1, 0);
+  HWND panel2 = AddControl(hwnd_, kPanelClass, L"", panelStyle,
+                           WS_EX_CONTROLPARENT, kPanel2, 0);
+  AddControl(panel1, L"STATIC", L"分割距離", WS_CHILD | WS_VISIBLE | SS_LEFT, 0,
+             kLabel1, kLabel1Id);
+  edit1_ = AddControl(
+      panel1, L"EDIT", L"",
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | ES_LEFT | ES_AUTOHSCROLL,
+      WS_EX_CLIENTEDGE, kEdit1, kEdit1Id);
+  AddControl(panel1, L"STATIC", L"mm", WS_CHILD | WS_VISIBLE | SS_LEFT, 0,
+             kLabel2, kLabel2Id);
+  label3_ =
+      AddControl(panel1, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER, 0,
+                 kLabel3, kLabel3Id);
+  button1_ = AddControl(
+      panel2, L"BUTTON", L"ＯＫ (&Y)",
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0,
+      kButton1, IDOK);
   AddControl(panel2, L"BUTTON", L"キャンセル (&N)",
-             WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, kButton2, IDCANCEL);
-  return panel1 != nullptr && panel2 != nullptr && edit1_ != nullptr && label3_ != nullptr &&
-         button1_ != nullptr;
+             WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, kButton2,
+             IDCANCEL);
+  return panel1 != nullptr && panel2 != nullptr && edit1_ != nullptr &&
+         label3_ != nullptr && button1_ != nullptr;
 }
 
-HWND Win32Dialog::AddControl(HWND parent, const wchar_t* windowClass, const wchar_t* text,
-                             DWORD style, DWORD exStyle, const Box& box, int id) {
-  HWND control = ::CreateWindowExW(exStyle, windowClass, text, style, box.left, box.top, box.width,
-                                   box.height, parent,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
-                                   nullptr);
+HWND Win32Dialog::AddControl(HWND parent, const wchar_t* windowClass,
+                             const wchar_t* text, DWORD style, DWORD exStyle,
+                             const Box& box, int id) {
+  HWND control = ::CreateWindowExW(
+      exStyle, windowClass, text, style, box.left, box.top, box.width,
+      box.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+      instance_, nullptr);
   if (control != nullptr) {
-    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()),
+                   FALSE);
   }
   return control;
 }
@@ -193,7 +207,8 @@ HWND Win32Dialog::AddControl(HWND parent, const wchar_t* windowClass, const wcha
 int Win32Dialog::Run(TForm1& form, int showCommand) {
   form_ = &form;
   Guarded([&] { form.FormShow(); });
-  if (hwnd_ == nullptr) return exitCode_;  // FormShow failed and ended the program
+  if (hwnd_ == nullptr)
+    return exitCode_;  // FormShow failed and ended the program
 
   ::ShowWindow(hwnd_, showCommand);
   ::UpdateWindow(hwnd_);
@@ -255,7 +270,8 @@ void Win32Dialog::SetLeft(std::int32_t left) { MoveTo(left, position_.top); }
 void Win32Dialog::SetTop(std::int32_t top) { MoveTo(position_.left, top); }
 
 void Win32Dialog::MoveTo(int left, int top) {
-  ::SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SetWindowPos(hwnd_, nullptr, left, top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   RememberPosition();
 }
 
@@ -339,14 +355,16 @@ LRESULT Win32Dialog::OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return ::DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK Win32Dialog::FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK Win32Dialog::FormProc(HWND hwnd, UINT message, WPARAM wParam,
+                                       LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
     auto* self = static_cast<Win32Dialog*>(create->lpCreateParams);
     self->hwnd_ = hwnd;
     ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
-  auto* self = reinterpret_cast<Win32Dialog*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self =
+      reinterpret_cast<Win32Dialog*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (self == nullptr) return ::DefWindowProcW(hwnd, message, wParam, lParam);
   const LRESULT result = self->OnFormMessage(message, wParam, lParam);
   if (message == WM_NCDESTROY) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
@@ -355,7 +373,8 @@ LRESULT CALLBACK Win32Dialog::FormProc(HWND hwnd, UINT message, WPARAM wParam, L
 
 // A panel: a green area with the raised one-pixel bevel of a toolkit panel.
 // What its controls report (clicks, edit focus, colours) goes to the form.
-LRESULT CALLBACK Win32Dialog::PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK Win32Dialog::PanelProc(HWND hwnd, UINT message, WPARAM wParam,
+                                        LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
       PAINTSTRUCT paint;

@@ -54,7 +54,8 @@ TEST(AnsiCodePage, MalformedBytesBecomeReplacementAndTheRestIsDecoded) {
       {"lead byte before a blank", "\x82 b", u"\uFFFD b"},
       {"lead byte before a line end", "\x95\xAA\x82\r\n", u"分\uFFFD\r\n"},
       {"lead and trail with no character", "\x85\x40x", u"\uFFFD@x"},
-      {"lead byte of an empty row, then a character", "\x85\x82\xA0", u"\uFFFDあ"},
+      {"lead byte of an empty row, then a character", "\x85\x82\xA0",
+       u"\uFFFDあ"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -66,7 +67,8 @@ TEST(AnsiCodePage, UnmappableCharactersBecomeQuestionMarks) {
   const std::vector<AnsiCase> cases = {
       {"accented letter, no look-alike", "a?b", u"a\u00E9b"},
       {"hangul", "?\x82\xA0", u"\uD55C\u3042"},
-      {"character beyond the basic plane is one character", "x?y", u"x\U0001F600y"},
+      {"character beyond the basic plane is one character", "x?y",
+       u"x\U0001F600y"},
       {"lone surrogate", "?z", std::u16string{char16_t{0xD800}, u'z'}},
   };
   for (const auto& c : cases) {
@@ -87,14 +89,16 @@ class JapaneseFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() / (std::string("divpoint ") + info->name());
+    root_ =
+        fs::temp_directory_path() / (std::string("divpoint ") + info->name());
     fs::remove_all(root_);
     dir_ = root_ / fs::path(u"外部 変形");
     fs::create_directories(dir_);
   }
   void TearDown() override {
     std::error_code ec;
-    fs::permissions(File(u"読取専用.txt"), fs::perms::owner_write, fs::perm_options::add, ec);
+    fs::permissions(File(u"読取専用.txt"), fs::perms::owner_write,
+                    fs::perm_options::add, ec);
     fs::remove_all(root_, ec);
   }
   fs::path File(std::u16string name) const { return dir_ / fs::path(name); }
@@ -160,8 +164,10 @@ TEST_F(JapaneseFolder, ReadOnlyFileIsNotDeleted) {
   // which lets root write to files without write permission.)
   const fs::path file = File(u"読取専用.txt");
   ASSERT_TRUE(platform::WriteWholeFile(Name(file), "kept"));
-  fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
+  fs::permissions(
+      file,
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+      fs::perm_options::remove);
   EXPECT_FALSE(platform::DeleteFileAt(Name(file)));
   EXPECT_TRUE(platform::IsExistingFile(Name(file)));
 }
@@ -170,7 +176,8 @@ TEST_F(JapaneseFolder, FileOpenElsewhereIsNotDeleted) {
   const fs::path file = File(u"使用中.txt");
   ASSERT_TRUE(platform::WriteWholeFile(Name(file), "in use"));
   {
-    std::ifstream holder(file, std::ios::binary);  // shares reading and writing only
+    std::ifstream holder(file,
+                         std::ios::binary);  // shares reading and writing only
     ASSERT_TRUE(holder.is_open());
     EXPECT_FALSE(platform::DeleteFileAt(Name(file)));
     EXPECT_TRUE(platform::IsExistingFile(Name(file)));
@@ -195,7 +202,8 @@ TEST(Regional, SeparatorsOfTheUserLocale) {
   EXPECT_EQ(user.decimal, u".");
   EXPECT_EQ(user.thousands, u",");
 
-  platform::OverrideNumberSeparators(platform::NumberSeparators{u",", u"\u00A0"});
+  platform::OverrideNumberSeparators(
+      platform::NumberSeparators{u",", u"\u00A0"});
   EXPECT_EQ(platform::UserNumberSeparators().decimal, u",");
   EXPECT_EQ(platform::UserNumberSeparators().thousands, u"\u00A0");
   platform::OverrideNumberSeparators(std::nullopt);
@@ -203,7 +211,8 @@ TEST(Regional, SeparatorsOfTheUserLocale) {
 }
 
 TEST(Keyboard, EscapeIsReadFromTheKeyStateAndNeedsNoWatch) {
-  EXPECT_FALSE(EscPressed()) << "nobody holds the Escape key while the tests run";
+  EXPECT_FALSE(EscPressed())
+      << "nobody holds the Escape key while the tests run";
   {
     platform::EscapeWatch watch;
     platform::OverrideEscPressed([] { return true; });

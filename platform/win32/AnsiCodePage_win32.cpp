@@ -31,12 +31,12 @@ bool AllAscii(std::u16string_view text) {
 bool DecodeStrict(std::string_view bytes, std::wstring& wide) {
   if (bytes.size() > INT_MAX) return false;
   const int length = static_cast<int>(bytes.size());
-  const int size = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), length,
-                                         nullptr, 0);
+  const int size = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS,
+                                         bytes.data(), length, nullptr, 0);
   if (size <= 0) return false;
   wide.resize(static_cast<std::size_t>(size));
-  return ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), length, wide.data(),
-                               size) == size;
+  return ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(),
+                               length, wide.data(), size) == size;
 }
 
 /// Bytes with malformed sequences: one character at a time, so that each
@@ -61,7 +61,8 @@ std::u16string DecodeByCharacter(std::string_view bytes) {
       i += 2;
       continue;
     }
-    if (!::IsDBCSLeadByteEx(CP_ACP, b) && DecodeStrict(bytes.substr(i, 1), one)) {
+    if (!::IsDBCSLeadByteEx(CP_ACP, b) &&
+        DecodeStrict(bytes.substr(i, 1), one)) {
       out.append(one.begin(), one.end());
     } else {
       out.push_back(kReplacement);
@@ -85,12 +86,12 @@ std::string EncodeRun(std::wstring_view wide, bool* replaced) {
   const DWORD flags = WC_NO_BEST_FIT_CHARS;
   BOOL usedDefault = FALSE;
   BOOL* used = replaced != nullptr ? &usedDefault : nullptr;
-  const int size = ::WideCharToMultiByte(CP_ACP, flags, wide.data(), length, nullptr, 0,
-                                         nullptr, used);
+  const int size = ::WideCharToMultiByte(CP_ACP, flags, wide.data(), length,
+                                         nullptr, 0, nullptr, used);
   if (size <= 0) return {};
   std::string out(static_cast<std::size_t>(size), '\0');
-  const int got = ::WideCharToMultiByte(CP_ACP, flags, wide.data(), length, out.data(), size,
-                                        nullptr, used);
+  const int got = ::WideCharToMultiByte(CP_ACP, flags, wide.data(), length,
+                                        out.data(), size, nullptr, used);
   out.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   if (replaced != nullptr) *replaced = usedDefault != FALSE;
   return out;
@@ -128,7 +129,7 @@ std::string EncodeAnsi(std::u16string_view text) {
   for (std::size_t i = 0; i + 1 < wide.size(); ++i) {
     if (!IsHighSurrogate(wide[i]) || !IsLowSurrogate(wide[i + 1])) continue;
     bool replaced = false;
-    const std::string pair = EncodeRun(std::wstring_view(wide).substr(i, 2), &replaced);
+    EncodeRun(std::wstring_view(wide).substr(i, 2), &replaced);
     if (!replaced) continue;
     out += EncodeRun(std::wstring_view(wide).substr(run, i - run), nullptr);
     out += DefaultCharacter();

@@ -43,8 +43,9 @@ bool ReadWholeFile(const std::u16string& path, std::string& bytes) {
   const std::wstring name = win32::ToWide(path);
   // Others may read the file at the same time; a folder does not open
   // without FILE_FLAG_BACKUP_SEMANTICS, so it is refused here.
-  FileHandle file(::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileHandle file(::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                nullptr));
   if (!file.ok()) return false;
   LARGE_INTEGER size{};
   if (::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) {
@@ -53,8 +54,8 @@ bool ReadWholeFile(const std::u16string& path, std::string& bytes) {
   std::string buffer(1 << 16, '\0');
   for (;;) {
     DWORD got = 0;
-    if (!::ReadFile(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got,
-                    nullptr)) {
+    if (!::ReadFile(file.get(), buffer.data(),
+                    static_cast<DWORD>(buffer.size()), &got, nullptr)) {
       bytes.clear();
       return false;
     }
@@ -66,14 +67,16 @@ bool ReadWholeFile(const std::u16string& path, std::string& bytes) {
 bool WriteWholeFile(const std::u16string& path, std::string_view bytes) {
   if (path.empty()) return false;
   const std::wstring name = win32::ToWide(path);
-  FileHandle file(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileHandle file(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.ok()) return false;
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const DWORD want = static_cast<DWORD>(std::min(bytes.size() - done, kChunk));
+    const DWORD want =
+        static_cast<DWORD>(std::min(bytes.size() - done, kChunk));
     DWORD put = 0;
-    if (!::WriteFile(file.get(), bytes.data() + done, want, &put, nullptr) || put == 0) {
+    if (!::WriteFile(file.get(), bytes.data() + done, want, &put, nullptr) ||
+        put == 0) {
       return false;  // a disk full shows up as a failure or as nothing written
     }
     done += put;
@@ -91,9 +94,9 @@ bool IsExistingFile(const std::u16string& path) {
   }
   // A symbolic link or junction: the attributes above are the link's own.
   // Opening it follows the link; a dangling link does not open.
-  FileHandle target(::CreateFileW(name.c_str(), 0,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  FileHandle target(::CreateFileW(
+      name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!target.ok()) return false;
   BY_HANDLE_FILE_INFORMATION info{};
   if (!::GetFileInformationByHandle(target.get(), &info)) return false;

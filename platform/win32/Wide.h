@@ -8,7 +8,8 @@
 
 namespace platform::win32 {
 
-static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows wide characters are UTF-16 code units");
+static_assert(sizeof(wchar_t) == sizeof(char16_t),
+              "Windows wide characters are UTF-16 code units");
 
 inline std::wstring ToWide(std::u16string_view text) {
   return std::wstring(text.begin(), text.end());
