@@ -96,7 +96,7 @@ position() {  # the window's outer top-left as "x y"
 same_file() {  # what, expected file, actual file
   if cmp -s "$2" "$3"; then pass "$1"; else
     fail "$1"
-    diff <(xxd "$2") <(xxd "$3") | head -20 >&2 || true
+    cmp -l "$2" "$3" | head -20 >&2 || true
   fi
 }
 
