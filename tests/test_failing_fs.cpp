@@ -25,6 +25,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,9 @@ std::vector<FsCase> Cases() {
        nullptr, Left::Output, Left::Removed, {}},
   };
 }
+
+/// A case shows as its name in test listings.
+void PrintTo(const FsCase& c, std::ostream* os) { *os << c.name; }
 
 class FailingFs : public testing::TestWithParam<FsCase> {};
 
