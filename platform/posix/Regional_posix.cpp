@@ -3,26 +3,12 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include <mutex>
-
-#include "platform/Regional.h"
+#include "platform/RegionalOs.h"
 #include "platform/TextCodec.h"
 
 namespace platform {
-namespace {
 
-struct State {
-  std::mutex mutex;
-  std::optional<NumberSeparators> override;
-  std::optional<NumberSeparators> cached;
-};
-
-State& TheState() {
-  static State state;
-  return state;
-}
-
-NumberSeparators ReadLocale() {
+NumberSeparators ReadUserNumberSeparators() {
   NumberSeparators seps{u".", u""};  // the C locale's conventions
   // newlocale with "" takes the user's settings from the environment without
   // changing the program's own C locale, on which nothing else depends.
@@ -35,22 +21,6 @@ NumberSeparators ReadLocale() {
   if (thousands != nullptr) seps.thousands = DecodeUtf8(thousands);
   ::freelocale(loc);
   return seps;
-}
-
-}  // namespace
-
-NumberSeparators UserNumberSeparators() {
-  State& state = TheState();
-  std::lock_guard lock(state.mutex);
-  if (state.override) return *state.override;
-  if (!state.cached) state.cached = ReadLocale();
-  return *state.cached;
-}
-
-void OverrideNumberSeparators(std::optional<NumberSeparators> separators) {
-  State& state = TheState();
-  std::lock_guard lock(state.mutex);
-  state.override = std::move(separators);
 }
 
 }  // namespace platform

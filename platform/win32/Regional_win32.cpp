@@ -2,24 +2,11 @@
 // separators of the user's locale in the regional settings.
 #include <windows.h>
 
-#include <mutex>
-
-#include "platform/Regional.h"
+#include "platform/RegionalOs.h"
 #include "platform/win32/Wide.h"
 
 namespace platform {
 namespace {
-
-struct State {
-  std::mutex mutex;
-  std::optional<NumberSeparators> override;
-  std::optional<NumberSeparators> cached;
-};
-
-State& TheState() {
-  static State state;
-  return state;
-}
 
 /// One locale text of the user's settings; std::nullopt when it cannot be read.
 std::optional<std::u16string> UserLocaleText(LCTYPE type) {
@@ -37,7 +24,9 @@ std::optional<std::u16string> UserLocaleText(LCTYPE type) {
   return win32::FromWide(buffer);
 }
 
-NumberSeparators ReadLocale() {
+}  // namespace
+
+NumberSeparators ReadUserNumberSeparators() {
   NumberSeparators seps{u".", u","};  // the conventions of most user settings
   if (auto decimal = UserLocaleText(LOCALE_SDECIMAL);
       decimal && !decimal->empty()) {
@@ -46,22 +35,6 @@ NumberSeparators ReadLocale() {
   if (auto thousands = UserLocaleText(LOCALE_STHOUSAND))
     seps.thousands = *thousands;
   return seps;
-}
-
-}  // namespace
-
-NumberSeparators UserNumberSeparators() {
-  State& state = TheState();
-  std::lock_guard lock(state.mutex);
-  if (state.override) return *state.override;
-  if (!state.cached) state.cached = ReadLocale();
-  return *state.cached;
-}
-
-void OverrideNumberSeparators(std::optional<NumberSeparators> separators) {
-  State& state = TheState();
-  std::lock_guard lock(state.mutex);
-  state.override = std::move(separators);
 }
 
 }  // namespace platform
