@@ -1,11 +1,15 @@
 // Reading the interchange file JWC_TEMP.TXT: decoding, cutting lines into
 // fields, and the command table that turns each line into settings, indicated
 // points and entities.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/TableGrowth.h"
@@ -21,6 +25,11 @@ using namespace std::string_view_literals;
 /// (there is no place for them in the data model).
 constexpr std::size_t kMaxFields = 400;
 
+/// The reader decodes the file in blocks of about this many bytes (each
+/// ending at a line break), so that a large file's decoded text is never held
+/// whole beside its bytes.
+constexpr std::size_t kDecodeBlock = 64 * 1024;
+
 /// "hrgb" fills at most RGB[1..356]; further values are ignored.
 constexpr std::size_t kMaxRgb = 356;
 
@@ -33,11 +42,58 @@ constexpr char16_t kTab = u'\t';
 constexpr char16_t kQuote = u'"';
 constexpr char16_t kEquals = u'=';
 
+/// CR, LF or NUL: a line ends there (the text, at a NUL). One comparison
+/// passes over every printable character.
+template <typename Char>
+inline bool IsLineBreakOrNul(Char c) {
+  return static_cast<std::make_unsigned_t<Char>>(c) <= u'\r' &&
+         (c == '\r' || c == '\n' || c == '\0');
+}
+
+/// The first CR, LF or NUL among ASCII bytes, or end; eight bytes at a time
+/// (a word holds one when one of its bytes is below 0x0E, which a word of
+/// ASCII bytes shows in the high bit of that byte).
+const char* FindLineBreakOrNul(const char* p, const char* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  while (end - p >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    if (((word - kOnes * 0x0E) & ~word & kHighBits) != 0) break;
+    p += 8;
+  }
+  while (p < end && !IsLineBreakOrNul(*p)) ++p;
+  return p;
+}
+
+/// True when every byte is ASCII; eight bytes at a time.
+bool IsAscii(std::string_view bytes) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  std::size_t i = 0;
+  std::uint64_t any = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    any |= word;
+  }
+  for (; i < bytes.size(); ++i) any |= static_cast<unsigned char>(bytes[i]);
+  return (any & kHighBits) == 0;
+}
+
 /// Characters that are neither separators nor switches while splitting:
 /// everything at or above U+0020 but the blank, the double quote and the
 /// equals sign (full-width forms, kana, kanji, surrogates included).
 inline bool IsPlainSplitting(char16_t c) {
-  return c > kBlank && c != kQuote && c != kEquals;
+  // Below U+0040 a bit mask of the plain characters (digits, signs, the
+  // decimal point) decides in one step.
+  constexpr std::uint64_t kPlainBelow40 = [] {
+    std::uint64_t mask = 0;
+    for (char16_t k = kBlank + 1; k < 0x40; ++k) {
+      if (k != kQuote && k != kEquals) mask |= std::uint64_t{1} << k;
+    }
+    return mask;
+  }();
+  return c >= 0x40 || ((kPlainBelow40 >> c) & 1u) != 0;
 }
 
 /// Cuts one line into fields, reusing the strings of fields (their capacity
@@ -156,30 +212,86 @@ int ReduceSolid(const double* xy, int count, int keep[4]) {
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
   if (!ExistFile(fn)) return false;
-  platform::TextEncoding encoding = platform::TextEncoding::Ansi;
-  std::u16string text;
-  {
-    std::string bytes;
-    if (!platform::ReadWholeFile(fn, bytes)) return false;
-    text = platform::DecodeText(bytes, encoding);
-  }
+  std::string bytes;
+  if (!platform::ReadWholeFile(fn, bytes)) return false;
+  std::size_t mark = 0;
+  const platform::TextEncoding encoding = platform::DetectMark(bytes, mark);
   MojiCode = encoding == platform::TextEncoding::Utf8;
+  const std::string_view body = std::string_view(bytes).substr(mark);
 
   // Lines end at CR LF, a lone CR or a lone LF; the text ends at its first
-  // NUL. One line buffer serves every line.
+  // NUL. One line buffer serves every line. False once the NUL is reached.
   std::u16string line;
-  const char16_t* p = text.data();
-  const char16_t* const end = p + text.size();
-  while (p < end) {
-    const char16_t* start = p;
-    while (p < end && *p != u'\r' && *p != u'\n' && *p != u'\0') ++p;
-    if (p != start) {
-      line.assign(start, static_cast<std::size_t>(p - start));
-      ParseTempFile(line);
+  auto parseLines = [this, &line](std::u16string_view text) {
+    const char16_t* p = text.data();
+    const char16_t* const end = p + text.size();
+    while (p < end) {
+      const char16_t* start = p;
+      while (p < end && !IsLineBreakOrNul(*p)) ++p;
+      if (p != start) {
+        line.assign(start, static_cast<std::size_t>(p - start));
+        ParseTempFile(line);
+      }
+      if (p == end) break;
+      if (*p == u'\0') return false;
+      if (*p == u'\r' && p + 1 < end && p[1] == u'\n') ++p;
+      ++p;
     }
-    if (p == end || *p == u'\0') break;
-    if (*p == u'\r' && p + 1 < end && p[1] == u'\n') ++p;
-    ++p;
+    return true;
+  };
+
+  // The same for ASCII bytes, each line widened into the line buffer.
+  auto parseAsciiLines = [this, &line](std::string_view bytes) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+      const char* start = p;
+      p = FindLineBreakOrNul(p, end);
+      if (p != start) {
+        line.resize(static_cast<std::size_t>(p - start));
+        std::copy(start, p, line.begin());
+        ParseTempFile(line);
+      }
+      if (p == end) break;
+      if (*p == '\0') return false;
+      if (*p == '\r' && p + 1 < end && p[1] == '\n') ++p;
+      ++p;
+    }
+    return true;
+  };
+
+  if (encoding == platform::TextEncoding::Utf16LE ||
+      encoding == platform::TextEncoding::Utf16BE) {
+    parseLines(platform::DecodeUtf16(
+        body, encoding == platform::TextEncoding::Utf16BE));
+    return true;
+  }
+  // In the ANSI code page and in UTF-8 the bytes CR, LF and NUL stand for
+  // themselves only, never inside another character, and the decoders start
+  // afresh after them; so the text is decoded a block of whole lines at a
+  // time, each block ending before a line break, and the decoded text of a
+  // large file is never held whole.
+  std::size_t pos = 0;
+  while (pos < body.size()) {
+    std::size_t stop = std::min(body.size(), pos + kDecodeBlock);
+    while (stop < body.size() && !IsLineBreakOrNul(body[stop])) ++stop;
+    if (stop < body.size() && stop - 1 > pos && body[stop] == '\n' &&
+        body[stop - 1] == '\r') {
+      --stop;  // the block ends before the whole CR LF
+    }
+    const std::string_view block = body.substr(pos, stop - pos);
+    bool more = true;
+    if (IsAscii(block)) {
+      // Both decoders give each ASCII byte as the same code unit: the lines
+      // are cut from the bytes and widened one at a time.
+      more = parseAsciiLines(block);
+    } else {
+      more = parseLines(encoding == platform::TextEncoding::Utf8
+                            ? platform::DecodeUtf8(block)
+                            : platform::DecodeAnsi(block));
+    }
+    if (!more) break;
+    pos = stop;
   }
   return true;
 }

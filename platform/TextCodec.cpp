@@ -24,21 +24,34 @@ void AppendCodePoint(std::u16string& out, std::uint32_t cp) {
 
 }  // namespace
 
-std::u16string DecodeText(std::string_view bytes, TextEncoding& encoding) {
+TextEncoding DetectMark(std::string_view bytes, std::size_t& markSize) {
   if (StartsWith(bytes, "\xEF\xBB\xBF")) {
-    encoding = TextEncoding::Utf8;
-    return DecodeUtf8(bytes.substr(3));
+    markSize = 3;
+    return TextEncoding::Utf8;
   }
   if (StartsWith(bytes, "\xFF\xFE")) {
-    encoding = TextEncoding::Utf16LE;
-    return DecodeUtf16(bytes.substr(2), false);
+    markSize = 2;
+    return TextEncoding::Utf16LE;
   }
   if (StartsWith(bytes, "\xFE\xFF")) {
-    encoding = TextEncoding::Utf16BE;
-    return DecodeUtf16(bytes.substr(2), true);
+    markSize = 2;
+    return TextEncoding::Utf16BE;
   }
-  encoding = TextEncoding::Ansi;
-  return DecodeAnsi(bytes);
+  markSize = 0;
+  return TextEncoding::Ansi;
+}
+
+std::u16string DecodeText(std::string_view bytes, TextEncoding& encoding) {
+  std::size_t mark = 0;
+  encoding = DetectMark(bytes, mark);
+  const std::string_view text = bytes.substr(mark);
+  switch (encoding) {
+    case TextEncoding::Utf8: return DecodeUtf8(text);
+    case TextEncoding::Utf16LE: return DecodeUtf16(text, false);
+    case TextEncoding::Utf16BE: return DecodeUtf16(text, true);
+    case TextEncoding::Ansi: break;
+  }
+  return DecodeAnsi(text);
 }
 
 std::u16string DecodeUtf8(std::string_view bytes) {

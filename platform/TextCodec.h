@@ -3,12 +3,18 @@
 // converter's replacement when encoding), never fatal.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
 enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+
+/// The encoding named by a leading byte-order mark (EF BB BF UTF-8, FF FE
+/// UTF-16 LE, FE FF UTF-16 BE), Ansi when there is none; markSize receives
+/// the mark's length in bytes (0 without one).
+TextEncoding DetectMark(std::string_view bytes, std::size_t& markSize);
 
 /// Decodes a whole file's bytes. A leading byte-order mark picks the encoding
 /// (EF BB BF UTF-8, FF FE UTF-16 LE, FE FF UTF-16 BE) and is dropped; without
