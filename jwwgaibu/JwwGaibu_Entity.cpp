@@ -23,13 +23,18 @@ constexpr std::int32_t kDefaultMarkCode = -3;
 /// The most fields a command line has ("sl" with four points).
 constexpr std::size_t kMaxFields = 8;
 
-/// A command line: the keyword, then each field after one blank. The fields
-/// are formatted first and the line is allocated once at its exact length:
-/// the buffer holds every line until the end, so slack would add up.
+/// A command line: the keyword, then each field after one blank. The line is
+/// gathered in a buffer on the stack (numbers written straight into it) and
+/// allocated once, at its exact length: the output buffer holds every line
+/// until the end, so slack would add up. A line too long for the stack
+/// buffer (a long text) goes on in a heap string.
 class CommandLine {
  public:
-  explicit CommandLine(std::u16string_view keyword) : keyword_(keyword) {}
-  CommandLine& operator<<(double v) { return Add(RealStr(v)); }
+  explicit CommandLine(std::u16string_view keyword) { Append(keyword); }
+  CommandLine& operator<<(double v) {
+    char16_t text[kRealStrMaxLength];
+    return Add(std::u16string_view(text, RealStrTo(v, text)));
+  }
   CommandLine& Int(std::int32_t v) { return Add(IntStr(v)); }
   /// A blank, a double quote, then the text to the end of the line.
   CommandLine& Quoted(std::u16string_view text) {
@@ -40,32 +45,36 @@ class CommandLine {
   /// The line. A plain line has no keyword, and no blank before its first
   /// field.
   std::u16string Take() {
-    std::size_t size = keyword_.size() + (hasQuoted_ ? 2 + quoted_.size() : 0);
-    for (std::size_t i = 0; i < n_; ++i) size += 1 + fields_[i].size();
-    if (keyword_.empty() && n_ > 0) --size;
-    std::u16string line;
-    line.reserve(size);
-    line += keyword_;
-    for (std::size_t i = 0; i < n_; ++i) {
-      if (i > 0 || !keyword_.empty()) line += u' ';
-      line += fields_[i];
-    }
     if (hasQuoted_) {
-      line += u" \"";
-      line += quoted_;
+      Append(u" \"");
+      Append(quoted_);
     }
-    return line;
+    if (!heap_.empty()) return std::u16string(heap_);  // at its exact length
+    return std::u16string(stack_.data(), size_);
   }
 
  private:
-  CommandLine& Add(std::u16string&& field) {
-    if (n_ < kMaxFields) fields_[n_++] = std::move(field);
+  CommandLine& Add(std::u16string_view field) {
+    if (fields_ == kMaxFields) return *this;
+    if (fields_ > 0 || size_ > 0 || !heap_.empty()) Append(u" ");
+    Append(field);
+    ++fields_;
     return *this;
   }
+  void Append(std::u16string_view s) {
+    if (heap_.empty() && size_ + s.size() <= stack_.size()) {
+      std::copy(s.begin(), s.end(), stack_.data() + size_);
+      size_ += s.size();
+      return;
+    }
+    if (heap_.empty()) heap_.assign(stack_.data(), size_);
+    heap_ += s;
+  }
 
-  std::u16string_view keyword_;
-  std::array<std::u16string, kMaxFields> fields_;
-  std::size_t n_ = 0;
+  std::array<char16_t, 160> stack_;
+  std::size_t size_ = 0;   ///< code units used in stack_
+  std::u16string heap_;    ///< the whole line once it outgrew stack_
+  std::size_t fields_ = 0;
   std::u16string_view quoted_;
   bool hasQuoted_ = false;
 };

@@ -34,6 +34,15 @@ double ValReal(std::u16string_view s);
 /// file, whose readers accept nothing else.
 std::u16string RealStr(double v);
 
+/// The longest text of RealStr, in code units: a sign, 15 digits, a point,
+/// "E" and a signed three-digit exponent; or a sign, "0.", three zeros and 15
+/// digits.
+inline constexpr std::size_t kRealStrMaxLength = 24;
+
+/// RealStr written into out instead of a text of its own, for the writer,
+/// which builds whole command lines so; returns the count of code units.
+std::size_t RealStrTo(double v, char16_t (&out)[kRealStrMaxLength]);
+
 /// The value with exactly n decimals (0 to 18; above 18 gives 2, below 0
 /// gives 0) and digit grouping, in the user's regional separators: for texts
 /// shown to the user. An infinity or not-a-number is written as RealStr does.

@@ -1,6 +1,7 @@
 // Text forms of numbers: the integer and real fields of the interchange file
 // and the settings file, and the total length shown to the user.
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -48,7 +49,82 @@ struct Decimal18 {
   int exponent = 0;
 };
 
+#ifdef __SIZEOF_INT128__
+/// ToDecimal18 in integer arithmetic for the magnitudes of drawing
+/// coordinates and lengths, from 1e-5 to 2^53: the double is m x 2^-s with
+/// integer m, and m x 10^a / 2^s, with a chosen to leave 18 digits before
+/// the point, is computed exactly in 128 bits and rounded to the nearest
+/// integer, a tie to the even one, as std::to_chars rounds. False for any
+/// other magnitude, which goes through std::to_chars.
+bool ToDecimal18Exact(double magnitude, Decimal18& d) {
+  using U128 = unsigned __int128;
+  constexpr int kMaxScale = 22;  // 10^22 x 2^53 stays below 2^128
+  if (!(magnitude >= 1e-5 && magnitude < 9007199254740992.0)) return false;
+  // A normal double: 52 stored bits under an implicit leading 1.
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const int biased = static_cast<int>(bits >> 52);
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) |
+                          (std::uint64_t{1} << 52);
+  const int binExp = biased - 1022;  // magnitude = 0.1xxx (binary) x 2^binExp
+  const int shift = 53 - binExp;     // magnitude = m / 2^shift, shift >= 0
+  if (shift < 0 || shift > 127) return false;
+
+  static constexpr auto kPow10 = [] {
+    std::array<U128, kMaxScale + 1> p{};
+    p[0] = 1;
+    for (int i = 1; i <= kMaxScale; ++i) p[i] = p[i - 1] * 10;
+    return p;
+  }();
+  const U128 low = kPow10[kConvertDigits - 1];  // 10^17
+  const U128 high = kPow10[kConvertDigits];     // 10^18
+
+  // Decimal exponent of the first digit: the logarithm's guess, corrected
+  // until the scaled value has exactly 18 digits before the point.
+  // floor((binExp - 1) x log10(2)), with 78913 / 2^18 standing for log10(2).
+  int exp10 = ((binExp - 1) * 78913) >> 18;
+  for (int tries = 0; tries < 3; ++tries) {
+    const int a = kConvertDigits - 1 - exp10;
+    if (a < 0 || a > kMaxScale) return false;
+    const U128 num = static_cast<U128>(m) * kPow10[a];
+    U128 q = shift == 0 ? num : num >> shift;
+    if (q < low) {
+      --exp10;
+      continue;
+    }
+    if (q >= high) {
+      ++exp10;
+      continue;
+    }
+    if (shift > 0) {
+      const U128 rest = num - (q << shift);
+      const U128 half = U128{1} << (shift - 1);
+      if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    }
+    if (q == high) {  // 999...9.5 rounded up to the next power of ten
+      q = low;
+      ++exp10;
+    }
+    // Two halves of nine digits each, in 32-bit arithmetic.
+    const auto digits = static_cast<std::uint64_t>(q);
+    auto upper = static_cast<std::uint32_t>(digits / 1'000'000'000);
+    auto lower = static_cast<std::uint32_t>(digits % 1'000'000'000);
+    for (int i = kConvertDigits / 2 - 1; i >= 0; --i) {
+      d.digits[i] = static_cast<char>('0' + upper % 10);
+      d.digits[i + kConvertDigits / 2] = static_cast<char>('0' + lower % 10);
+      upper /= 10;
+      lower /= 10;
+    }
+    d.exponent = exp10 + 1;  // d.ddd x 10^x is 0.dddd x 10^(x+1)
+    return true;
+  }
+  return false;
+}
+#else
+bool ToDecimal18Exact(double, Decimal18&) { return false; }
+#endif
+
 Decimal18 ToDecimal18(double magnitude) {
+  if (Decimal18 exact; ToDecimal18Exact(magnitude, exact)) return exact;
   // "d.ddddddddddddddddde+XXX": 1 + 1 + 17 + 1 + sign + up to 3 digits.
   std::array<char, 32> buf{};
   const auto res =
@@ -77,12 +153,6 @@ bool NonFiniteText(double v, std::u16string& out) {
 
 void AppendAscii(std::u16string& out, std::string_view ascii) {
   for (char c : ascii) out.push_back(static_cast<char16_t>(c));
-}
-
-void AppendDecimal(std::u16string& out, int value) {
-  std::array<char, 16> buf{};
-  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value);
-  AppendAscii(out, std::string_view(buf.data(), res.ptr - buf.data()));
 }
 
 /// Rounds the digits in place to their first `keep`, a 5 or more in the
@@ -155,61 +225,51 @@ std::u16string IntStr(std::int32_t v) {
 
 double ValReal(std::u16string_view s) {
   const std::size_t n = s.size();
-  std::size_t i = 0;
-  while (i < n && s[i] == u' ') ++i;
-  bool negative = false;
-  if (i < n && (s[i] == u'+' || s[i] == u'-')) {
-    negative = s[i] == u'-';
-    ++i;
-  }
-  // Check the whole form first: [digits][.digits] with at least one digit,
-  // then an optional exponent with at least one digit, then the end.
-  const std::size_t intStart = i;
-  while (i < n && IsDigit(s[i])) ++i;
-  const std::size_t intEnd = i;
-  std::size_t fracStart = i, fracEnd = i;
-  if (i < n && s[i] == u'.') {
-    fracStart = ++i;
-    while (i < n && IsDigit(s[i])) ++i;
-    fracEnd = i;
-  }
-  if (intEnd == intStart && fracEnd == fracStart) return 0;
-  std::size_t expStart = i, expEnd = i;  // sign and digits of the exponent
-  if (i < n && (s[i] == u'e' || s[i] == u'E')) {
-    expStart = ++i;
-    if (i < n && (s[i] == u'+' || s[i] == u'-')) ++i;
-    const std::size_t expDigits = i;
-    while (i < n && IsDigit(s[i])) ++i;
-    if (i == expDigits) return 0;
-    expEnd = i;
-  }
-  if (i != n) return 0;
-
-  // An ASCII copy in the one form the converter is sure to read alike on
-  // every library: "-" only, an integer part always, the exponent's own "+".
-  const std::size_t need = 1 + (intEnd - intStart) + 1 + 1 +
-                           (fracEnd - fracStart) + 1 + (expEnd - expStart);
+  // The field is checked and copied in one pass, into ASCII in the one form
+  // the converter is sure to read alike on every library: "-" only, an
+  // integer part always, the exponent's own "+" dropped. The copy is never
+  // longer than the field plus two characters.
   std::array<char, kRealStackBuffer> stackBuf;
   std::string heapBuf;
-  char* const first = need <= stackBuf.size()
+  char* const first = n + 2 <= stackBuf.size()
                           ? stackBuf.data()
-                          : (heapBuf.resize(need), heapBuf.data());
+                          : (heapBuf.resize(n + 2), heapBuf.data());
   char* p = first;
-  if (negative) *p++ = '-';
-  if (intEnd == intStart) *p++ = '0';
-  for (std::size_t k = intStart; k < intEnd; ++k)
-    *p++ = static_cast<char>(s[k]);
-  if (fracEnd > fracStart) {
+
+  std::size_t i = 0;
+  while (i < n && s[i] == u' ') ++i;
+  if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+    if (s[i] == u'-') *p++ = '-';
+    ++i;
+  }
+  // [digits][.digits] with at least one digit, then an optional exponent
+  // with at least one digit, then the end.
+  const std::size_t intStart = i;
+  while (i < n && IsDigit(s[i])) *p++ = static_cast<char>(s[i++]);
+  const bool hasInt = i > intStart;
+  if (!hasInt) *p++ = '0';
+  bool hasFrac = false;
+  if (i < n && s[i] == u'.') {
+    const std::size_t fracStart = ++i;
+    char* const dot = p;
     *p++ = '.';
-    for (std::size_t k = fracStart; k < fracEnd; ++k)
-      *p++ = static_cast<char>(s[k]);
+    while (i < n && IsDigit(s[i])) *p++ = static_cast<char>(s[i++]);
+    hasFrac = i > fracStart;
+    if (!hasFrac) p = dot;  // "5." reads as "5"
   }
-  if (expEnd > expStart) {
+  if (!hasInt && !hasFrac) return 0;
+  if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+    ++i;
     *p++ = 'e';
-    std::size_t k = expStart;
-    if (s[k] == u'+') ++k;
-    for (; k < expEnd; ++k) *p++ = static_cast<char>(s[k]);
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+      if (s[i] == u'-') *p++ = '-';
+      ++i;
+    }
+    const std::size_t expDigits = i;
+    while (i < n && IsDigit(s[i])) *p++ = static_cast<char>(s[i++]);
+    if (i == expDigits) return 0;
   }
+  if (i != n) return 0;
 
   double value = 0;
   const auto res = std::from_chars(first, p, value);
@@ -220,11 +280,21 @@ double ValReal(std::u16string_view s) {
   return value;
 }
 
-std::u16string RealStr(double v) {
-  std::u16string out;
-  if (NonFiniteText(v, out)) return out;
-  if (v == 0) return u"0";  // a negative zero too
-  if (v < 0) out.push_back(u'-');
+std::size_t RealStrTo(double v, char16_t (&out)[kRealStrMaxLength]) {
+  char16_t* p = out;
+  auto put = [&p](std::string_view ascii) {
+    for (const char c : ascii) *p++ = static_cast<char16_t>(c);
+  };
+  if (!std::isfinite(v)) {
+    if (std::signbit(v)) *p++ = u'-';
+    put(std::isnan(v) ? "NAN" : "INF");
+    return static_cast<std::size_t>(p - out);
+  }
+  if (v == 0) {  // a negative zero too
+    *p++ = u'0';
+    return 1;
+  }
+  if (v < 0) *p++ = u'-';
 
   // 18 significant digits first, then 15, a 5 in the 16th rounding up: the
   // two steps can differ from one direct rounding, and the file forms rely
@@ -242,30 +312,37 @@ std::u16string RealStr(double v) {
 
   // Written with a period always: these are the numbers of the interchange
   // file, and its readers accept no other decimal separator.
-  out.reserve(out.size() + count + 8);
   if (exponent >= -3 && exponent <= kRealDigits) {
     if (exponent <= 0) {
-      out += u"0.";
-      out.append(static_cast<std::size_t>(-exponent), u'0');
-      AppendAscii(out, digits);
+      put("0.");
+      for (int k = 0; k < -exponent; ++k) *p++ = u'0';
+      put(digits);
     } else if (count <= exponent) {
-      AppendAscii(out, digits);
-      out.append(static_cast<std::size_t>(exponent - count), u'0');
+      put(digits);
+      for (int k = 0; k < exponent - count; ++k) *p++ = u'0';
     } else {
-      AppendAscii(out, digits.substr(0, exponent));
-      out.push_back(u'.');
-      AppendAscii(out, digits.substr(exponent));
+      put(digits.substr(0, exponent));
+      *p++ = u'.';
+      put(digits.substr(exponent));
     }
   } else {
-    out.push_back(static_cast<char16_t>(digits[0]));
+    *p++ = static_cast<char16_t>(digits[0]);
     if (count > 1) {
-      out.push_back(u'.');
-      AppendAscii(out, digits.substr(1));
+      *p++ = u'.';
+      put(digits.substr(1));
     }
-    out.push_back(u'E');
-    AppendDecimal(out, exponent - 1);
+    *p++ = u'E';
+    std::array<char, 16> buf{};
+    const auto res =
+        std::to_chars(buf.data(), buf.data() + buf.size(), exponent - 1);
+    put(std::string_view(buf.data(), res.ptr - buf.data()));
   }
-  return out;
+  return static_cast<std::size_t>(p - out);
+}
+
+std::u16string RealStr(double v) {
+  char16_t text[kRealStrMaxLength];
+  return std::u16string(text, RealStrTo(v, text));
 }
 
 std::u16string RealStrN(std::int32_t n, double v) {
