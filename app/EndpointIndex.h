@@ -62,28 +62,40 @@ class EndpointIndex {
   struct CellKey {
     AxisKey x, y;
   };
-  /// The entries whose cell key has this hash are order_[begin, end),
-  /// ascending. Two keys of equal hash share one range: the entries are
-  /// tested one by one anyway, so that costs time, never a wrong answer.
+  /// A slot of the open-addressed table of cells, keyed by the hash of the
+  /// cell key. Two keys of equal hash share one slot: the entries are tested
+  /// one by one anyway, so that costs time, never a wrong answer. A cell of
+  /// one or two entries (the ends meeting at a joint: nearly every cell) holds
+  /// them in the slot itself, ascending, so that a query touches no other
+  /// table; a larger cell holds a range of order_.
   struct Cell {
     std::uint64_t hash = 0;
-    std::int32_t begin = -1;  // -1: empty slot
-    std::int32_t end = 0;
+    /// kEmptySlot; an entry index (first of one or two); or, for a range,
+    /// kRangeBase - begin.
+    std::int32_t first = kEmptySlot;
+    /// The second entry index or -1; for a range, its end.
+    std::int32_t second = -1;
   };
+  static constexpr std::int32_t kEmptySlot = -1;
+  static constexpr std::int32_t kRangeBase = -2;
 
   static AxisKey KeyOf(double v);
   /// The one or two cells of an axis within which a match of v can lie.
   static std::int32_t CandidateKeys(double v, AxisKey (&keys)[2]);
   static std::uint64_t Hash(const CellKey& key);
   /// The slot of hash in cells_: its cell, or the empty slot where it would
-  /// go.
+  /// go. The top bits of the hash pick the first slot tried.
   std::size_t Slot(std::uint64_t hash) const;
   /// First position at or after pos not known to hold a used entry.
   std::int32_t NextCandidate(std::int32_t pos);
+  /// The lowest free entry of cell c that matches (x, y) and lies below
+  /// best, or best.
+  std::int32_t FindInCell(const Cell& c, double x, double y, std::int32_t best);
 
   const std::vector<TPntField>& pnt_;
-  std::vector<Cell> cells_;          // open addressing, size a power of two
-  std::vector<std::int32_t> order_;  // entry indices grouped by cell
+  std::vector<Cell> cells_;  // open addressing, size a power of two
+  int shift_ = 61;           // 64 - log2(cells_.size())
+  std::vector<std::int32_t> order_;  // entries of the larger cells, by cell
   // skip_[pos]: a position at or after pos such that every position between
   // holds a used entry; skip_[pos] == pos when pos is not known to be used.
   std::vector<std::int32_t> skip_;

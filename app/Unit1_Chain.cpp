@@ -2,8 +2,10 @@
 // arrive unordered and unconnected; the table lists the two ends of every
 // segment, and the chain is followed by matching ends in it.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <initializer_list>
 
 #include "app/EndpointIndex.h"
 #include "app/Unit1.h"
@@ -142,6 +144,10 @@ constexpr double kCellWindow = 0.05;
 /// fit a 64-bit integer with its neighbours.
 constexpr double kExactFrom = 4611686018427387904.0;
 
+/// From this many entries on, the index sorts its cell hashes by radix
+/// rather than by comparison.
+constexpr std::size_t kRadixSortFrom = 4096;
+
 std::uint64_t Mix(std::uint64_t z) {
   z += 0x9E3779B97F4A7C15ull;
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -181,8 +187,10 @@ std::uint64_t EndpointIndex::Hash(const CellKey& key) {
 
 std::size_t EndpointIndex::Slot(std::uint64_t hash) const {
   const std::size_t mask = cells_.size() - 1;
-  std::size_t s = static_cast<std::size_t>(hash) & mask;
-  while (cells_[s].begin >= 0 && cells_[s].hash != hash) s = (s + 1) & mask;
+  auto s = static_cast<std::size_t>(hash >> shift_);
+  while (cells_[s].first != kEmptySlot && cells_[s].hash != hash) {
+    s = (s + 1) & mask;
+  }
   return s;
 }
 
@@ -190,45 +198,88 @@ EndpointIndex::EndpointIndex(const std::vector<TPntField>& pnt, std::int32_t pn)
     : pnt_(pnt) {
   const std::int32_t n =
       std::clamp<std::int32_t>(pn, 0, static_cast<std::int32_t>(pnt.size()));
-  auto indexed = [&](std::int32_t i) {
-    return std::isfinite(pnt[i].x) && std::isfinite(pnt[i].y);
+
+  // The cell hash of every entry with finite ends (a non-finite end matches
+  // nothing), sorted by hash and, within a hash, by index. Built in order
+  // of the hashes, the table is written front to back rather than at random,
+  // which for a long chain is most of the cost.
+  struct Hashed {
+    std::uint64_t hash;
+    std::int32_t index;
   };
+  std::vector<Hashed> hashed;
+  hashed.reserve(static_cast<std::size_t>(n));
+  for (std::int32_t i = 0; i < n; ++i) {
+    const TPntField& e = pnt[static_cast<std::size_t>(i)];
+    if (!std::isfinite(e.x) || !std::isfinite(e.y)) continue;
+    hashed.push_back({Hash(CellKey{KeyOf(e.x), KeyOf(e.y)}), i});
+  }
+  if (hashed.size() < kRadixSortFrom) {
+    std::sort(hashed.begin(), hashed.end(),
+              [](const Hashed& a, const Hashed& b) {
+                return a.hash != b.hash ? a.hash < b.hash : a.index < b.index;
+              });
+  } else {
+    // Eleven bits at a time, least significant first, each pass stable:
+    // entries of equal hash keep their index order. One reading counts the
+    // digits of every pass.
+    constexpr int kBits = 11;
+    constexpr int kPasses = (64 + kBits - 1) / kBits;
+    constexpr std::uint64_t kDigit = (std::uint64_t{1} << kBits) - 1;
+    std::vector<std::array<std::size_t, kDigit + 1>> start(kPasses);
+    for (const Hashed& h : hashed) {
+      for (int pass = 0; pass < kPasses; ++pass) {
+        ++start[pass][(h.hash >> (kBits * pass)) & kDigit];
+      }
+    }
+    std::vector<Hashed> other(hashed.size());
+    for (int pass = 0; pass < kPasses; ++pass) {
+      std::size_t sum = 0;
+      for (std::size_t& count : start[pass]) {
+        const std::size_t c = count;
+        count = sum;
+        sum += c;
+      }
+      for (const Hashed& h : hashed) {
+        other[start[pass][(h.hash >> (kBits * pass)) & kDigit]++] = h;
+      }
+      hashed.swap(other);
+    }
+  }
+  std::size_t cellCount = 0;
+  for (std::size_t k = 0; k < hashed.size(); ++k) {
+    if (k == 0 || hashed[k].hash != hashed[k - 1].hash) ++cellCount;
+  }
 
-  // At most one cell per entry; a table at most half full keeps probing
-  // short and always finds an empty slot.
+  // A table at most half full keeps probing short and always has an empty
+  // slot.
   std::size_t capacity = 8;
-  while (capacity < 2 * static_cast<std::size_t>(n)) capacity *= 2;
+  shift_ = 61;
+  while (capacity < 2 * cellCount) {
+    capacity *= 2;
+    --shift_;
+  }
   cells_.assign(capacity, Cell{});
-
-  // Count the entries of each cell (in end, for now).
-  std::vector<std::int32_t> slotOf(static_cast<std::size_t>(n), -1);
-  for (std::int32_t i = 0; i < n; ++i) {
-    if (!indexed(i)) continue;  // a non-finite end matches nothing
-    const std::uint64_t hash = Hash(CellKey{KeyOf(pnt[i].x), KeyOf(pnt[i].y)});
-    const std::size_t s = Slot(hash);
-    if (cells_[s].begin < 0) cells_[s] = Cell{hash, 0, 0};
-    ++cells_[s].end;
-    slotOf[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(s);
+  for (std::size_t k = 0; k < hashed.size();) {
+    std::size_t end = k + 1;
+    while (end < hashed.size() && hashed[end].hash == hashed[k].hash) ++end;
+    Cell& c = cells_[Slot(hashed[k].hash)];
+    c.hash = hashed[k].hash;
+    if (end - k <= 2) {
+      c.first = hashed[k].index;
+      c.second = end - k == 2 ? hashed[k + 1].index : -1;
+    } else {
+      c.first = kRangeBase - static_cast<std::int32_t>(order_.size());
+      for (std::size_t m = k; m < end; ++m) order_.push_back(hashed[m].index);
+      c.second = static_cast<std::int32_t>(order_.size());
+    }
+    k = end;
   }
 
-  // Give every cell its range, then fill the ranges in index order so that
-  // each holds its entries ascending.
-  std::int32_t total = 0;
-  for (Cell& c : cells_) {
-    if (c.begin < 0) continue;
-    const std::int32_t count = c.end;
-    c.begin = total;
-    c.end = total;
-    total += count;
+  skip_.resize(order_.size() + 1);
+  for (std::size_t p = 0; p < skip_.size(); ++p) {
+    skip_[p] = static_cast<std::int32_t>(p);
   }
-  order_.resize(static_cast<std::size_t>(total));
-  for (std::int32_t i = 0; i < n; ++i) {
-    const std::int32_t s = slotOf[static_cast<std::size_t>(i)];
-    if (s >= 0) order_[static_cast<std::size_t>(cells_[s].end++)] = i;
-  }
-
-  skip_.resize(static_cast<std::size_t>(total) + 1);
-  for (std::int32_t p = 0; p <= total; ++p) skip_[p] = p;
 }
 
 std::int32_t EndpointIndex::NextCandidate(std::int32_t pos) {
@@ -237,6 +288,32 @@ std::int32_t EndpointIndex::NextCandidate(std::int32_t pos) {
     pos = skip_[pos];
   }
   return pos;
+}
+
+std::int32_t EndpointIndex::FindInCell(const Cell& c, double x, double y,
+                                       std::int32_t best) {
+  if (c.first >= 0) {
+    for (const std::int32_t i : {c.first, c.second}) {
+      if (i < 0 || (best >= 0 && i >= best)) break;  // ascending
+      const TPntField& e = pnt_[static_cast<std::size_t>(i)];
+      if (e.fl && MatchesPoint(e, x, y)) return i;
+    }
+    return best;
+  }
+  const std::int32_t end = c.second;
+  std::int32_t pos = NextCandidate(kRangeBase - c.first);
+  while (pos < end) {
+    const std::int32_t i = order_[static_cast<std::size_t>(pos)];
+    if (best >= 0 && i >= best) break;  // ascending: nothing lower here
+    const TPntField& e = pnt_[static_cast<std::size_t>(i)];
+    if (!e.fl) {
+      skip_[pos] = pos + 1;  // used for good
+    } else if (MatchesPoint(e, x, y)) {
+      return i;
+    }
+    pos = NextCandidate(pos + 1);
+  }
+  return best;
 }
 
 std::int32_t EndpointIndex::FindFree(double x, double y) {
@@ -249,20 +326,8 @@ std::int32_t EndpointIndex::FindFree(double x, double y) {
   for (std::int32_t a = 0; a < nx; ++a) {
     for (std::int32_t b = 0; b < ny; ++b) {
       const Cell& cell = cells_[Slot(Hash(CellKey{xs[a], ys[b]}))];
-      if (cell.begin < 0) continue;
-      const std::int32_t end = cell.end;
-      std::int32_t pos = NextCandidate(cell.begin);
-      while (pos < end) {
-        const std::int32_t i = order_[pos];
-        if (best >= 0 && i >= best) break;  // ascending: nothing lower here
-        if (!pnt_[i].fl) {
-          skip_[pos] = pos + 1;  // used for good
-        } else if (MatchesPoint(pnt_[i], x, y)) {
-          best = i;
-          break;
-        }
-        pos = NextCandidate(pos + 1);
-      }
+      if (cell.first == kEmptySlot) continue;
+      best = FindInCell(cell, x, y, best);
     }
   }
   return best;

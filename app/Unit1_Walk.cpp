@@ -1,6 +1,7 @@
 // Unit1: the division walk and the output sequence of a successful close.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/DivisionWalk.h"
 #include "app/EndpointIndex.h"
@@ -41,7 +42,6 @@ DivisionWalkResult DivisionWalk(TJGdata& JG, std::vector<TPntField>& pnt,
     TJwwEntArc arc;
     if (!isArc) {
       len = PointDist(curX, curY, otherX, otherY);
-      dir = PointAngle(otherX - curX, otherY - curY);
     } else if (entry.n >= 0 && entry.n < JG.EntArcN) {
       arc = JG.EntArc[entry.n];
       len = ArcLength(arc.cr, arc.he, arc.sa, arc.ea, arc.ka);
@@ -59,14 +59,23 @@ DivisionWalkResult DivisionWalk(TJGdata& JG, std::vector<TPntField>& pnt,
     double carried = run;
     run = run + len;
     total = total + len;
+    // A line's direction, only where it takes a point (most segments of a
+    // long chain take none at a larger distance).
+    double cosDir = 0.0;
+    double sinDir = 0.0;
+    if (!isArc && run >= d) {
+      dir = PointAngle(otherX - curX, otherY - curY);
+      cosDir = std::cos(dir);
+      sinDir = std::sin(dir);
+    }
     while (run >= d) {
       // Where d no longer changes run (run huge against d), every further
       // point would be the same point: this segment takes no more.
       if (run - d == run) break;
       const double s = d - carried;
       if (!isArc) {
-        px = px + s * std::cos(dir);
-        py = py + s * std::sin(dir);
+        px = px + s * cosDir;
+        py = py + s * sinDir;
       } else {
         double x = 0.0;
         double y = 0.0;
@@ -122,6 +131,10 @@ void TForm1::WriteDivision() {
   window_.SetLabel3Caption(u"連続線検索＆作図中です[ESC:中断]");
   const unit1::DivisionWalkResult walk =
       unit1::DivisionWalk(*JG, pnt, pn, ip, d);
+  // The endpoint table has served; its memory goes back before the output
+  // of a long chain is encoded beside the buffer (FormClose empties it in
+  // any case).
+  std::vector<TPntField>().swap(pnt);
   if (walk.stopped) {
     // An abandoned output hands the host nothing: the file says "hq" only.
     JG->StopJwwGaibu();
