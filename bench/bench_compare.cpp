@@ -18,7 +18,6 @@
 #include <fcntl.h>
 #include <geos_c.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,6 +74,9 @@ constexpr std::int32_t kBig = 1'000'000;
 /// points along n segments is quadratic; its run is cut after this much time
 /// and the whole run estimated from the points placed.
 constexpr double kGeosCapSeconds = 2.0;
+
+/// GNU time, which reports the peak memory of the program it starts.
+constexpr const char* kTimeProgram = "/usr/bin/time";
 
 enum class ChainKind { Lines, Arcs, TenthElliptic };
 
@@ -666,7 +668,10 @@ void BM_PartSave(benchmark::State& state, double d) {
 
 /// divpoint itself, from start to exit, in a folder of its own beside the
 /// chain's interchange file, the distance on standard input. Peak memory is
-/// the child's maximum resident set.
+/// the program's maximum resident set as /usr/bin/time reports it: the
+/// resource usage of a child spawned straight from this large process would
+/// count this process's pages too (the child shares them until it starts
+/// the program), and time starts the program from a small process of its own.
 void BM_Program(benchmark::State& state, double d) {
   Prepared& p = GetPrepared(ChainKind::Lines, kBig);
   const std::filesystem::path dir = WorkFolder() / "program";
@@ -682,6 +687,11 @@ void BM_Program(benchmark::State& state, double d) {
     platform::WriteWholeFile(U16(input), text);
   }
   const std::filesystem::path temp = dir / "JWC_TEMP.TXT";
+  const std::filesystem::path peakFile = dir / "peak.txt";
+  if (!std::filesystem::exists(kTimeProgram)) {
+    state.SkipWithError("/usr/bin/time is missing (Debian package time)");
+    return;
+  }
   long peakKb = 0;
   std::int64_t outputSize = 0;
   for (auto _ : state) {
@@ -692,23 +702,33 @@ void BM_Program(benchmark::State& state, double d) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::string exeName = exe.string();
-    char* argv[] = {exeName.data(), nullptr};
+    std::string timeName = kTimeProgram;
+    std::string format = "%M";  // maximum resident set, in KiB
+    std::string output = "-o";
+    std::string peakName = peakFile.string();
+    std::string formatFlag = "-f";
+    char* argv[] = {timeName.data(), formatFlag.data(), format.data(),
+                    output.data(),   peakName.data(),   exeName.data(),
+                    nullptr};
     char lang[] = "LC_ALL=C.UTF-8";
     char* envp[] = {lang, nullptr};
     pid_t pid = 0;
     const auto t0 = Clock::now();
     const int rc =
-        posix_spawn(&pid, exeName.c_str(), &actions, nullptr, argv, envp);
+        posix_spawn(&pid, timeName.c_str(), &actions, nullptr, argv, envp);
     int status = 0;
-    rusage usage{};
-    if (rc == 0) ::wait4(pid, &status, 0, &usage);
+    if (rc == 0) ::waitpid(pid, &status, 0);
     state.SetIterationTime(Seconds(Clock::now() - t0));
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       state.SkipWithError("divpoint did not run to its end");
       return;
     }
-    peakKb = std::max(peakKb, usage.ru_maxrss);
+    std::string peak;
+    platform::ReadWholeFile(U16(peakFile), peak);
+    long kb = 0;
+    std::from_chars(peak.data(), peak.data() + peak.size(), kb);
+    peakKb = std::max(peakKb, kb);
     outputSize = static_cast<std::int64_t>(std::filesystem::file_size(temp));
   }
   state.counters["peak_rss_bytes"] = static_cast<double>(peakKb) * 1024.0;
