@@ -74,8 +74,11 @@ constexpr std::int32_t kMaxEllipticArcs = 64;
 
 /// An upper estimate of the path length of everything the file holds, from
 /// the same reader the run uses; infinite when a sum overflows, NaN when the
-/// input is passed over.
-double LengthBound(const std::u16string& tempFile) {
+/// input is passed over. negative tells whether a segment may measure less
+/// than nothing: an arc of negative radius, or one whose end angle lies more
+/// than a turn below its start (the sweep gets 360 added once only).
+double LengthBound(const std::u16string& tempFile, bool& negative) {
+  negative = false;
   TJGdata jg;
   jg.OpenTempFile(tempFile);
   double sum = 0.0;
@@ -93,6 +96,7 @@ double LengthBound(const std::u16string& tempFile) {
   std::int32_t elliptic = 0;
   for (std::int32_t i = 0; i < jg.EntArcN; ++i) {
     const TJwwEntArc& a = jg.EntArc[static_cast<std::size_t>(i)];
+    if (a.cr < 0 || a.ea - a.sa < -360) negative = true;
     if (std::fabs(a.he - 1) > 1e-10 && ++elliptic > kMaxEllipticArcs) {
       return std::numeric_limits<double>::quiet_NaN();
     }
@@ -143,7 +147,7 @@ bool IsAttributeLine(std::u16string_view line) {
 }
 
 void CheckOutput(std::string_view out, bool utf8, bool escapeHeld, double d,
-                 const std::u16string& tempFile) {
+                 double bound, bool negative, const std::u16string& tempFile) {
   std::u16string text;
   if (utf8) {
     FUZZ_CHECK(out.starts_with("\xEF\xBB\xBF"));
@@ -182,9 +186,15 @@ void CheckOutput(std::string_view out, bool utf8, bool escapeHeld, double d,
   // One point per whole distance in the total; the path arithmetic may put
   // the last one on either side of an exact multiple, and the total shown is
   // rounded to three decimals.
-  const double expected = total / d;
-  const double slack = 2.0 + 0.0005 / d + expected * 1e-9;
-  FUZZ_CHECK(std::fabs(static_cast<double>(points) - expected) <= slack);
+  // A segment that measures less than nothing takes path back from the
+  // run, so then only the estimate of everything bounds the count.
+  if (negative) {
+    FUZZ_CHECK(static_cast<double>(points) <= bound / d + 2.0);
+  } else {
+    const double expected = total / d;
+    const double slack = 2.0 + 0.0005 / d + expected * 1e-9;
+    FUZZ_CHECK(std::fabs(static_cast<double>(points) - expected) <= slack);
+  }
 
   // The host reads the output back: it must read as commands, not fail.
   TJGdata back;
@@ -217,7 +227,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteBytes(tempFile, host);
 
   const double d = ValReal(distance);
-  if (d > 1e-8 && !(LengthBound(tempFile) / d <= kMaxPoints)) return -1;
+  bool negative = false;
+  const double bound = LengthBound(tempFile, negative);
+  if (d > 1e-8 && !(bound / d <= kMaxPoints)) return -1;
 
   const bool escapeHeld = (options & 1) != 0;
   platform::OverrideEscPressed([escapeHeld] { return escapeHeld; });
@@ -242,7 +254,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
       std::string out;
       FUZZ_CHECK(fuzz::ReadBytes(tempFile, out));
-      CheckOutput(out, host.starts_with("\xEF\xBB\xBF"), escapeHeld, d, tempFile);
+      CheckOutput(out, host.starts_with("\xEF\xBB\xBF"), escapeHeld, d, bound,
+                  negative, tempFile);
     }
   }
   platform::OverrideEscPressed(nullptr);

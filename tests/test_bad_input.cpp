@@ -131,6 +131,15 @@ std::vector<BadInputCase> Cases() {
       {"arc_with_negative_he", "hp1 10 0\r\nci 0 0 10 0 90 -1 0\r\n", "1", Ends::Complete, {}},
       {"elliptic_arc_with_enormous_ratio", "hp1 10 0\r\nci 0 0 10 0 90 1e200 0\r\n", "10",
        Ends::Complete, {}},
+      // Angles beyond a turn and a negative radius: the sweep gets 360 added
+      // once only, so such an arc may measure less than nothing; the walk
+      // still ends with its comment (found by fuzzing the division).
+      {"arc_end_angle_a_turn_below_start", "hp1 10 0\r\nci 0 0 10 454 u 1 0\r\n", "1",
+       Ends::Complete, {}},
+      {"arc_sweep_beyond_a_turn", "hp1 10 0\r\nci 0 0 10 0 454 1 0\r\n", "1",
+       Ends::Complete, {}},
+      {"arc_with_negative_radius", "hp1 -10 0\r\nci 0 0 -10 0 90 1 0\r\n", "1",
+       Ends::Complete, {}},
       {"closed_arc_of_radius_0", "hp1 0 0\r\nci 0 0 0 30 30 1 0\r\n", "1", Ends::StatusText,
        {std::string(kNoEnds)}},
       // More than ten million points: Escape stops the walk, the host gets
