@@ -93,8 +93,8 @@ class EndpointIndex {
   std::int32_t FindInCell(const Cell& c, double x, double y, std::int32_t best);
 
   const std::vector<TPntField>& pnt_;
-  std::vector<Cell> cells_;  // open addressing, size a power of two
-  int shift_ = 61;           // 64 - log2(cells_.size())
+  std::vector<Cell> cells_;          // open addressing, size a power of two
+  int shift_ = 61;                   // 64 - log2(cells_.size())
   std::vector<std::int32_t> order_;  // entries of the larger cells, by cell
   // skip_[pos]: a position at or after pos such that every position between
   // holds a used entry; skip_[pos] == pos when pos is not known to be used.

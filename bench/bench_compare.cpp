@@ -78,13 +78,20 @@ constexpr double kGeosCapSeconds = 2.0;
 /// GNU time, which reports the peak memory of the program it starts.
 constexpr const char* kTimeProgram = "/usr/bin/time";
 
-enum class ChainKind { Lines, Arcs, TenthElliptic };
+/// LinesInOrder: the line chain listed in walking order (ends still turned
+/// half the time), to show what the shuffled order of a real pick costs.
+enum class ChainKind { Lines, LinesInOrder, Arcs, TenthElliptic };
 
 const char* KindName(ChainKind k) {
   switch (k) {
-    case ChainKind::Lines: return "lines";
-    case ChainKind::Arcs: return "arcs";
-    case ChainKind::TenthElliptic: return "tenth_elliptic";
+    case ChainKind::Lines:
+      return "lines";
+    case ChainKind::LinesInOrder:
+      return "lines_in_order";
+    case ChainKind::Arcs:
+      return "arcs";
+    case ChainKind::TenthElliptic:
+      return "tenth_elliptic";
   }
   return "?";
 }
@@ -139,7 +146,7 @@ struct Chain {
 Chain MakeChain(ChainKind kind, std::int32_t segments) {
   std::mt19937_64 rng(kSeed);
   std::uniform_real_distribution<double> step(kStepMin, kStepMax);
-  std::uniform_real_distribution<double> turn(-30.0, 30.0);   // degrees
+  std::uniform_real_distribution<double> turn(-30.0, 30.0);  // degrees
   std::uniform_real_distribution<double> sweep(20.0, 60.0);  // degrees
   std::uniform_real_distribution<double> tilt(0.0, 180.0);
   std::bernoulli_distribution coin(0.5);
@@ -193,7 +200,8 @@ Chain MakeChain(ChainKind kind, std::int32_t segments) {
     p = next;
     if (kind == ChainKind::Lines) chain.polyline.push_back(p);
   }
-  std::shuffle(segs.begin(), segs.end(), rng);
+  if (kind != ChainKind::LinesInOrder)
+    std::shuffle(segs.begin(), segs.end(), rng);
 
   std::string& out = chain.file;
   out.reserve(static_cast<std::size_t>(segments) * 80 + 256);
@@ -226,9 +234,9 @@ Chain MakeChain(ChainKind kind, std::int32_t segments) {
 
 std::filesystem::path WorkFolder() {
   static const std::filesystem::path dir = [] {
-    std::filesystem::path d = std::filesystem::temp_directory_path() /
-                              ("divpoint_bench_compare_" +
-                               std::to_string(::getpid()));
+    std::filesystem::path d =
+        std::filesystem::temp_directory_path() /
+        ("divpoint_bench_compare_" + std::to_string(::getpid()));
     std::filesystem::create_directories(d);
     return d;
   }();
@@ -262,9 +270,8 @@ Prepared& GetPrepared(ChainKind kind, std::int32_t segments) {
   p->kind = kind;
   p->segments = segments;
   p->chain = MakeChain(kind, segments);
-  p->path = WorkFolder() /
-            (std::string(KindName(kind)) + "_" + std::to_string(segments) +
-             ".txt");
+  p->path = WorkFolder() / (std::string(KindName(kind)) + "_" +
+                            std::to_string(segments) + ".txt");
   platform::WriteWholeFile(U16(p->path), p->chain.file);
   p->jg = std::make_unique<TJGdata>();
   p->jg->OpenTempFile(U16(p->path));
@@ -490,8 +497,9 @@ void BM_Geos(benchmark::State& state, double d) {
       }
     }
     const double spent = Seconds(Clock::now() - t0);
-    state.SetIterationTime(spent * static_cast<double>(total) /
-                           static_cast<double>(std::max<std::int64_t>(placed, 1)));
+    state.SetIterationTime(
+        spent * static_cast<double>(total) /
+        static_cast<double>(std::max<std::int64_t>(placed, 1)));
   }
   GEOSGeom_destroy_r(ctx, line);
   GEOS_finish_r(ctx);
@@ -743,11 +751,12 @@ void Register() {
   const auto ms = benchmark::kMillisecond;
   // The walk at every size. Sizes ascending per kind, so that each chain is
   // generated once; the large line chain comes last and stays for the rest.
-  for (ChainKind kind :
-       {ChainKind::TenthElliptic, ChainKind::Arcs, ChainKind::Lines}) {
+  for (ChainKind kind : {ChainKind::TenthElliptic, ChainKind::Arcs,
+                         ChainKind::LinesInOrder, ChainKind::Lines}) {
     const std::int32_t largest =
         kind == ChainKind::TenthElliptic ? 10'000 : kBig;
-    for (std::int32_t n = 1000; n <= largest; n *= 10) {
+    const std::int32_t smallest = kind == ChainKind::LinesInOrder ? kBig : 1000;
+    for (std::int32_t n = smallest; n <= largest; n *= 10) {
       for (double d : {kDenseDistance, kSparseDistance}) {
         const std::string name = std::string("walk/") + KindName(kind) + "/" +
                                  std::to_string(n) + "/d" +
@@ -765,30 +774,66 @@ void Register() {
   for (double d : {kDenseDistance, kSparseDistance}) {
     const std::string sd = "/d" + std::to_string(static_cast<int>(d));
     RegisterBenchmark(("boost/points" + sd).c_str(), BM_Boost, d, false)
-        ->UseManualTime()->Unit(ms)->Iterations(1)->Repetitions(5);
+        ->UseManualTime()
+        ->Unit(ms)
+        ->Iterations(1)
+        ->Repetitions(5);
     RegisterBenchmark(("ideal/points" + sd).c_str(), BM_Ideal, d, false)
-        ->UseManualTime()->Unit(ms)->Iterations(1)->Repetitions(5);
+        ->UseManualTime()
+        ->Unit(ms)
+        ->Iterations(1)
+        ->Repetitions(5);
     RegisterBenchmark(("boost/commands" + sd).c_str(), BM_Boost, d, true)
-        ->UseManualTime()->Unit(ms)->Iterations(1)->Repetitions(3);
+        ->UseManualTime()
+        ->Unit(ms)
+        ->Iterations(1)
+        ->Repetitions(3);
     RegisterBenchmark(("ideal/commands" + sd).c_str(), BM_Ideal, d, true)
-        ->UseManualTime()->Unit(ms)->Iterations(1)->Repetitions(3);
+        ->UseManualTime()
+        ->Unit(ms)
+        ->Iterations(1)
+        ->Repetitions(3);
     RegisterBenchmark(("geos/points" + sd).c_str(), BM_Geos, d)
-        ->UseManualTime()->Unit(ms)->Iterations(1)->Repetitions(1);
+        ->UseManualTime()
+        ->Unit(ms)
+        ->Iterations(1)
+        ->Repetitions(1);
   }
   RegisterBenchmark("read/reader", BM_Read)
-      ->UseManualTime()->Unit(ms)->Iterations(1)->Repetitions(5);
+      ->UseManualTime()
+      ->Unit(ms)
+      ->Iterations(1)
+      ->Repetitions(5);
   RegisterBenchmark("read/ideal", BM_ReadIdeal)
-      ->UseManualTime()->Unit(ms)->Iterations(1)->Repetitions(5);
+      ->UseManualTime()
+      ->Unit(ms)
+      ->Iterations(1)
+      ->Repetitions(5);
   RegisterBenchmark("write/writer", BM_Write)
-      ->UseManualTime()->Unit(ms)->Iterations(1)->Repetitions(5);
+      ->UseManualTime()
+      ->Unit(ms)
+      ->Iterations(1)
+      ->Repetitions(5);
   RegisterBenchmark("write/ideal", BM_WriteIdeal)
-      ->UseManualTime()->Unit(ms)->Iterations(1)->Repetitions(5);
+      ->UseManualTime()
+      ->Unit(ms)
+      ->Iterations(1)
+      ->Repetitions(5);
   RegisterBenchmark("part/table", BM_PartTable)
-      ->UseManualTime()->Unit(ms)->Iterations(1)->Repetitions(5);
+      ->UseManualTime()
+      ->Unit(ms)
+      ->Iterations(1)
+      ->Repetitions(5);
   RegisterBenchmark("part/save/d1", BM_PartSave, kDenseDistance)
-      ->UseManualTime()->Unit(ms)->Iterations(1)->Repetitions(5);
+      ->UseManualTime()
+      ->Unit(ms)
+      ->Iterations(1)
+      ->Repetitions(5);
   RegisterBenchmark("program/d1", BM_Program, kDenseDistance)
-      ->UseManualTime()->Unit(ms)->Iterations(1)->Repetitions(3);
+      ->UseManualTime()
+      ->Unit(ms)
+      ->Iterations(1)
+      ->Repetitions(3);
 }
 
 }  // namespace

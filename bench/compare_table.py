@@ -121,6 +121,18 @@ def main():
             rows.append((f"  walk vs {label}", fmt_time(w),
                          fmt_time(ms(b)), f"{r:.2f}x", target,
                          verdict(r <= limit)))
+        ordered = get(f"walk/lines_in_order/1000000/{d}")
+        if ordered is not None:
+            o = ms(ordered)
+            for peer, label, target, limit in (
+                    ("boost/points", "Boost line_interpolate", "", None),
+                    ("ideal/points", "ideal pass", "", None)):
+                b = get(f"{peer}/{d}")
+                if b is None:
+                    continue
+                rows.append((f"  same chain listed in order vs {label}",
+                             fmt_time(o), fmt_time(ms(b)),
+                             f"{o / ms(b):.2f}x", "(for reference)", ""))
         g = get(f"geos/points/{d}")
         if g is not None:
             est = "estimated from %d of %d points, capped at 2 s" % (

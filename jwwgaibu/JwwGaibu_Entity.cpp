@@ -72,8 +72,8 @@ class CommandLine {
   }
 
   std::array<char16_t, 160> stack_;
-  std::size_t size_ = 0;   ///< code units used in stack_
-  std::u16string heap_;    ///< the whole line once it outgrew stack_
+  std::size_t size_ = 0;  ///< code units used in stack_
+  std::u16string heap_;   ///< the whole line once it outgrew stack_
   std::size_t fields_ = 0;
   std::u16string_view quoted_;
   bool hasQuoted_ = false;

@@ -63,8 +63,8 @@ bool ToDecimal18Exact(double magnitude, Decimal18& d) {
   // A normal double: 52 stored bits under an implicit leading 1.
   const auto bits = std::bit_cast<std::uint64_t>(magnitude);
   const int biased = static_cast<int>(bits >> 52);
-  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) |
-                          (std::uint64_t{1} << 52);
+  const std::uint64_t m =
+      (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
   const int binExp = biased - 1022;  // magnitude = 0.1xxx (binary) x 2^binExp
   const int shift = 53 - binExp;     // magnitude = m / 2^shift, shift >= 0
   if (shift < 0 || shift > 127) return false;

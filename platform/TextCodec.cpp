@@ -46,10 +46,14 @@ std::u16string DecodeText(std::string_view bytes, TextEncoding& encoding) {
   encoding = DetectMark(bytes, mark);
   const std::string_view text = bytes.substr(mark);
   switch (encoding) {
-    case TextEncoding::Utf8: return DecodeUtf8(text);
-    case TextEncoding::Utf16LE: return DecodeUtf16(text, false);
-    case TextEncoding::Utf16BE: return DecodeUtf16(text, true);
-    case TextEncoding::Ansi: break;
+    case TextEncoding::Utf8:
+      return DecodeUtf8(text);
+    case TextEncoding::Utf16LE:
+      return DecodeUtf16(text, false);
+    case TextEncoding::Utf16BE:
+      return DecodeUtf16(text, true);
+    case TextEncoding::Ansi:
+      break;
   }
   return DecodeAnsi(text);
 }
