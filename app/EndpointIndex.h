@@ -94,7 +94,7 @@ class EndpointIndex {
 
   const std::vector<TPntField>& pnt_;
   std::vector<Cell> cells_;          // open addressing, size a power of two
-  int shift_ = 61;                   // 64 - log2(cells_.size())
+  int shift_ = 30;                   // hash bits - log2(cells_.size())
   std::vector<std::int32_t> order_;  // entries of the larger cells, by cell
   // skip_[pos]: a position at or after pos such that every position between
   // holds a used entry; skip_[pos] == pos when pos is not known to be used.

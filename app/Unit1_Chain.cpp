@@ -63,6 +63,12 @@ void MakeEndpointTable(TJGdata& JG, std::vector<TPntField>& pnt,
   // Lines: every line makes its pair, a line of zero length too.
   const std::int32_t lineCount = std::min<std::int32_t>(
       JG.EntLineN, static_cast<std::int32_t>(JG.EntLine.size()));
+  // Room for every pair at once (a circle or closed arc makes two halves):
+  // a long chain's table is then written once, not copied as it grows.
+  // Room reserved and never used costs no memory.
+  pnt.reserve(2 * (static_cast<std::size_t>(std::max(lineCount, 0)) +
+                   3 * static_cast<std::size_t>(std::max(JG.EntArcN, 0)) +
+                   2 * static_cast<std::size_t>(std::max(JG.EntCircN, 0))));
   for (std::int32_t i = 0; i < lineCount; ++i) {
     const TJwwEntLine& l = JG.EntLine[i];
     AppendPair(pnt, {l.x1, l.y1}, {l.x2, l.y2}, 0, i);
@@ -144,6 +150,10 @@ constexpr double kCellWindow = 0.05;
 /// fit a 64-bit integer with its neighbours.
 constexpr double kExactFrom = 4611686018427387904.0;
 
+/// Bits of a cell hash: with the 31 bits of an entry index they make one
+/// 64-bit key, and the index sorts its entries by key.
+constexpr int kHashBits = 33;
+
 /// From this many entries on, the index sorts its cell hashes by radix
 /// rather than by comparison.
 constexpr std::size_t kRadixSortFrom = 4096;
@@ -181,8 +191,10 @@ std::int32_t EndpointIndex::CandidateKeys(double v, AxisKey (&keys)[2]) {
 
 std::uint64_t EndpointIndex::Hash(const CellKey& key) {
   const std::uint64_t tags = (key.x.exact ? 1u : 0u) | (key.y.exact ? 2u : 0u);
-  return Mix(Mix(static_cast<std::uint64_t>(key.x.cell) ^ tags) ^
-             static_cast<std::uint64_t>(key.y.cell));
+  const std::uint64_t mixed =
+      Mix(Mix(static_cast<std::uint64_t>(key.x.cell) ^ tags) ^
+          static_cast<std::uint64_t>(key.y.cell));
+  return mixed >> (64 - kHashBits);
 }
 
 std::size_t EndpointIndex::Slot(std::uint64_t hash) const {
@@ -199,40 +211,39 @@ EndpointIndex::EndpointIndex(const std::vector<TPntField>& pnt, std::int32_t pn)
   const std::int32_t n =
       std::clamp<std::int32_t>(pn, 0, static_cast<std::int32_t>(pnt.size()));
 
-  // The cell hash of every entry with finite ends (a non-finite end matches
-  // nothing), sorted by hash and, within a hash, by index. Built in order
-  // of the hashes, the table is written front to back rather than at random,
-  // which for a long chain is most of the cost.
-  struct Hashed {
-    std::uint64_t hash;
-    std::int32_t index;
-  };
-  std::vector<Hashed> hashed;
-  hashed.reserve(static_cast<std::size_t>(n));
+  // Every entry with finite ends (a non-finite end matches nothing) as one
+  // key, its cell hash above its index, sorted: by hash and, within a hash,
+  // by index. Built in order of the hashes, the table is written front to
+  // back rather than at random, which for a long chain is most of the cost.
+  constexpr int kIndexBits = 64 - kHashBits;
+  static_assert(kIndexBits >= 31, "an entry index must fit below the hash");
+  std::vector<std::uint64_t> keys;
+  keys.reserve(static_cast<std::size_t>(n));
   for (std::int32_t i = 0; i < n; ++i) {
     const TPntField& e = pnt[static_cast<std::size_t>(i)];
     if (!std::isfinite(e.x) || !std::isfinite(e.y)) continue;
-    hashed.push_back({Hash(CellKey{KeyOf(e.x), KeyOf(e.y)}), i});
+    keys.push_back(Hash(CellKey{KeyOf(e.x), KeyOf(e.y)}) << kIndexBits |
+                   static_cast<std::uint64_t>(i));
   }
-  if (hashed.size() < kRadixSortFrom) {
-    std::sort(hashed.begin(), hashed.end(),
-              [](const Hashed& a, const Hashed& b) {
-                return a.hash != b.hash ? a.hash < b.hash : a.index < b.index;
-              });
+  if (keys.size() < kRadixSortFrom) {
+    std::sort(keys.begin(), keys.end());
   } else {
-    // Eleven bits at a time, least significant first, each pass stable:
-    // entries of equal hash keep their index order. One reading counts the
-    // digits of every pass.
+    // The keys arrive in index order, so a stable sort by the hash bits alone
+    // suffices: eleven bits at a time, least significant first. One reading
+    // counts the digits of every pass.
     constexpr int kBits = 11;
-    constexpr int kPasses = (64 + kBits - 1) / kBits;
+    constexpr int kPasses = (kHashBits + kBits - 1) / kBits;
     constexpr std::uint64_t kDigit = (std::uint64_t{1} << kBits) - 1;
+    auto digit = [](std::uint64_t key, int pass) {
+      return static_cast<std::size_t>((key >> (kIndexBits + kBits * pass)) &
+                                      kDigit);
+    };
     std::vector<std::array<std::size_t, kDigit + 1>> start(kPasses);
-    for (const Hashed& h : hashed) {
-      for (int pass = 0; pass < kPasses; ++pass) {
-        ++start[pass][(h.hash >> (kBits * pass)) & kDigit];
-      }
+    for (const std::uint64_t key : keys) {
+      for (int pass = 0; pass < kPasses; ++pass)
+        ++start[pass][digit(key, pass)];
     }
-    std::vector<Hashed> other(hashed.size());
+    std::vector<std::uint64_t> other(keys.size());
     for (int pass = 0; pass < kPasses; ++pass) {
       std::size_t sum = 0;
       for (std::size_t& count : start[pass]) {
@@ -240,37 +251,43 @@ EndpointIndex::EndpointIndex(const std::vector<TPntField>& pnt, std::int32_t pn)
         count = sum;
         sum += c;
       }
-      for (const Hashed& h : hashed) {
-        other[start[pass][(h.hash >> (kBits * pass)) & kDigit]++] = h;
+      for (const std::uint64_t key : keys) {
+        other[start[pass][digit(key, pass)]++] = key;
       }
-      hashed.swap(other);
+      keys.swap(other);
     }
   }
+  auto hashOf = [](std::uint64_t key) { return key >> kIndexBits; };
+  auto indexOf = [](std::uint64_t key) {
+    return static_cast<std::int32_t>(key &
+                                     ((std::uint64_t{1} << kIndexBits) - 1));
+  };
   std::size_t cellCount = 0;
-  for (std::size_t k = 0; k < hashed.size(); ++k) {
-    if (k == 0 || hashed[k].hash != hashed[k - 1].hash) ++cellCount;
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (k == 0 || hashOf(keys[k]) != hashOf(keys[k - 1])) ++cellCount;
   }
 
   // A table at most half full keeps probing short and always has an empty
   // slot.
   std::size_t capacity = 8;
-  shift_ = 61;
+  shift_ = kHashBits - 3;
   while (capacity < 2 * cellCount) {
     capacity *= 2;
     --shift_;
   }
   cells_.assign(capacity, Cell{});
-  for (std::size_t k = 0; k < hashed.size();) {
+  for (std::size_t k = 0; k < keys.size();) {
+    const std::uint64_t hash = hashOf(keys[k]);
     std::size_t end = k + 1;
-    while (end < hashed.size() && hashed[end].hash == hashed[k].hash) ++end;
-    Cell& c = cells_[Slot(hashed[k].hash)];
-    c.hash = hashed[k].hash;
+    while (end < keys.size() && hashOf(keys[end]) == hash) ++end;
+    Cell& c = cells_[Slot(hash)];
+    c.hash = hash;
     if (end - k <= 2) {
-      c.first = hashed[k].index;
-      c.second = end - k == 2 ? hashed[k + 1].index : -1;
+      c.first = indexOf(keys[k]);
+      c.second = end - k == 2 ? indexOf(keys[k + 1]) : -1;
     } else {
       c.first = kRangeBase - static_cast<std::int32_t>(order_.size());
-      for (std::size_t m = k; m < end; ++m) order_.push_back(hashed[m].index);
+      for (std::size_t m = k; m < end; ++m) order_.push_back(indexOf(keys[m]));
       c.second = static_cast<std::int32_t>(order_.size());
     }
     k = end;
