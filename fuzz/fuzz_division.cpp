@@ -102,10 +102,12 @@ double LengthBound(const std::u16string& tempFile, bool& negative) {
     }
     // A closed arc is walked as two halves cut at indicated point 1, which
     // together go once around (the sampled halves of a strange ellipse may
-    // each measure as much as the whole: twice the whole); an open arc is
-    // walked as it is.
+    // each measure as much as the whole: twice the whole). The store makes
+    // the halves of a flattening of zero circular: the circle is added too.
+    // An open arc is walked as it is.
     if (std::fabs(NormDeg(a.ea - a.sa)) <= 1e-10) {
       add(2 * ArcLength(a.cr, a.he, 0.0, 360.0, a.ka));
+      add(2 * std::numbers::pi * a.cr);
     } else {
       add(ArcLength(a.cr, a.he, a.sa, a.ea, a.ka));
     }
