@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <geos_c.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +35,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/DivisionWalk.h"
@@ -259,13 +261,17 @@ struct Prepared {
   std::vector<TPntField> pnt;
   std::int32_t pn = 0;
   std::int32_t ip = -1;
+  std::int64_t fileBytes = 0;
 };
 
+/// Every chain is generated once and kept: scripts/bench interleaves the
+/// repetitions of all benchmarks at random, so that a figure and its anchor
+/// meet the same load on a shared machine.
 Prepared& GetPrepared(ChainKind kind, std::int32_t segments) {
-  static std::unique_ptr<Prepared> last;
-  if (last && last->kind == kind && last->segments == segments) return *last;
-  if (last) std::filesystem::remove(last->path);
-  last.reset();
+  static std::map<std::pair<ChainKind, std::int32_t>, std::unique_ptr<Prepared>>
+      prepared;
+  std::unique_ptr<Prepared>& slot = prepared[{kind, segments}];
+  if (slot) return *slot;
   auto p = std::make_unique<Prepared>();
   p->kind = kind;
   p->segments = segments;
@@ -273,14 +279,22 @@ Prepared& GetPrepared(ChainKind kind, std::int32_t segments) {
   p->path = WorkFolder() / (std::string(KindName(kind)) + "_" +
                             std::to_string(segments) + ".txt");
   platform::WriteWholeFile(U16(p->path), p->chain.file);
+  p->fileBytes = static_cast<std::int64_t>(p->chain.file.size());
+  if (kind != ChainKind::Lines) std::string().swap(p->chain.file);
   p->jg = std::make_unique<TJGdata>();
   p->jg->OpenTempFile(U16(p->path));
   p->jg->S_Init();
   unit1::MakeEndpointTable(*p->jg, p->pnt, p->pn);
   p->ip = unit1::FindFirstMatch(p->pnt, p->pn, 0, 0);
-  last = std::move(p);
-  return *last;
+  slot = std::move(p);
+  return *slot;
 }
+
+/// Hands the memory that earlier runs freed back to the system before a run
+/// is timed, so that every run pays for its fresh pages (on this kind of
+/// machine a page fault costs microseconds) as the program does, whatever ran
+/// before it in this process.
+void FreshMemory() { ::malloc_trim(0); }
 
 double Seconds(Clock::duration d) {
   return std::chrono::duration<double>(d).count();
@@ -301,6 +315,7 @@ void BM_Walk(benchmark::State& state, ChainKind kind, std::int32_t segments,
   for (auto _ : state) {
     pnt = p.pnt;
     p.jg->StopJwwGaibu();
+    FreshMemory();
     const auto t0 = Clock::now();
     const unit1::DivisionWalkResult r =
         unit1::DivisionWalk(*p.jg, pnt, p.pn, p.ip, d);
@@ -382,14 +397,10 @@ bool SamePoints(const std::vector<Pt>& a, const std::vector<Pt>& b) {
 }
 
 const std::vector<Pt>& WalkPointsOf(Prepared& p, double d) {
-  static std::map<double, std::vector<Pt>> cache;
-  static const Prepared* owner = nullptr;
-  if (owner != &p) {
-    cache.clear();
-    owner = &p;
-  }
-  auto it = cache.find(d);
-  if (it == cache.end()) it = cache.emplace(d, WalkPoints(p, d)).first;
+  static std::map<std::pair<const Prepared*, double>, std::vector<Pt>> cache;
+  auto it = cache.find({&p, d});
+  if (it == cache.end())
+    it = cache.emplace(std::pair{&p, d}, WalkPoints(p, d)).first;
   return it->second;
 }
 
@@ -411,6 +422,7 @@ void BM_Boost(benchmark::State& state, double d, bool commands) {
   out.S_Init();
   for (auto _ : state) {
     out.StopJwwGaibu();
+    FreshMemory();
     const auto t0 = Clock::now();
     BgPoints pts;
     bg::line_interpolate(line, d, pts);
@@ -438,6 +450,7 @@ void BM_Ideal(benchmark::State& state, double d, bool commands) {
   out.S_Init();
   for (auto _ : state) {
     out.StopJwwGaibu();
+    FreshMemory();
     const auto t0 = Clock::now();
     std::vector<Pt> pts;
     if (commands) {
@@ -475,6 +488,7 @@ void BM_Geos(benchmark::State& state, double d) {
   for (auto _ : state) {
     // Points 0, k, 2k, ..., then 1, k + 1, ...: evenly spread at any cut.
     const std::int64_t stride = 997;
+    FreshMemory();
     const auto t0 = Clock::now();
     placed = 0;
     bool capped = false;
@@ -522,14 +536,14 @@ void BM_Read(benchmark::State& state) {
   Prepared& p = GetPrepared(ChainKind::Lines, kBig);
   const std::u16string path = U16(p.path);
   for (auto _ : state) {
+    FreshMemory();
     const auto t0 = Clock::now();
     TJGdata jg;
     jg.OpenTempFile(path);
     state.SetIterationTime(Seconds(Clock::now() - t0));
     benchmark::DoNotOptimize(jg.EntLineN);
   }
-  state.SetBytesProcessed(state.iterations() *
-                          static_cast<std::int64_t>(p.chain.file.size()));
+  state.SetBytesProcessed(state.iterations() * p.fileBytes);
 }
 
 /// The least a reader must do: load the bytes, cut them into lines and
@@ -538,6 +552,7 @@ void BM_ReadIdeal(benchmark::State& state) {
   Prepared& p = GetPrepared(ChainKind::Lines, kBig);
   const std::u16string path = U16(p.path);
   for (auto _ : state) {
+    FreshMemory();
     const auto t0 = Clock::now();
     std::string bytes;
     platform::ReadWholeFile(path, bytes);
@@ -565,8 +580,7 @@ void BM_ReadIdeal(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
     benchmark::DoNotOptimize(fields);
   }
-  state.SetBytesProcessed(state.iterations() *
-                          static_cast<std::int64_t>(p.chain.file.size()));
+  state.SetBytesProcessed(state.iterations() * p.fileBytes);
 }
 
 /// Drawing coordinates with three decimals, so that the writer's 15 digits
@@ -616,6 +630,7 @@ void BM_Write(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
+    FreshMemory();
     const auto t0 = Clock::now();
     write();
     state.SetIterationTime(Seconds(Clock::now() - t0));
@@ -629,6 +644,7 @@ void BM_WriteIdeal(benchmark::State& state) {
   const std::u16string path = U16(WorkFolder() / "written_ideal.txt");
   std::int64_t size = 0;
   for (auto _ : state) {
+    FreshMemory();
     const auto t0 = Clock::now();
     const std::string bytes = ToCharsFile(points);
     platform::WriteWholeFile(path, bytes);
@@ -651,11 +667,13 @@ void BM_PartTable(benchmark::State& state) {
   std::int32_t pn = 0;
   for (auto _ : state) {
     pnt = std::vector<TPntField>();
+    FreshMemory();
     const auto t0 = Clock::now();
     unit1::MakeEndpointTable(*p.jg, pnt, pn);
     benchmark::DoNotOptimize(unit1::FindFirstMatch(pnt, pn, 0, 0));
     state.SetIterationTime(Seconds(Clock::now() - t0));
   }
+  state.counters["entries"] = pn;
 }
 
 void BM_PartSave(benchmark::State& state, double d) {
@@ -667,6 +685,7 @@ void BM_PartSave(benchmark::State& state, double d) {
       unit1::DivisionWalk(*p.jg, pnt, p.pn, p.ip, d);
   p.jg->S_Comment(u"total " + RealStrN(3, r.total) + u"mm");
   for (auto _ : state) {
+    FreshMemory();
     const auto t0 = Clock::now();
     p.jg->SaveTempFile(path);
     state.SetIterationTime(Seconds(Clock::now() - t0));
@@ -721,6 +740,7 @@ void BM_Program(benchmark::State& state, double d) {
     char lang[] = "LC_ALL=C.UTF-8";
     char* envp[] = {lang, nullptr};
     pid_t pid = 0;
+    FreshMemory();
     const auto t0 = Clock::now();
     const int rc =
         posix_spawn(&pid, timeName.c_str(), &actions, nullptr, argv, envp);

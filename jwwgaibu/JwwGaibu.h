@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// One indicated point of the host.
@@ -399,6 +400,9 @@ class TJGdata {
  private:
   // ---- Reader ---------------------------------------------------------------
   void ParseTempFile(const std::u16string& line);
+  /// Room in the order, line and arc tables for one entity per line of the
+  /// file's bytes.
+  void ReserveForLines(std::string_view bytes);
   void AddEntNo(std::int32_t kind, std::int32_t index);
   void GetCurAttr(TJwwEntAttr& a);
 

@@ -209,6 +209,27 @@ int ReduceSolid(const double* xy, int count, int keep[4]) {
 // Loading
 // ---------------------------------------------------------------------------
 
+void TJGdata::ReserveForLines(std::string_view bytes) {
+  // A large pick is lines and arcs, one entity per line of the file: room
+  // for as many as the file has lines lets those tables fill without being
+  // copied as they grow (a copy touches the memory twice over). The block
+  // growth of the counted tables is unchanged; room never filled costs no
+  // memory.
+  auto lines =
+      static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  if (lines == 0) {
+    lines =
+        static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r'));
+  }
+  if (lines < static_cast<std::size_t>(jwwgaibu::kTableBlock)) return;
+  const auto room = [lines](std::int32_t count) {
+    return static_cast<std::size_t>(std::max(count, 0)) + lines;
+  };
+  EntNo.reserve(room(EntN));
+  EntLine.reserve(room(EntLineN));
+  EntArc.reserve(room(EntArcN));
+}
+
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
   if (!ExistFile(fn)) return false;
@@ -218,6 +239,7 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
   const platform::TextEncoding encoding = platform::DetectMark(bytes, mark);
   MojiCode = encoding == platform::TextEncoding::Utf8;
   const std::string_view body = std::string_view(bytes).substr(mark);
+  ReserveForLines(body);
 
   // Lines end at CR LF, a lone CR or a lone LF; the text ends at its first
   // NUL. One line buffer serves every line. False once the NUL is reached.
