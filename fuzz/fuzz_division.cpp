@@ -72,46 +72,58 @@ class HarnessWindow final : public TForm1Window {
 /// so that measuring stays within a few milliseconds.
 constexpr std::int32_t kMaxEllipticArcs = 64;
 
+/// A point on an elliptic arc costs up to 3600 sampled pieces (fewer on a
+/// well-formed arc, where the pieces between two points add up to the
+/// distance; all of them on an arc of absurd sweep, whose samples scatter
+/// over the ellipse). Inputs whose points could cost more pieces than this
+/// in all are passed over: about two seconds under the sanitizers.
+constexpr double kMaxEllipticPieces = 4e6;
+
 /// An upper estimate of the path length of everything the file holds, from
-/// the same reader the run uses; infinite when a sum overflows, NaN when the
-/// input is passed over. negative tells whether a segment may measure less
-/// than nothing: an arc of negative radius, or one whose end angle lies more
-/// than a turn below its start (the sweep gets 360 added once only).
-double LengthBound(const std::u16string& tempFile, bool& negative) {
+/// the same reader the run uses, for the distance d; infinite when a sum
+/// overflows, NaN when the input is passed over. negative tells whether a
+/// segment may measure less than nothing: an arc of negative radius, or one
+/// whose end angle lies more than a turn below its start (the sweep gets 360
+/// added once only).
+double LengthBound(const std::u16string& tempFile, double d, bool& negative) {
   negative = false;
   TJGdata jg;
   jg.OpenTempFile(tempFile);
   double sum = 0.0;
   // A segment of non-finite length is passed over by the walk.
-  auto add = [&sum](double len) {
-    if (std::isfinite(len)) sum += std::fabs(len);
-  };
+  auto bounded = [](double len) { return std::isfinite(len) ? std::fabs(len) : 0.0; };
   for (std::int32_t i = 0; i < jg.EntLineN; ++i) {
     const TJwwEntLine& l = jg.EntLine[static_cast<std::size_t>(i)];
-    add(PointDist(l.x1, l.y1, l.x2, l.y2));
+    sum += bounded(PointDist(l.x1, l.y1, l.x2, l.y2));
   }
   for (std::int32_t i = 0; i < jg.EntCircN; ++i) {
-    add(2 * std::numbers::pi * jg.EntCirc[static_cast<std::size_t>(i)].cr);
+    sum += bounded(2 * std::numbers::pi * jg.EntCirc[static_cast<std::size_t>(i)].cr);
   }
   std::int32_t elliptic = 0;
+  double pieces = 0.0;
   for (std::int32_t i = 0; i < jg.EntArcN; ++i) {
     const TJwwEntArc& a = jg.EntArc[static_cast<std::size_t>(i)];
     if (a.cr < 0 || a.ea - a.sa < -360) negative = true;
-    if (std::fabs(a.he - 1) > 1e-10 && ++elliptic > kMaxEllipticArcs) {
+    const bool isElliptic = std::fabs(a.he - 1) > 1e-10;
+    if (isElliptic && ++elliptic > kMaxEllipticArcs) {
       return std::numeric_limits<double>::quiet_NaN();
     }
-    // A closed arc is walked as two halves cut at indicated point 1, which
-    // together go once around (the sampled halves of a strange ellipse may
-    // each measure as much as the whole: twice the whole). The store makes
-    // the halves of a flattening of zero circular: the circle is added too.
-    // An open arc is walked as it is.
+    // The arc as it stands: its ends differ unless its angles do, which may
+    // happen even when its sweep comes to a whole number of turns.
+    double len = bounded(ArcLength(a.cr, a.he, a.sa, a.ea, a.ka));
+    // A closed arc is also walked as two halves cut at indicated point 1,
+    // which together go once around (the sampled halves of a strange ellipse
+    // may each measure as much as the whole: twice the whole). The store
+    // makes the halves of a flattening of zero circular: the circle is
+    // added too.
     if (std::fabs(NormDeg(a.ea - a.sa)) <= 1e-10) {
-      add(2 * ArcLength(a.cr, a.he, 0.0, 360.0, a.ka));
-      add(2 * std::numbers::pi * a.cr);
-    } else {
-      add(ArcLength(a.cr, a.he, a.sa, a.ea, a.ka));
+      len += bounded(2 * ArcLength(a.cr, a.he, 0.0, 360.0, a.ka));
+      len += bounded(2 * std::numbers::pi * a.cr);
     }
+    sum += len;
+    if (isElliptic) pieces += (len / d + 3) * 3600;
   }
+  if (pieces > kMaxEllipticPieces) return std::numeric_limits<double>::quiet_NaN();
   return sum;
 }
 
@@ -230,7 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const double d = ValReal(distance);
   bool negative = false;
-  const double bound = LengthBound(tempFile, negative);
+  const double bound = LengthBound(tempFile, d, negative);
   if (d > 1e-8 && !(bound / d <= kMaxPoints)) return -1;
 
   const bool escapeHeld = (options & 1) != 0;

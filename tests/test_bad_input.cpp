@@ -138,6 +138,14 @@ std::vector<BadInputCase> Cases() {
        Ends::Complete, {}},
       {"arc_sweep_beyond_a_turn", "hp1 10 0\r\nci 0 0 10 0 454 1 0\r\n", "1",
        Ends::Complete, {}},
+      // An end angle of 1.9e118 degrees: closed by its sweep, yet its ends
+      // differ, so the arc is walked whole as well as in halves; sampled
+      // over a sweep far beyond a turn it measures 4.86 km on an ellipse of
+      // 383 mm (found by fuzzing the division, as a slow input).
+      {"elliptic_arc_of_absurd_sweep",
+       "hp1 0 0\r\n0 0 10 0\r\nci 0 0 10 0 1888888888888888888888888888888000000000000000000000"
+       "0000000000000000000000000000000000000000000000000000000000000000000329893405 9.4 0\r\n",
+       "1000", Ends::Complete, {}},
       {"arc_with_negative_radius", "hp1 -10 0\r\nci 0 0 -10 0 90 1 0\r\n", "1",
        Ends::Complete, {}},
       {"closed_arc_of_radius_0", "hp1 0 0\r\nci 0 0 0 30 30 1 0\r\n", "1", Ends::StatusText,
