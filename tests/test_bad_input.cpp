@@ -140,8 +140,8 @@ std::vector<BadInputCase> Cases() {
        Ends::Complete, {}},
       // An end angle of 1.9e118 degrees: closed by its sweep, yet its ends
       // differ, so the arc is walked whole as well as in halves; sampled
-      // over a sweep far beyond a turn it measures 4.86 km on an ellipse of
-      // 383 mm (found by fuzzing the division, as a slow input).
+      // over a sweep far beyond a turn it measures kilometres on an ellipse
+      // of 383 mm (found by fuzzing the division, as a slow input).
       {"elliptic_arc_of_absurd_sweep",
        "hp1 0 0\r\n0 0 10 0\r\nci 0 0 10 0 1888888888888888888888888888888000000000000000000000"
        "0000000000000000000000000000000000000000000000000000000000000000000329893405 9.4 0\r\n",
