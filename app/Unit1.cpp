@@ -5,15 +5,13 @@
 #include <string_view>
 
 #include "app/EndpointIndex.h"
+#include "jwwgaibu/HostCodes.h"
 #include "myfunc/MyFunc.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/TextCodec.h"
 
 namespace {
-
-/// The interchange file the host writes beside the program and reads back.
-constexpr std::u16string_view kTempFileName = u"JWC_TEMP.TXT";
 
 /// The settings file is named after the program with this extension.
 constexpr std::u16string_view kDatExtension = u".dat";
@@ -123,7 +121,7 @@ void TForm1::FormShow() {
   JG = std::make_unique<TJGdata>();
   // A missing or unreadable file leaves the tables empty; OK then reports
   // that no end point was found.
-  JG->OpenTempFile(AppPath + std::u16string(kTempFileName));
+  JG->OpenTempFile(AppPath + std::u16string(jwwgaibu::kTempFileName));
   JG->S_Init();
 }
 

@@ -14,9 +14,7 @@
 namespace unit1 {
 namespace {
 
-/// π as the host tool computes the ends of an arc: fourteen decimals, not
-/// full precision. The ends must be exactly where the walk expects them.
-constexpr double kPi14 = 3.14159265358979;
+using myfunc::kPi14;
 
 /// An arc whose sweep normalises to within this many degrees of 0 is closed
 /// (its start and end angles name the same place).

@@ -6,6 +6,7 @@
 #include "app/DivisionWalk.h"
 #include "app/EndpointIndex.h"
 #include "app/Unit1.h"
+#include "jwwgaibu/HostCodes.h"
 #include "myfunc/MyFunc.h"
 #include "platform/Keyboard.h"
 
@@ -117,7 +118,7 @@ DivisionWalkResult DivisionWalk(TJGdata& JG, std::vector<TPntField>& pnt,
 void TForm1::WriteDivision() {
   // Ctrl-C in a terminal stands for Escape while the output runs.
   platform::EscapeWatch escapeWatch;
-  const std::u16string tempFile = AppPath + u"JWC_TEMP.TXT";
+  const std::u16string tempFile = AppPath + std::u16string(jwwgaibu::kTempFileName);
   const double d = ValReal(window_.Edit1Text());
 
   // The points go out in the host's current attributes.

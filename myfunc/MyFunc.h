@@ -10,6 +10,14 @@
 #include <string>
 #include <string_view>
 
+namespace myfunc {
+/// The fourteen-decimal pi of rotations, directions and the ends of arcs
+/// (RotatePoint, PointAngle, PointAngleDeg, the endpoint table). Not
+/// std::numbers::pi: the chain's joints and the walk's points depend on this
+/// value to the last bit (the golden division outputs of the tests pin it).
+inline constexpr double kPi14 = 3.14159265358979;
+}  // namespace myfunc
+
 // ---------------------------------------------------------------------------
 // Numbers
 // ---------------------------------------------------------------------------

@@ -13,10 +13,7 @@
 
 namespace {
 
-/// The fourteen-decimal pi of rotations and directions (RotatePoint,
-/// PointAngle, PointAngleDeg). Not std::numbers::pi: the host's points are
-/// reproduced only with this value.
-constexpr double kPi14 = 3.14159265358979;
+using myfunc::kPi14;
 /// 2 x kPi14, the wrap-around of PointAngle, written as the host writes it.
 constexpr double kTwoPi14 = 6.28318530717958;
 /// Full-precision pi of ArcLength and ArcPoint.
