@@ -3,13 +3,10 @@
 
 #include <string_view>
 
+#include "app/DialogTexts.h"
 #include "platform/TextCodec.h"
 
 namespace {
-
-constexpr std::u16string_view kTitle = u"Zelk - 分割点２";
-constexpr std::u16string_view kLabel1 = u"分割距離";
-constexpr std::u16string_view kLabel2 = u"mm";
 
 /// A line of only this character stands for the Escape key: Cancel.
 constexpr char kEscape = '\x1B';
@@ -25,16 +22,16 @@ void TerminalDialog::Print(std::u16string_view text) {
 }
 
 void TerminalDialog::Run(TForm1& form) {
-  Print(kTitle);
+  Print(dialog_texts::kTitle);
   Print(u"\n");
   out_.flush();
   form.FormShow();
   while (!closed_) {
-    std::u16string prompt(kLabel1);
+    std::u16string prompt(dialog_texts::kLabel1);
     prompt += u" [";
     prompt += edit1_;
     prompt += u"] ";
-    prompt += kLabel2;
+    prompt += dialog_texts::kLabel2;
     prompt += u": ";
     Print(prompt);
     out_.flush();
@@ -73,10 +70,5 @@ void TerminalDialog::SetLabel3Caption(const std::u16string& text) {
   Print(shown);
   out_.flush();  // shown at once: the long step that follows prints nothing
 }
-
-std::int32_t TerminalDialog::Left() const { return left_; }
-std::int32_t TerminalDialog::Top() const { return top_; }
-void TerminalDialog::SetLeft(std::int32_t left) { left_ = left; }
-void TerminalDialog::SetTop(std::int32_t top) { top_ = top; }
 
 void TerminalDialog::Closed() { closed_ = true; }

@@ -9,8 +9,11 @@
 #include <string>
 
 #include "app/Unit1.h"
+#include "app/WindowEdges.h"
 
-class TerminalDialog : public TForm1Window {
+/// A terminal has no window position: the edges read from the settings file
+/// are kept and written back unchanged.
+class TerminalDialog : public TForm1WindowEdges {
  public:
   /// in: the user's lines (UTF-8); out: the dialog's texts (UTF-8).
   /// echoInput: repeat each line read after the prompt, for input that the
@@ -27,10 +30,6 @@ class TerminalDialog : public TForm1Window {
   std::u16string Edit1Text() const override;
   void SetEdit1Text(const std::u16string& text) override;
   void SetLabel3Caption(const std::u16string& text) override;
-  std::int32_t Left() const override;
-  std::int32_t Top() const override;
-  void SetLeft(std::int32_t left) override;
-  void SetTop(std::int32_t top) override;
   void Closed() override;
 
  private:
@@ -40,9 +39,5 @@ class TerminalDialog : public TForm1Window {
   std::ostream& out_;
   bool echoInput_;
   std::u16string edit1_;
-  // A terminal has no window position: the edges read from the settings
-  // file are kept and written back unchanged.
-  std::int32_t left_ = 0;
-  std::int32_t top_ = 0;
   bool closed_ = false;
 };

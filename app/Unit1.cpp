@@ -4,7 +4,8 @@
 
 #include <string_view>
 
-#include "app/EndpointIndex.h"
+#include "app/DialogTexts.h"
+#include "chain/EndpointTable.h"
 #include "jwwgaibu/HostCodes.h"
 #include "myfunc/MyFunc.h"
 #include "platform/FileSystem.h"
@@ -129,16 +130,16 @@ void TForm1::Button1Click() {
   if (!JG || closed_) return;
   const double d = ValReal(window_.Edit1Text());
   if (!(d > kMinDistance)) return;
-  window_.SetLabel3Caption(u"端点を検索中です");
+  window_.SetLabel3Caption(std::u16string(dialog_texts::kSearchingEnds));
   MakePntTable();
   if (pn == 0) {
-    window_.SetLabel3Caption(u"端点が検索出来ませんでした");
+    window_.SetLabel3Caption(std::u16string(dialog_texts::kNoEnds));
     return;
   }
-  window_.SetLabel3Caption(u"分割開始点を検索中です");
+  window_.SetLabel3Caption(std::u16string(dialog_texts::kSearchingStart));
   ip = FindStartPnt();
   if (ip == -1) {
-    window_.SetLabel3Caption(u"分割開始点が検索出来ませんでした");
+    window_.SetLabel3Caption(std::u16string(dialog_texts::kNoStart));
     return;
   }
   OKflag = true;
@@ -156,6 +157,15 @@ void TForm1::FormClose() {
   pnt.clear();
   pn = 0;
   SaveDatFile();
+}
+
+void TForm1::MakePntTable() { chain::MakeEndpointTable(*JG, pnt, pn); }
+
+std::int32_t TForm1::FindStartPnt() {
+  // Every entry is free at this time; the lowest index wins: lines before
+  // arcs, a segment's first end before its second, earlier segments first.
+  const chain::PlanePoint start = chain::IndicatedPoint1(*JG);
+  return chain::FindFirstMatch(pnt, pn, start.x, start.y);
 }
 
 void TForm1::Close() {

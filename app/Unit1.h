@@ -12,19 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "chain/EndpointTable.h"
 #include "jwwgaibu/JwwGaibu.h"
-
-/// One end of a segment in the endpoint table. The two ends of a segment
-/// stand side by side: first end (t2 = 0) at an even index 2k, second end
-/// (t2 = 1) at 2k + 1.
-struct TPntField {
-  double x = 0.0;
-  double y = 0.0;
-  std::int32_t t1 = 0;  ///< 0 line (EntLine index n), 1 arc (EntArc index n)
-  std::int32_t t2 = 0;  ///< 0 first end, 1 second end
-  std::int32_t n = 0;   ///< index of the segment in its table
-  bool fl = false;      ///< the end is free (not yet walked)
-};
 
 /// The controls of the division dialog that TForm1 reads and sets.
 class TForm1Window {
@@ -58,11 +47,11 @@ class TForm1 {
   TForm1& operator=(const TForm1&) = delete;
 
   // Fields of the dialog, in the host tool's order.
-  std::u16string AppPath;  ///< folder of the executable, with delimiter
-  std::u16string DatFile;  ///< the settings file: executable name + ".dat"
-  bool OKflag = false;     ///< a successful OK; FormClose writes output
-  std::int32_t pn = 0;     ///< entries in pnt
-  std::int32_t ip = -1;    ///< index of the start entry, -1 when none
+  std::u16string AppPath;       ///< folder of the executable, with delimiter
+  std::u16string DatFile;       ///< the settings file: executable name + ".dat"
+  bool OKflag = false;          ///< a successful OK; FormClose writes output
+  std::int32_t pn = 0;          ///< entries in pnt
+  std::int32_t ip = -1;         ///< index of the start entry, -1 when none
   std::vector<TPntField> pnt;   ///< the endpoint table
   std::unique_ptr<TJGdata> JG;  ///< from FormShow to FormClose
 

@@ -11,8 +11,10 @@
 #include <string>
 #include <type_traits>
 
+#include "app/DialogTexts.h"
 #include "app/Unit1.h"
 #include "app/Win32Dialog.h"
+#include "app/WindowEdges.h"
 #include "platform/Process.h"
 #include "platform/win32/Wide.h"
 
@@ -21,8 +23,6 @@ namespace {
 using platform::win32::FromWide;
 using platform::win32::ToWide;
 
-// The window title, which is also the application's title on the task bar.
-constexpr wchar_t kTitle[] = L"Zelk - 分割点２";
 constexpr wchar_t kFormClass[] = L"DivpointForm1";
 constexpr wchar_t kPanelClass[] = L"DivpointPanel";
 
@@ -68,7 +68,7 @@ struct GdiObjectDeleter {
 using Brush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, GdiObjectDeleter>;
 using Font = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
 
-class Win32Dialog final : public TForm1Window {
+class Win32Dialog final : public TForm1WindowEdges {
  public:
   Win32Dialog();
   ~Win32Dialog() override;
@@ -85,13 +85,10 @@ class Win32Dialog final : public TForm1Window {
   std::u16string Edit1Text() const override;
   void SetEdit1Text(const std::u16string& text) override;
   void SetLabel3Caption(const std::u16string& text) override;
-  std::int32_t Left() const override;
-  std::int32_t Top() const override;
-  void SetLeft(std::int32_t left) override;
-  void SetTop(std::int32_t top) override;
   void Closed() override;
 
  private:
+  void PlaceAt(std::int32_t left, std::int32_t top) override;
   static LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam,
                                    LPARAM lParam);
   static LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam,
@@ -100,7 +97,6 @@ class Win32Dialog final : public TForm1Window {
   void OnCommand(int id, int code);
   HWND AddControl(HWND parent, const wchar_t* windowClass, const wchar_t* text,
                   DWORD style, DWORD exStyle, const Box& box, int id);
-  void MoveTo(int left, int top);
   void RememberPosition();
   /// Runs an event handler of the form; no error may cross the window
   /// procedure, so one that escapes ends the program.
@@ -116,7 +112,6 @@ class Win32Dialog final : public TForm1Window {
   HWND label3_ = nullptr;
   HWND button1_ = nullptr;
   HWND focus_ = nullptr;  // the control to give the focus back to on activation
-  RECT position_{};       // outer rectangle when last not minimised
   int defaultId_ = IDOK;  // the default button, for the dialog keyboard
   int exitCode_ = 0;
 };
@@ -156,9 +151,10 @@ bool Win32Dialog::Create() {
   // The client area has the fixed size; the frame is added around it.
   RECT outer{0, 0, kClientArea.width, kClientArea.height};
   ::AdjustWindowRectEx(&outer, kFormStyle, FALSE, kFormExStyle);
-  hwnd_ = ::CreateWindowExW(kFormExStyle, kFormClass, kTitle, kFormStyle, 0, 0,
-                            outer.right - outer.left, outer.bottom - outer.top,
-                            nullptr, nullptr, instance_, this);
+  hwnd_ = ::CreateWindowExW(
+      kFormExStyle, kFormClass, ToWide(dialog_texts::kTitle).c_str(),
+      kFormStyle, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+      nullptr, nullptr, instance_, this);
   if (hwnd_ == nullptr) return false;
 
   // Creation order is the tab order: Panel1 (Edit1), then Panel2 (Button1,
@@ -168,22 +164,22 @@ bool Win32Dialog::Create() {
                            WS_EX_CONTROLPARENT, kPanel1, 0);
   HWND panel2 = AddControl(hwnd_, kPanelClass, L"", panelStyle,
                            WS_EX_CONTROLPARENT, kPanel2, 0);
-  AddControl(panel1, L"STATIC", L"分割距離", WS_CHILD | WS_VISIBLE | SS_LEFT, 0,
-             kLabel1, kLabel1Id);
+  AddControl(panel1, L"STATIC", ToWide(dialog_texts::kLabel1).c_str(),
+             WS_CHILD | WS_VISIBLE | SS_LEFT, 0, kLabel1, kLabel1Id);
   edit1_ = AddControl(
       panel1, L"EDIT", L"",
       WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | ES_LEFT | ES_AUTOHSCROLL,
       WS_EX_CLIENTEDGE, kEdit1, kEdit1Id);
-  AddControl(panel1, L"STATIC", L"mm", WS_CHILD | WS_VISIBLE | SS_LEFT, 0,
-             kLabel2, kLabel2Id);
+  AddControl(panel1, L"STATIC", ToWide(dialog_texts::kLabel2).c_str(),
+             WS_CHILD | WS_VISIBLE | SS_LEFT, 0, kLabel2, kLabel2Id);
   label3_ =
       AddControl(panel1, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER, 0,
                  kLabel3, kLabel3Id);
   button1_ = AddControl(
-      panel2, L"BUTTON", L"ＯＫ (&Y)",
+      panel2, L"BUTTON", ToWide(dialog_texts::kButton1).c_str(),
       WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0,
       kButton1, IDOK);
-  AddControl(panel2, L"BUTTON", L"キャンセル (&N)",
+  AddControl(panel2, L"BUTTON", ToWide(dialog_texts::kButton2).c_str(),
              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, kButton2,
              IDCANCEL);
   return panel1 != nullptr && panel2 != nullptr && edit1_ != nullptr &&
@@ -264,12 +260,7 @@ void Win32Dialog::SetLabel3Caption(const std::u16string& text) {
   ::UpdateWindow(label3_);
 }
 
-std::int32_t Win32Dialog::Left() const { return position_.left; }
-std::int32_t Win32Dialog::Top() const { return position_.top; }
-void Win32Dialog::SetLeft(std::int32_t left) { MoveTo(left, position_.top); }
-void Win32Dialog::SetTop(std::int32_t top) { MoveTo(position_.left, top); }
-
-void Win32Dialog::MoveTo(int left, int top) {
+void Win32Dialog::PlaceAt(std::int32_t left, std::int32_t top) {
   ::SetWindowPos(hwnd_, nullptr, left, top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   RememberPosition();
@@ -281,7 +272,8 @@ void Win32Dialog::MoveTo(int left, int top) {
 // windows.
 void Win32Dialog::RememberPosition() {
   if (hwnd_ == nullptr || ::IsIconic(hwnd_)) return;
-  ::GetWindowRect(hwnd_, &position_);
+  RECT outer;
+  if (::GetWindowRect(hwnd_, &outer)) KeepEdges(outer.left, outer.top);
 }
 
 void Win32Dialog::Closed() {

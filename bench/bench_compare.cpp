@@ -38,9 +38,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/DivisionWalk.h"
-#include "app/EndpointIndex.h"
-#include "app/Unit1.h"
+#include "bench/bench_support.h"
+#include "chain/DivisionWalk.h"
+#include "chain/EndpointTable.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "myfunc/MyFunc.h"
 #include "platform/FileSystem.h"
@@ -56,9 +56,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::uint64_t kSeed = 20261215;
 
-/// π as the endpoint table computes arc ends: the generator must put every
-/// arc's ends exactly where the table will find them.
-constexpr double kPi14 = 3.14159265358979;
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 
 /// Segments are 0.5 to 1.5 mm long (mean 1 mm): distances of 1 and 10 mm
@@ -98,10 +95,7 @@ const char* KindName(ChainKind k) {
   return "?";
 }
 
-struct Pt {
-  double x = 0.0;
-  double y = 0.0;
-};
+using bench::Pt;
 
 // ---------------------------------------------------------------------------
 // The generator
@@ -123,14 +117,18 @@ void AppendNumber(std::string& out, double v) {
   out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
-/// An arc's end as the endpoint table computes it.
+/// An arc's end as the endpoint table computes it: the generator must put
+/// every arc's ends exactly where the table will find them.
 Pt ArcEndAsTable(double cx, double cy, double r, double he, double ka,
                  double theta) {
-  const double px = cx + r * std::cos(theta * kPi14 / 180);
-  const double py = cy + r * he * std::sin(theta * kPi14 / 180);
-  Pt p;
-  RotatePoint(px, py, cx, cy, ka, p.x, p.y);
-  return p;
+  TJwwEntArc a;
+  a.cx = cx;
+  a.cy = cy;
+  a.cr = r;
+  a.he = he;
+  a.ka = ka;
+  const chain::PlanePoint p = chain::ArcEnd(a, theta);
+  return {p.x, p.y};
 }
 
 double Norm360(double a) {
@@ -284,8 +282,8 @@ Prepared& GetPrepared(ChainKind kind, std::int32_t segments) {
   p->jg = std::make_unique<TJGdata>();
   p->jg->OpenTempFile(U16(p->path));
   p->jg->S_Init();
-  unit1::MakeEndpointTable(*p->jg, p->pnt, p->pn);
-  p->ip = unit1::FindFirstMatch(p->pnt, p->pn, 0, 0);
+  chain::MakeEndpointTable(*p->jg, p->pnt, p->pn);
+  p->ip = chain::FindFirstMatch(p->pnt, p->pn, 0, 0);
   slot = std::move(p);
   return *slot;
 }
@@ -317,8 +315,8 @@ void BM_Walk(benchmark::State& state, ChainKind kind, std::int32_t segments,
     p.jg->StopJwwGaibu();
     FreshMemory();
     const auto t0 = Clock::now();
-    const unit1::DivisionWalkResult r =
-        unit1::DivisionWalk(*p.jg, pnt, p.pn, p.ip, d);
+    const chain::DivisionWalkResult r =
+        chain::DivisionWalk(*p.jg, pnt, p.pn, p.ip, d);
     state.SetIterationTime(Seconds(Clock::now() - t0));
     benchmark::DoNotOptimize(r.total);
   }
@@ -369,7 +367,7 @@ void IdealPass(const std::vector<Pt>& v, double d, Sink&& sink) {
 std::vector<Pt> WalkPoints(Prepared& p, double d) {
   std::vector<TPntField> pnt = p.pnt;
   p.jg->StopJwwGaibu();
-  unit1::DivisionWalk(*p.jg, pnt, p.pn, p.ip, d);
+  chain::DivisionWalk(*p.jg, pnt, p.pn, p.ip, d);
   std::vector<Pt> pts;
   for (std::int32_t i = 0; i < p.jg->t_MemN; ++i) {
     const std::u16string& line = p.jg->t_Mem[static_cast<std::size_t>(i)];
@@ -404,19 +402,16 @@ const std::vector<Pt>& WalkPointsOf(Prepared& p, double d) {
   return it->second;
 }
 
-void BM_Boost(benchmark::State& state, double d, bool commands) {
+/// Times a peer's placement on the large line chain, once its points (got)
+/// are known to be the walk's: run(out) places the points, and with the
+/// point commands writes them into out, emptied before every run.
+template <typename Run>
+void TimePeer(benchmark::State& state, double d, const std::vector<Pt>& got,
+              const char* mismatch, Run&& run) {
   Prepared& p = GetPrepared(ChainKind::Lines, kBig);
-  BgLine line;
-  for (const Pt& q : p.chain.polyline) line.emplace_back(q.x, q.y);
-  {
-    BgPoints pts;
-    bg::line_interpolate(line, d, pts);
-    std::vector<Pt> got;
-    for (const BgPoint& q : pts) got.push_back({q.x(), q.y()});
-    if (!SamePoints(got, WalkPointsOf(p, d))) {
-      state.SkipWithError("Boost places other points than the walk");
-      return;
-    }
+  if (!SamePoints(got, WalkPointsOf(p, d))) {
+    state.SkipWithError(mismatch);
+    return;
   }
   TJGdata out;
   out.S_Init();
@@ -424,44 +419,50 @@ void BM_Boost(benchmark::State& state, double d, bool commands) {
     out.StopJwwGaibu();
     FreshMemory();
     const auto t0 = Clock::now();
-    BgPoints pts;
-    bg::line_interpolate(line, d, pts);
-    if (commands) {
-      for (const BgPoint& q : pts) out.S_Ten(q.x(), q.y());
-    }
+    run(out);
     state.SetIterationTime(Seconds(Clock::now() - t0));
-    benchmark::DoNotOptimize(pts.data());
   }
   state.counters["segments"] = kBig;
 }
 
-void BM_Ideal(benchmark::State& state, double d, bool commands) {
+void BM_Boost(benchmark::State& state, double d, bool commands) {
   Prepared& p = GetPrepared(ChainKind::Lines, kBig);
-  const std::vector<Pt>& poly = p.chain.polyline;
+  BgLine line;
+  for (const Pt& q : p.chain.polyline) line.emplace_back(q.x, q.y);
+  std::vector<Pt> got;
   {
-    std::vector<Pt> got;
-    IdealPass(poly, d, [&](double x, double y) { got.push_back({x, y}); });
-    if (!SamePoints(got, WalkPointsOf(p, d))) {
-      state.SkipWithError("the ideal pass places other points than the walk");
-      return;
-    }
+    BgPoints pts;
+    bg::line_interpolate(line, d, pts);
+    for (const BgPoint& q : pts) got.push_back({q.x(), q.y()});
   }
-  TJGdata out;
-  out.S_Init();
-  for (auto _ : state) {
-    out.StopJwwGaibu();
-    FreshMemory();
-    const auto t0 = Clock::now();
-    std::vector<Pt> pts;
-    if (commands) {
-      IdealPass(poly, d, [&](double x, double y) { out.S_Ten(x, y); });
-    } else {
-      IdealPass(poly, d, [&](double x, double y) { pts.push_back({x, y}); });
-    }
-    state.SetIterationTime(Seconds(Clock::now() - t0));
-    benchmark::DoNotOptimize(pts.data());
-  }
-  state.counters["segments"] = kBig;
+  TimePeer(state, d, got, "Boost places other points than the walk",
+           [&](TJGdata& out) {
+             BgPoints pts;
+             bg::line_interpolate(line, d, pts);
+             if (commands) {
+               for (const BgPoint& q : pts) out.S_Ten(q.x(), q.y());
+             }
+             benchmark::DoNotOptimize(pts.data());
+           });
+}
+
+void BM_Ideal(benchmark::State& state, double d, bool commands) {
+  const std::vector<Pt>& poly =
+      GetPrepared(ChainKind::Lines, kBig).chain.polyline;
+  std::vector<Pt> got;
+  IdealPass(poly, d, [&](double x, double y) { got.push_back({x, y}); });
+  TimePeer(state, d, got, "the ideal pass places other points than the walk",
+           [&](TJGdata& out) {
+             std::vector<Pt> pts;
+             if (commands) {
+               IdealPass(poly, d, [&](double x, double y) { out.S_Ten(x, y); });
+             } else {
+               IdealPass(poly, d, [&](double x, double y) {
+                 pts.push_back({x, y});
+               });
+             }
+             benchmark::DoNotOptimize(pts.data());
+           });
 }
 
 /// GEOS's interpolation, one call per point as its C interface offers it.
@@ -531,86 +532,46 @@ void BM_Geos(benchmark::State& state, double d) {
 // Reader and writer against their ideal passes
 // ---------------------------------------------------------------------------
 
-/// The reader on the large line chain's file, as the program reads it.
-void BM_Read(benchmark::State& state) {
+/// Times pass(path) on the large line chain's file, each run on fresh
+/// memory. What pass returns (what it read) is freed after the timing, as a
+/// program would free it after its work.
+template <typename Pass>
+void TimeOnChainFile(benchmark::State& state, Pass&& pass) {
   Prepared& p = GetPrepared(ChainKind::Lines, kBig);
   const std::u16string path = U16(p.path);
   for (auto _ : state) {
     FreshMemory();
     const auto t0 = Clock::now();
-    TJGdata jg;
-    jg.OpenTempFile(path);
+    const auto kept = pass(path);
     state.SetIterationTime(Seconds(Clock::now() - t0));
-    benchmark::DoNotOptimize(jg.EntLineN);
+    benchmark::DoNotOptimize(kept);
   }
   state.SetBytesProcessed(state.iterations() * p.fileBytes);
+}
+
+/// The reader on the large line chain's file, as the program reads it.
+void BM_Read(benchmark::State& state) {
+  TimeOnChainFile(state, [](const std::u16string& path) {
+    auto jg = std::make_unique<TJGdata>();
+    jg->OpenTempFile(path);
+    return jg;
+  });
 }
 
 /// The least a reader must do: load the bytes, cut them into lines and
 /// fields, convert every number with std::from_chars.
 void BM_ReadIdeal(benchmark::State& state) {
-  Prepared& p = GetPrepared(ChainKind::Lines, kBig);
-  const std::u16string path = U16(p.path);
-  for (auto _ : state) {
-    FreshMemory();
-    const auto t0 = Clock::now();
+  TimeOnChainFile(state, [](const std::u16string& path) {
     std::string bytes;
     platform::ReadWholeFile(path, bytes);
-    double sum = 0.0;
-    std::int64_t fields = 0;
-    const char* q = bytes.data();
-    const char* const end = q + bytes.size();
-    while (q < end) {
-      const char* eol = q;
-      while (eol < end && *eol != '\r' && *eol != '\n') ++eol;
-      while (q < eol) {
-        while (q < eol && *q == ' ') ++q;
-        const char* f = q;
-        while (q < eol && *q != ' ') ++q;
-        if (q == f) break;
-        ++fields;
-        double v = 0.0;
-        if (std::from_chars(f, q, v).ec == std::errc()) sum += v;
-      }
-      q = eol;
-      if (q < end && *q == '\r') ++q;
-      if (q < end && *q == '\n') ++q;
-    }
-    state.SetIterationTime(Seconds(Clock::now() - t0));
-    benchmark::DoNotOptimize(sum);
-    benchmark::DoNotOptimize(fields);
-  }
-  state.SetBytesProcessed(state.iterations() * p.fileBytes);
+    bench::IdealReadPass(bytes);
+    return bytes;
+  });
 }
 
-/// Drawing coordinates with three decimals, so that the writer's 15 digits
-/// and std::to_chars's shortest form give the same bytes.
 const std::vector<Pt>& WriterPoints() {
-  static const std::vector<Pt> points = [] {
-    std::mt19937_64 rng(kSeed);
-    std::uniform_real_distribution<double> coord(-5000.0, 5000.0);
-    std::vector<Pt> v(kBig);
-    for (Pt& q : v) {
-      q.x = std::round(coord(rng) * 1000.0) / 1000.0;
-      q.y = std::round(coord(rng) * 1000.0) / 1000.0;
-    }
-    return v;
-  }();
+  static const std::vector<Pt> points = bench::DrawingPoints(kBig, kSeed);
   return points;
-}
-
-std::string ToCharsFile(const std::vector<Pt>& points) {
-  std::string out;
-  out.reserve(points.size() * 24);
-  char buf[32];
-  for (const Pt& q : points) {
-    out += "pt ";
-    out.append(buf, std::to_chars(buf, buf + sizeof buf, q.x).ptr);
-    out += ' ';
-    out.append(buf, std::to_chars(buf, buf + sizeof buf, q.y).ptr);
-    out += "\r\n";
-  }
-  return out;
 }
 
 void BM_Write(benchmark::State& state) {
@@ -625,7 +586,7 @@ void BM_Write(benchmark::State& state) {
   write();
   std::string bytes;
   platform::ReadWholeFile(path, bytes);
-  if (bytes != ToCharsFile(points)) {
+  if (bytes != bench::ToCharsFile(points)) {
     state.SkipWithError("the writer's file differs from std::to_chars's");
     return;
   }
@@ -646,7 +607,7 @@ void BM_WriteIdeal(benchmark::State& state) {
   for (auto _ : state) {
     FreshMemory();
     const auto t0 = Clock::now();
-    const std::string bytes = ToCharsFile(points);
+    const std::string bytes = bench::ToCharsFile(points);
     platform::WriteWholeFile(path, bytes);
     state.SetIterationTime(Seconds(Clock::now() - t0));
     size = static_cast<std::int64_t>(bytes.size());
@@ -669,8 +630,8 @@ void BM_PartTable(benchmark::State& state) {
     pnt = std::vector<TPntField>();
     FreshMemory();
     const auto t0 = Clock::now();
-    unit1::MakeEndpointTable(*p.jg, pnt, pn);
-    benchmark::DoNotOptimize(unit1::FindFirstMatch(pnt, pn, 0, 0));
+    chain::MakeEndpointTable(*p.jg, pnt, pn);
+    benchmark::DoNotOptimize(chain::FindFirstMatch(pnt, pn, 0, 0));
     state.SetIterationTime(Seconds(Clock::now() - t0));
   }
   state.counters["entries"] = pn;
@@ -681,8 +642,8 @@ void BM_PartSave(benchmark::State& state, double d) {
   const std::u16string path = U16(WorkFolder() / "saved.txt");
   std::vector<TPntField> pnt = p.pnt;
   p.jg->StopJwwGaibu();
-  const unit1::DivisionWalkResult r =
-      unit1::DivisionWalk(*p.jg, pnt, p.pn, p.ip, d);
+  const chain::DivisionWalkResult r =
+      chain::DivisionWalk(*p.jg, pnt, p.pn, p.ip, d);
   p.jg->S_Comment(u"total " + RealStrN(3, r.total) + u"mm");
   for (auto _ : state) {
     FreshMemory();

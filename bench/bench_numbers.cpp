@@ -10,6 +10,17 @@
 
 namespace {
 
+/// Converts every value once per iteration; the items are the conversions.
+template <typename Value, typename Convert>
+void ConvertAll(benchmark::State& state, const std::vector<Value>& values,
+                Convert&& convert) {
+  for (auto _ : state) {
+    for (const Value& v : values) benchmark::DoNotOptimize(convert(v));
+  }
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<std::int64_t>(values.size()));
+}
+
 const std::vector<std::u16string>& RealFields() {
   static const std::vector<std::u16string> fields = {
       u"0",
@@ -26,12 +37,8 @@ const std::vector<std::u16string>& RealFields() {
 }
 
 void BM_ValReal(benchmark::State& state) {
-  const auto& fields = RealFields();
-  for (auto _ : state) {
-    for (const auto& f : fields) benchmark::DoNotOptimize(ValReal(f));
-  }
-  state.SetItemsProcessed(state.iterations() *
-                          static_cast<std::int64_t>(fields.size()));
+  ConvertAll(state, RealFields(),
+             [](const std::u16string& f) { return ValReal(f); });
 }
 BENCHMARK(BM_ValReal);
 
@@ -45,11 +52,7 @@ BENCHMARK(BM_ValRealLong);
 void BM_ValInt(benchmark::State& state) {
   const std::vector<std::u16string> fields = {
       u"0", u"15", u"-1", u"$FF", u"1000000", u"2147483647"};
-  for (auto _ : state) {
-    for (const auto& f : fields) benchmark::DoNotOptimize(ValInt(f));
-  }
-  state.SetItemsProcessed(state.iterations() *
-                          static_cast<std::int64_t>(fields.size()));
+  ConvertAll(state, fields, [](const std::u16string& f) { return ValInt(f); });
 }
 BENCHMARK(BM_ValInt);
 
@@ -57,11 +60,7 @@ void BM_RealStr(benchmark::State& state) {
   const std::vector<double> values = {0,         123.456, -98765.4321,
                                       1e-5,      1.0 / 3, 1.5e20,
                                       -0.000015, 250,     12345.678901234};
-  for (auto _ : state) {
-    for (double v : values) benchmark::DoNotOptimize(RealStr(v));
-  }
-  state.SetItemsProcessed(state.iterations() *
-                          static_cast<std::int64_t>(values.size()));
+  ConvertAll(state, values, [](double v) { return RealStr(v); });
 }
 BENCHMARK(BM_RealStr);
 

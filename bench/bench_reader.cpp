@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench/bench_support.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
@@ -123,60 +124,35 @@ const BenchFile& File(const benchmark::State& state) {
   return state.range(0) != 0 ? japanese : ascii;
 }
 
-void BM_OpenTempFile(benchmark::State& state) {
+/// Runs pass over the generated file once per iteration; a file that could
+/// not be written skips the benchmark.
+template <typename Pass>
+void OverFile(benchmark::State& state, Pass&& pass) {
   const BenchFile& file = File(state);
   if (file.size == 0) {
     state.SkipWithError("the bench file could not be written");
     return;
   }
-  for (auto _ : state) {
-    TJGdata jg;
-    benchmark::DoNotOptimize(jg.OpenTempFile(file.path));
-    benchmark::DoNotOptimize(jg.EntN);
-  }
+  for (auto _ : state) pass(file.path);
   state.SetBytesProcessed(state.iterations() * file.size);
 }
 
+void BM_OpenTempFile(benchmark::State& state) {
+  OverFile(state, [](const std::u16string& path) {
+    TJGdata jg;
+    benchmark::DoNotOptimize(jg.OpenTempFile(path));
+    benchmark::DoNotOptimize(jg.EntN);
+  });
+}
+
 /// The ideal pass: load the bytes, cut at line breaks and blanks, convert
-/// every field that starts like a number.
+/// every field with std::from_chars.
 void BM_SplitFromCharsBaseline(benchmark::State& state) {
-  const BenchFile& file = File(state);
-  if (file.size == 0) {
-    state.SkipWithError("the bench file could not be written");
-    return;
-  }
-  for (auto _ : state) {
+  OverFile(state, [](const std::u16string& path) {
     std::string bytes;
-    benchmark::DoNotOptimize(platform::ReadWholeFile(file.path, bytes));
-    double sum = 0.0;
-    std::int64_t fields = 0;
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    while (p < end) {
-      const char* eol = p;
-      while (eol < end && *eol != '\r' && *eol != '\n') ++eol;
-      const char* q = p;
-      while (q < eol) {
-        while (q < eol && *q == ' ') ++q;
-        const char* f = q;
-        while (q < eol && *q != ' ') ++q;
-        if (q == f) break;
-        ++fields;
-        const char c = *f;
-        if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
-          double v = 0.0;
-          std::from_chars(f, q, v);
-          sum += v;
-        }
-      }
-      p = eol;
-      if (p < end && *p == '\r') ++p;
-      if (p < end && *p == '\n') ++p;
-    }
-    benchmark::DoNotOptimize(sum);
-    benchmark::DoNotOptimize(fields);
-  }
-  state.SetBytesProcessed(state.iterations() * file.size);
+    benchmark::DoNotOptimize(platform::ReadWholeFile(path, bytes));
+    bench::IdealReadPass(bytes);
+  });
 }
 
 BENCHMARK(BM_OpenTempFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -15,9 +15,8 @@
 #include <random>
 #include <vector>
 
-#include "app/DivisionWalk.h"
-#include "app/EndpointIndex.h"
-#include "app/Unit1.h"
+#include "chain/DivisionWalk.h"
+#include "chain/EndpointTable.h"
 
 namespace {
 
@@ -69,8 +68,8 @@ void Prepare(Prepared& p, Chain kind, std::int32_t segments) {
   }
   p.jg.IPoints[1].x = 0;
   p.jg.IPoints[1].y = 0;
-  unit1::MakeEndpointTable(p.jg, p.pnt, p.pn);
-  p.ip = unit1::FindFirstMatch(p.pnt, p.pn, 0, 0);
+  chain::MakeEndpointTable(p.jg, p.pnt, p.pn);
+  p.ip = chain::FindFirstMatch(p.pnt, p.pn, 0, 0);
 }
 
 void BM_Walk(benchmark::State& state, Chain kind) {
@@ -83,8 +82,8 @@ void BM_Walk(benchmark::State& state, Chain kind) {
     p.pnt = fresh;
     p.jg.StopJwwGaibu();
     state.ResumeTiming();
-    const unit1::DivisionWalkResult r =
-        unit1::DivisionWalk(p.jg, p.pnt, p.pn, p.ip, kDistance);
+    const chain::DivisionWalkResult r =
+        chain::DivisionWalk(p.jg, p.pnt, p.pn, p.ip, kDistance);
     benchmark::DoNotOptimize(r.total);
   }
   if (std::any_of(p.pnt.begin(), p.pnt.end(),
@@ -98,22 +97,18 @@ void BM_Walk(benchmark::State& state, Chain kind) {
   state.counters["points"] = static_cast<double>(p.jg.t_MemN);
 }
 
-BENCHMARK_CAPTURE(BM_Walk, lines, Chain::Lines)
-    ->RangeMultiplier(10)
-    ->Range(1000, 1000000)
-    ->Unit(benchmark::kMillisecond);
+/// A thousand to a million segments, in steps of ten.
+void ChainSizes(benchmark::internal::Benchmark* b) {
+  b->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(BM_Walk, lines, Chain::Lines)->Apply(ChainSizes);
 BENCHMARK_CAPTURE(BM_Walk, lines_in_order, Chain::LinesInOrder)
-    ->RangeMultiplier(10)
-    ->Range(1000, 1000000)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(ChainSizes);
 BENCHMARK_CAPTURE(BM_Walk, circular_arcs, Chain::CircularArcs)
-    ->RangeMultiplier(10)
-    ->Range(1000, 1000000)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(ChainSizes);
 BENCHMARK_CAPTURE(BM_Walk, every_tenth_elliptic, Chain::TenthElliptic)
-    ->RangeMultiplier(10)
-    ->Range(1000, 1000000)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(ChainSizes);
 
 }  // namespace
 

@@ -4,13 +4,11 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <charconv>
-#include <cmath>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "platform/FileSystem.h"
 
@@ -18,23 +16,10 @@ namespace {
 
 constexpr int kPoints = 1'000'000;
 
-struct Point {
-  double x, y;
-};
+using bench::Pt;
 
-/// Drawing coordinates as a host sends them: up to a few metres, in
-/// millimetres with three decimals.
-const std::vector<Point>& Points() {
-  static const std::vector<Point> points = [] {
-    std::mt19937_64 rng(20240601);
-    std::uniform_real_distribution<double> coord(-5000.0, 5000.0);
-    std::vector<Point> p(kPoints);
-    for (auto& q : p) {
-      q.x = std::round(coord(rng) * 1000.0) / 1000.0;
-      q.y = std::round(coord(rng) * 1000.0) / 1000.0;
-    }
-    return p;
-  }();
+const std::vector<Pt>& Points() {
+  static const std::vector<Pt> points = bench::DrawingPoints(kPoints, 20240601);
   return points;
 }
 
@@ -46,25 +31,10 @@ std::u16string OutputPath(const char* name) {
   return std::u16string(p.begin(), p.end());
 }
 
-std::string Baseline(const std::vector<Point>& points) {
-  std::string out;
-  out.reserve(points.size() * 24);
-  char buf[64];
-  for (const Point& p : points) {
-    out += "pt ";
-    out.append(buf, std::to_chars(buf, buf + sizeof buf, p.x).ptr);
-    out += ' ';
-    out.append(buf, std::to_chars(buf, buf + sizeof buf, p.y).ptr);
-    out += "\r\n";
-  }
-  return out;
-}
-
-void WriteWithSTen(const std::vector<Point>& points,
-                   const std::u16string& path) {
+void WriteWithSTen(const std::vector<Pt>& points, const std::u16string& path) {
   TJGdata g;
   g.S_Init();
-  for (const Point& p : points) g.S_Ten(p.x, p.y);
+  for (const Pt& p : points) g.S_Ten(p.x, p.y);
   g.SaveTempFile(path);
 }
 
@@ -76,7 +46,7 @@ void BM_WriterSTenAndSave(benchmark::State& state) {
     WriteWithSTen(points, path);
     std::string written;
     platform::ReadWholeFile(path, written);
-    if (written != Baseline(points)) {
+    if (written != bench::ToCharsFile(points)) {
       state.SkipWithError("the writer's file differs from the baseline's");
       return;
     }
@@ -91,7 +61,7 @@ void BM_WriterSaveOnly(benchmark::State& state) {
   const auto path = OutputPath("save");
   TJGdata g;
   g.S_Init();
-  for (const Point& p : points) g.S_Ten(p.x, p.y);
+  for (const Pt& p : points) g.S_Ten(p.x, p.y);
   for (auto _ : state) g.SaveTempFile(path);
   platform::DeleteFileAt(path);
   state.SetItemsProcessed(state.iterations() * kPoints);
@@ -100,7 +70,8 @@ void BM_WriterSaveOnly(benchmark::State& state) {
 void BM_ToCharsBaseline(benchmark::State& state) {
   const auto& points = Points();
   const auto path = OutputPath("baseline");
-  for (auto _ : state) platform::WriteWholeFile(path, Baseline(points));
+  for (auto _ : state)
+    platform::WriteWholeFile(path, bench::ToCharsFile(points));
   platform::DeleteFileAt(path);
   state.SetItemsProcessed(state.iterations() * kPoints);
 }

@@ -3,14 +3,14 @@ divpoint_add_bench(bench_numbers LIBS myfunc)
 divpoint_add_bench(bench_reader LIBS jwwgaibu)
 divpoint_add_bench(bench_writer LIBS jwwgaibu)
 divpoint_add_bench(bench_reemit LIBS jwwgaibu)
-divpoint_add_bench(bench_walk LIBS unit1)
+divpoint_add_bench(bench_walk LIBS chain)
 
 # divpoint side by side with Boost.Geometry and GEOS (Debian's libboost-dev and
 # libgeos-dev, which scripts/bench installs); built only when both are found.
 find_package(Boost QUIET)
 find_package(GEOS CONFIG QUIET)
 if(Boost_FOUND AND TARGET GEOS::geos_c)
-  divpoint_add_bench(bench_compare LIBS unit1 Boost::headers GEOS::geos_c)
+  divpoint_add_bench(bench_compare LIBS chain Boost::headers GEOS::geos_c)
   target_compile_definitions(bench_compare PRIVATE
                              DIVPOINT_PROGRAM="$<TARGET_FILE:divpoint>")
   add_dependencies(bench_compare divpoint)

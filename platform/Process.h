@@ -1,7 +1,8 @@
-// Where the running program lies.
+// Where the running program lies, and the arguments it was started with.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -10,5 +11,12 @@ std::u16string ExecutableFullName();
 
 /// The path delimiter of the platform: '\\' on Windows, '/' elsewhere.
 char16_t PathDelimiter();
+
+/// The program's arguments after its own name, as UTF-16 texts. argc and
+/// argv are those given to main: on POSIX systems their bytes are decoded as
+/// UTF-8 (malformed bytes replaced); on Windows they are ignored and the
+/// arguments are taken from the wide command line, which keeps every
+/// character the ANSI code page cannot represent.
+std::vector<std::u16string> ProgramArguments(int argc, char** argv);
 
 }  // namespace platform

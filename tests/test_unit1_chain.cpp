@@ -5,8 +5,8 @@
 #include <limits>
 #include <random>
 
-#include "app/EndpointIndex.h"
 #include "app/Unit1.h"
+#include "chain/EndpointIndex.h"
 #include "unit1_support.h"
 
 struct TForm1TestAccess {
@@ -17,6 +17,10 @@ struct TForm1TestAccess {
 namespace {
 
 using namespace unit1_test;
+using chain::kFirstEnd;
+using chain::kSecondEnd;
+using chain::kSegmentArc;
+using chain::kSegmentLine;
 
 /// Entries compare within this (arc ends are computed with sines).
 constexpr double kEndTolerance = 1e-9;
@@ -56,33 +60,38 @@ TEST(EndpointTable, TablesEndsAndFindsTheStart) {
   const std::vector<TableCase> cases = {
       {"line_started_at_its_second_end",
        {"hp1 100 0", "0 0 100 0"},
-       {{0, 0, 0, 0, 0}, {100, 0, 0, 1, 0}},
+       {{0, 0, kSegmentLine, kFirstEnd, 0},
+        {100, 0, kSegmentLine, kSecondEnd, 0}},
        1,
        0},
       {"shared_end_goes_to_the_first_line",
        {"hp1 50 0", "50 50 50 0", "0 0 50 0"},
-       {{50, 50, 0, 0, 0}, {50, 0, 0, 1, 0}, {0, 0, 0, 0, 1}, {50, 0, 0, 1, 1}},
+       {{50, 50, kSegmentLine, kFirstEnd, 0},
+        {50, 0, kSegmentLine, kSecondEnd, 0},
+        {0, 0, kSegmentLine, kFirstEnd, 1},
+        {50, 0, kSegmentLine, kSecondEnd, 1}},
        1,
        0},
       {"line_of_zero_length_makes_its_pair",
        {"hp1 5 5", "5 5 5 5"},
-       {{5, 5, 0, 0, 0}, {5, 5, 0, 1, 0}},
+       {{5, 5, kSegmentLine, kFirstEnd, 0},
+        {5, 5, kSegmentLine, kSecondEnd, 0}},
        0,
        0},
       {"circle_cut_at_point_1_and_opposite",
        {"hp1 0 50", "ci 0 0 50"},
-       {{d2, 50, 1, 0, 0},
-        {-d2, -50, 1, 1, 0},
-        {-d2, -50, 1, 0, 1},
-        {d2, 50, 1, 1, 1}},
+       {{d2, 50, kSegmentArc, kFirstEnd, 0},
+        {-d2, -50, kSegmentArc, kSecondEnd, 0},
+        {-d2, -50, kSegmentArc, kFirstEnd, 1},
+        {d2, 50, kSegmentArc, kSecondEnd, 1}},
        0,
        2},
       {"circle_with_point_1_off_it",
        {"hp1 0 60", "ci 0 0 50"},
-       {{d2, 50, 1, 0, 0},
-        {-d2, -50, 1, 1, 0},
-        {-d2, -50, 1, 0, 1},
-        {d2, 50, 1, 1, 1}},
+       {{d2, 50, kSegmentArc, kFirstEnd, 0},
+        {-d2, -50, kSegmentArc, kSecondEnd, 0},
+        {-d2, -50, kSegmentArc, kFirstEnd, 1},
+        {d2, 50, kSegmentArc, kSecondEnd, 1}},
        -1,
        2},
       {"circle_of_zero_radius_makes_nothing",
@@ -92,33 +101,38 @@ TEST(EndpointTable, TablesEndsAndFindsTheStart) {
        0},
       {"closed_arc_equal_angles_only_its_halves",
        {"hp1 -10 0", "ci 0 0 10 30 30 1 0"},
-       {{-10, 0, 1, 0, 1},
-        {10, 0, 1, 1, 1},
-        {10, 0, 1, 0, 2},
-        {-10, 0, 1, 1, 2}},
+       {{-10, 0, kSegmentArc, kFirstEnd, 1},
+        {10, 0, kSegmentArc, kSecondEnd, 1},
+        {10, 0, kSegmentArc, kFirstEnd, 2},
+        {-10, 0, kSegmentArc, kSecondEnd, 2}},
        0,
        3},
       {"closed_arc_full_turn_only_its_halves",
        {"hp1 -10 0", "ci 0 0 10 30 390 1 0"},
-       {{-10, 0, 1, 0, 1},
-        {10, 0, 1, 1, 1},
-        {10, 0, 1, 0, 2},
-        {-10, 0, 1, 1, 2}},
+       {{-10, 0, kSegmentArc, kFirstEnd, 1},
+        {10, 0, kSegmentArc, kSecondEnd, 1},
+        {10, 0, kSegmentArc, kFirstEnd, 2},
+        {-10, 0, kSegmentArc, kSecondEnd, 2}},
        0,
        3},
       {"lines_before_arcs",
        {"hp1 10 0", "ci 0 0 10 0 90 1 0", "10 0 20 0"},
-       {{10, 0, 0, 0, 0}, {20, 0, 0, 1, 0}, {10, 0, 1, 0, 0}, {0, 10, 1, 1, 0}},
+       {{10, 0, kSegmentLine, kFirstEnd, 0},
+        {20, 0, kSegmentLine, kSecondEnd, 0},
+        {10, 0, kSegmentArc, kFirstEnd, 0},
+        {0, 10, kSegmentArc, kSecondEnd, 0}},
        0,
        1},
       {"point_1_off_by_two_tolerances",
        {"hp1 0.00000002 0", "0 0 100 0"},
-       {{0, 0, 0, 0, 0}, {100, 0, 0, 1, 0}},
+       {{0, 0, kSegmentLine, kFirstEnd, 0},
+        {100, 0, kSegmentLine, kSecondEnd, 0}},
        -1,
        0},
       {"point_1_off_by_exactly_the_tolerance",
        {"hp1 0.00000001 0", "0 0 100 0"},
-       {{0, 0, 0, 0, 0}, {100, 0, 0, 1, 0}},
+       {{0, 0, kSegmentLine, kFirstEnd, 0},
+        {100, 0, kSegmentLine, kSecondEnd, 0}},
        0,
        0},
       {"nothing_picked", {"hp1 0 0", "hhp1"}, {}, -1, 0},
@@ -195,7 +209,7 @@ TEST(EndpointTable, OkReportsWhatWasNotFound) {
 std::int32_t ScanFirstFree(const std::vector<TPntField>& pnt, double x,
                            double y) {
   for (std::size_t i = 0; i < pnt.size(); ++i) {
-    if (pnt[i].fl && unit1::MatchesPoint(pnt[i], x, y)) {
+    if (pnt[i].fl && chain::MatchesPoint(pnt[i], x, y)) {
       return static_cast<std::int32_t>(i);
     }
   }
@@ -233,11 +247,13 @@ TEST(EndpointIndex, AgreesWithTheScanOnRandomChains) {
     const int segments = std::uniform_int_distribution<int>(1, 60)(rng);
     std::vector<TPntField> pnt;
     for (int s = 0; s < segments; ++s) {
-      const std::int32_t t1 = s % 3 == 0 ? 1 : 0;
-      pnt.push_back({coordinate(places), coordinate(places), t1, 0, s, true});
-      pnt.push_back({coordinate(places), coordinate(places), t1, 1, s, true});
+      const std::int32_t t1 = s % 3 == 0 ? kSegmentArc : kSegmentLine;
+      pnt.push_back(
+          {coordinate(places), coordinate(places), t1, kFirstEnd, s, true});
+      pnt.push_back(
+          {coordinate(places), coordinate(places), t1, kSecondEnd, s, true});
     }
-    unit1::EndpointIndex index(pnt, static_cast<std::int32_t>(pnt.size()));
+    chain::EndpointIndex index(pnt, static_cast<std::int32_t>(pnt.size()));
     // Query at entries' own places and nearby, marking pairs used as a walk
     // would, until every entry is used.
     for (int step = 0; step < 4 * segments; ++step) {

@@ -4,9 +4,8 @@
 
 #include <atomic>
 
-#include "app/DivisionWalk.h"
-#include "app/EndpointIndex.h"
 #include "app/Unit1.h"
+#include "chain/DivisionWalk.h"
 #include "platform/Keyboard.h"
 #include "platform/Regional.h"
 #include "unit1_support.h"
@@ -14,6 +13,9 @@
 namespace {
 
 using namespace unit1_test;
+using chain::kFirstEnd;
+using chain::kSecondEnd;
+using chain::kSegmentLine;
 
 class WalkTest : public ::testing::Test {
  protected:
@@ -112,10 +114,14 @@ TEST(DivisionWalk, MarksTheWalkedEndsUsedAndLeavesTheBranch) {
   // The lines of three_lines_at_one_point, tabled without a file.
   TJGdata jg;
   std::vector<TPntField> pnt = {
-      {0, 0, 0, 0, 0, true},  {10, 0, 0, 1, 0, true}, {10, 10, 0, 0, 1, true},
-      {10, 0, 0, 1, 1, true}, {10, 0, 0, 0, 2, true}, {20, 0, 0, 1, 2, true},
+      {0, 0, kSegmentLine, kFirstEnd, 0, true},
+      {10, 0, kSegmentLine, kSecondEnd, 0, true},
+      {10, 10, kSegmentLine, kFirstEnd, 1, true},
+      {10, 0, kSegmentLine, kSecondEnd, 1, true},
+      {10, 0, kSegmentLine, kFirstEnd, 2, true},
+      {20, 0, kSegmentLine, kSecondEnd, 2, true},
   };
-  const unit1::DivisionWalkResult r = unit1::DivisionWalk(jg, pnt, 6, 0, 4);
+  const chain::DivisionWalkResult r = chain::DivisionWalk(jg, pnt, 6, 0, 4);
   EXPECT_FALSE(r.stopped);
   EXPECT_DOUBLE_EQ(r.total, 20);
   const bool expectedFree[] = {false, false, false, false, true, true};

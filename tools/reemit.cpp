@@ -17,20 +17,21 @@
 //      file that was read. For the host, IN and OUT are the same JWC_TEMP.TXT
 //      beside the program; here they may differ.
 //
-// Exit status: 0 saved, 1 the output file could not be written, 2 usage error.
+// Exit status: 0 saved, 1 the output file could not be written (or the run
+// failed), 2 usage error.
 // A missing or unreadable IN is read as an empty file, as the host interface
 // does everywhere.
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <optional>
 #include <string>
 #include <system_error>
-#include <utility>
 #include <vector>
 
 #include "jwwgaibu/JwwGaibu.h"
-#include "platform/TextCodec.h"
+#include "platform/Process.h"
 
 namespace {
 
@@ -102,26 +103,17 @@ int Run(const std::vector<std::u16string>& args) {
 
 }  // namespace
 
-// The entry point is the only place that knows how the system hands over the
-// arguments: UTF-16 wide strings on Windows, UTF-8 bytes elsewhere.
-#ifdef _WIN32
-int wmain(int argc, wchar_t** argv) {
-  std::vector<std::u16string> args;
-  for (int k = 1; k < argc; ++k) {
-    std::u16string arg;
-    for (const wchar_t* p = argv[k]; *p != L'\0'; ++p) {
-      arg.push_back(static_cast<char16_t>(*p));
-    }
-    args.push_back(std::move(arg));
-  }
-  return Run(args);
-}
-#else
 int main(int argc, char** argv) {
-  std::vector<std::u16string> args;
-  for (int k = 1; k < argc; ++k) {
-    args.push_back(platform::DecodeUtf8(argv[k]));
+  // Nothing escapes main: a failure that ends the run (memory for a huge
+  // file) is one line on standard error and exit status 1.
+  try {
+    return Run(platform::ProgramArguments(argc, argv));
+  } catch (const std::exception& e) {
+    std::fputs("reemit: ", stderr);
+    std::fputs(e.what(), stderr);
+    std::fputc('\n', stderr);
+  } catch (...) {
+    std::fputs("reemit: unexpected failure\n", stderr);
   }
-  return Run(args);
+  return kExitNotSaved;
 }
-#endif

@@ -1,4 +1,4 @@
-// Where the running program lies, on POSIX systems.
+// Where the running program lies and its arguments, on POSIX systems.
 #include <unistd.h>
 
 #include <string>
@@ -11,7 +11,8 @@ namespace platform {
 std::u16string ExecutableFullName() {
   std::string buffer(256, '\0');
   for (;;) {
-    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    const ssize_t n =
+        ::readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (n < 0) return {};
     if (static_cast<std::size_t>(n) < buffer.size()) {
       buffer.resize(static_cast<std::size_t>(n));
@@ -22,5 +23,13 @@ std::u16string ExecutableFullName() {
 }
 
 char16_t PathDelimiter() { return u'/'; }
+
+std::vector<std::u16string> ProgramArguments(int argc, char** argv) {
+  std::vector<std::u16string> args;
+  for (int k = 1; k < argc && argv != nullptr && argv[k] != nullptr; ++k) {
+    args.push_back(DecodeUtf8(argv[k]));
+  }
+  return args;
+}
 
 }  // namespace platform

@@ -1,6 +1,9 @@
-// Where the running program lies, on Windows.
+// Where the running program lies and its arguments, on Windows.
 #include <windows.h>
+// after windows.h, which it needs
+#include <shellapi.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/Process.h"
@@ -12,6 +15,10 @@ namespace {
 // Long path names reach 32767 code units; a buffer this large always holds
 // the name and its terminating null.
 constexpr DWORD kLongestPath = 32768;
+
+struct LocalFreeDeleter {
+  void operator()(LPWSTR* block) const { ::LocalFree(block); }
+};
 
 }  // namespace
 
@@ -33,5 +40,16 @@ std::u16string ExecutableFullName() {
 }
 
 char16_t PathDelimiter() { return u'\\'; }
+
+std::vector<std::u16string> ProgramArguments(int, char**) {
+  int count = 0;
+  const std::unique_ptr<LPWSTR, LocalFreeDeleter> argv(
+      ::CommandLineToArgvW(::GetCommandLineW(), &count));
+  std::vector<std::u16string> args;
+  if (!argv) return args;
+  for (int k = 1; k < count; ++k)
+    args.push_back(win32::FromWide(argv.get()[k]));
+  return args;
+}
 
 }  // namespace platform

@@ -1,38 +1,13 @@
-// The endpoint table of the division command: its building from the picked
-// lines, circles and arcs, the search for the start, and the index with which
-// the walk finds the next segment of the chain. Internal to the program; the
-// tests and the benchmark use it directly.
+// The next-segment index of the endpoint table: with it the walk finds the
+// free end at a joint of the chain without a scan of the table.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
-#include "app/Unit1.h"
-#include "jwwgaibu/JwwGaibu.h"
+#include "chain/EndpointTable.h"
 
-namespace unit1 {
-
-/// Two ends of the chain meet when each coordinate differs by at most this
-/// many millimetres (inclusive); no distance is computed.
-inline constexpr double kPointMatch = 1e-8;
-
-/// The matching rule of the chain search and the walk.
-inline bool MatchesPoint(const TPntField& e, double x, double y) {
-  return std::fabs(e.x - x) <= kPointMatch && std::fabs(e.y - y) <= kPointMatch;
-}
-
-/// Builds the endpoint table (pnt, pn) from JG's lines, circles and arcs, in
-/// the table's order: line pairs, then arc pairs. Every circle and closed arc
-/// is first cut into two halves at indicated point 1, appended to JG's arc
-/// table.
-void MakeEndpointTable(TJGdata& JG, std::vector<TPntField>& pnt,
-                       std::int32_t& pn);
-
-/// Index of the first entry of pnt that matches (x, y), or -1. Free or used
-/// makes no difference.
-std::int32_t FindFirstMatch(const std::vector<TPntField>& pnt, std::int32_t pn,
-                            double x, double y);
+namespace chain {
 
 /// Finds, for a point of the chain, the first free entry of the endpoint
 /// table that matches it: the same answer as a scan of the table from index
@@ -101,4 +76,4 @@ class EndpointIndex {
   std::vector<std::int32_t> skip_;
 };
 
-}  // namespace unit1
+}  // namespace chain

@@ -1,0 +1,241 @@
+// The next-segment index: a hashed grid of the endpoint table's ends, in
+// which the walk finds the free end at a joint without a scan of the table.
+#include "chain/EndpointIndex.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <initializer_list>
+
+namespace chain {
+namespace {
+
+/// Cells per millimetre of the grid: 2^20, so a cell is about 0.95e-6 mm,
+/// larger than the matching tolerance, and scaling a coordinate by it is
+/// exact (a power of two).
+constexpr double kCellsPerMm = 1048576.0;
+
+/// Half width, in cells, of the window about a coordinate within which its
+/// matches lie: the tolerance is 1e-8 x 2^20 = 0.0105 cells; the window is
+/// wider so that rounding q +- window (at most 2^-7 cells where distinct
+/// values can still match, below 2^26 mm) never narrows it below that.
+constexpr double kCellWindow = 0.05;
+static_assert(kPointMatch * kCellsPerMm + 1.0 / 128 <= kCellWindow,
+              "the cell window must hold every match of a coordinate");
+static_assert(2 * kCellWindow < 1.0,
+              "a coordinate's matches must lie in at most two cells an axis");
+
+/// From this magnitude on, in cells (2^62, about 4.4e12 mm), a coordinate is
+/// keyed by its own value: neighbouring doubles there lie 1e-3 mm apart or
+/// more, so only an equal value matches, and the cell number would no longer
+/// fit a 64-bit integer with its neighbours.
+constexpr double kExactFrom = 4611686018427387904.0;
+
+/// Bits of a cell hash: with the 31 bits of an entry index they make one
+/// 64-bit key, and the index sorts its entries by key.
+constexpr int kHashBits = 33;
+
+/// Bits of a key below its cell hash: the entry's index.
+constexpr int kIndexBits = 64 - kHashBits;
+static_assert(kIndexBits >= 31, "an entry index must fit below the hash");
+
+/// From this many entries on, the index sorts its cell hashes by radix
+/// rather than by comparison.
+constexpr std::size_t kRadixSortFrom = 4096;
+
+std::uint64_t Mix(std::uint64_t z) {
+  z += 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+/// Sorts the keys of the entries (cell hash above entry index) ascending.
+/// The keys arrive in index order, so from kRadixSortFrom keys on a stable
+/// sort by the hash bits alone suffices: eleven bits at a time, least
+/// significant first, one reading counting the digits of every pass.
+void SortKeys(std::vector<std::uint64_t>& keys) {
+  if (keys.size() < kRadixSortFrom) {
+    std::sort(keys.begin(), keys.end());
+    return;
+  }
+  constexpr int kBits = 11;
+  constexpr int kPasses = (kHashBits + kBits - 1) / kBits;
+  constexpr std::uint64_t kDigit = (std::uint64_t{1} << kBits) - 1;
+  auto digit = [](std::uint64_t key, int pass) {
+    return static_cast<std::size_t>((key >> (kIndexBits + kBits * pass)) &
+                                    kDigit);
+  };
+  std::vector<std::array<std::size_t, kDigit + 1>> start(kPasses);
+  for (const std::uint64_t key : keys) {
+    for (int pass = 0; pass < kPasses; ++pass) ++start[pass][digit(key, pass)];
+  }
+  std::vector<std::uint64_t> other(keys.size());
+  for (int pass = 0; pass < kPasses; ++pass) {
+    std::size_t sum = 0;
+    for (std::size_t& count : start[pass]) {
+      const std::size_t c = count;
+      count = sum;
+      sum += c;
+    }
+    for (const std::uint64_t key : keys) {
+      other[start[pass][digit(key, pass)]++] = key;
+    }
+    keys.swap(other);
+  }
+}
+
+}  // namespace
+
+EndpointIndex::AxisKey EndpointIndex::KeyOf(double v) {
+  const double q = v * kCellsPerMm;
+  if (!(std::fabs(q) < kExactFrom)) {
+    return AxisKey{std::bit_cast<std::int64_t>(v), true};
+  }
+  return AxisKey{static_cast<std::int64_t>(std::floor(q)), false};
+}
+
+std::int32_t EndpointIndex::CandidateKeys(double v, AxisKey (&keys)[2]) {
+  const double q = v * kCellsPerMm;
+  if (!(std::fabs(q) < kExactFrom)) {
+    keys[0] = AxisKey{std::bit_cast<std::int64_t>(v), true};
+    return 1;
+  }
+  const auto lo = static_cast<std::int64_t>(std::floor(q - kCellWindow));
+  const auto hi = static_cast<std::int64_t>(std::floor(q + kCellWindow));
+  keys[0] = AxisKey{lo, false};
+  if (hi == lo) return 1;
+  keys[1] = AxisKey{hi, false};
+  return 2;
+}
+
+std::uint64_t EndpointIndex::Hash(const CellKey& key) {
+  const std::uint64_t tags = (key.x.exact ? 1u : 0u) | (key.y.exact ? 2u : 0u);
+  const std::uint64_t mixed =
+      Mix(Mix(static_cast<std::uint64_t>(key.x.cell) ^ tags) ^
+          static_cast<std::uint64_t>(key.y.cell));
+  return mixed >> (64 - kHashBits);
+}
+
+std::size_t EndpointIndex::Slot(std::uint64_t hash) const {
+  const std::size_t mask = cells_.size() - 1;
+  auto s = static_cast<std::size_t>(hash >> shift_);
+  while (cells_[s].first != kEmptySlot && cells_[s].hash != hash) {
+    s = (s + 1) & mask;
+  }
+  return s;
+}
+
+EndpointIndex::EndpointIndex(const std::vector<TPntField>& pnt, std::int32_t pn)
+    : pnt_(pnt) {
+  const std::int32_t n =
+      std::clamp<std::int32_t>(pn, 0, static_cast<std::int32_t>(pnt.size()));
+
+  // Every entry with finite ends (a non-finite end matches nothing) as one
+  // key, its cell hash above its index, sorted: by hash and, within a hash,
+  // by index. Built in order of the hashes, the table is written front to
+  // back rather than at random, which for a long chain is most of the cost.
+  std::vector<std::uint64_t> keys;
+  keys.reserve(static_cast<std::size_t>(n));
+  for (std::int32_t i = 0; i < n; ++i) {
+    const TPntField& e = pnt[static_cast<std::size_t>(i)];
+    if (!std::isfinite(e.x) || !std::isfinite(e.y)) continue;
+    keys.push_back(Hash(CellKey{KeyOf(e.x), KeyOf(e.y)}) << kIndexBits |
+                   static_cast<std::uint64_t>(i));
+  }
+  SortKeys(keys);
+  auto hashOf = [](std::uint64_t key) { return key >> kIndexBits; };
+  auto indexOf = [](std::uint64_t key) {
+    return static_cast<std::int32_t>(key &
+                                     ((std::uint64_t{1} << kIndexBits) - 1));
+  };
+  std::size_t cellCount = 0;
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (k == 0 || hashOf(keys[k]) != hashOf(keys[k - 1])) ++cellCount;
+  }
+
+  // A table at most half full keeps probing short and always has an empty
+  // slot.
+  std::size_t capacity = 8;
+  shift_ = kHashBits - 3;
+  while (capacity < 2 * cellCount) {
+    capacity *= 2;
+    --shift_;
+  }
+  cells_.assign(capacity, Cell{});
+  for (std::size_t k = 0; k < keys.size();) {
+    const std::uint64_t hash = hashOf(keys[k]);
+    std::size_t end = k + 1;
+    while (end < keys.size() && hashOf(keys[end]) == hash) ++end;
+    Cell& c = cells_[Slot(hash)];
+    c.hash = hash;
+    if (end - k <= 2) {
+      c.first = indexOf(keys[k]);
+      c.second = end - k == 2 ? indexOf(keys[k + 1]) : -1;
+    } else {
+      c.first = kRangeBase - static_cast<std::int32_t>(order_.size());
+      for (std::size_t m = k; m < end; ++m) order_.push_back(indexOf(keys[m]));
+      c.second = static_cast<std::int32_t>(order_.size());
+    }
+    k = end;
+  }
+
+  skip_.resize(order_.size() + 1);
+  for (std::size_t p = 0; p < skip_.size(); ++p) {
+    skip_[p] = static_cast<std::int32_t>(p);
+  }
+}
+
+std::int32_t EndpointIndex::NextCandidate(std::int32_t pos) {
+  while (skip_[pos] != pos) {
+    skip_[pos] = skip_[skip_[pos]];  // path halving
+    pos = skip_[pos];
+  }
+  return pos;
+}
+
+std::int32_t EndpointIndex::FindInCell(const Cell& c, double x, double y,
+                                       std::int32_t best) {
+  if (c.first >= 0) {
+    for (const std::int32_t i : {c.first, c.second}) {
+      if (i < 0 || (best >= 0 && i >= best)) break;  // ascending
+      const TPntField& e = pnt_[static_cast<std::size_t>(i)];
+      if (e.fl && MatchesPoint(e, x, y)) return i;
+    }
+    return best;
+  }
+  const std::int32_t end = c.second;
+  std::int32_t pos = NextCandidate(kRangeBase - c.first);
+  while (pos < end) {
+    const std::int32_t i = order_[static_cast<std::size_t>(pos)];
+    if (best >= 0 && i >= best) break;  // ascending: nothing lower here
+    const TPntField& e = pnt_[static_cast<std::size_t>(i)];
+    if (!e.fl) {
+      skip_[pos] = pos + 1;  // used for good
+    } else if (MatchesPoint(e, x, y)) {
+      return i;
+    }
+    pos = NextCandidate(pos + 1);
+  }
+  return best;
+}
+
+std::int32_t EndpointIndex::FindFree(double x, double y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return -1;
+  AxisKey xs[2];
+  AxisKey ys[2];
+  const std::int32_t nx = CandidateKeys(x, xs);
+  const std::int32_t ny = CandidateKeys(y, ys);
+  std::int32_t best = -1;
+  for (std::int32_t a = 0; a < nx; ++a) {
+    for (std::int32_t b = 0; b < ny; ++b) {
+      const Cell& cell = cells_[Slot(Hash(CellKey{xs[a], ys[b]}))];
+      if (cell.first == kEmptySlot) continue;
+      best = FindInCell(cell, x, y, best);
+    }
+  }
+  return best;
+}
+
+}  // namespace chain

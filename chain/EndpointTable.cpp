@@ -1,0 +1,121 @@
+// The endpoint table and the search for the start. The picked lines and arcs
+// arrive unordered and unconnected; the table lists the two ends of every
+// segment, and the chain is followed by matching ends in it.
+#include "chain/EndpointTable.h"
+
+#include <algorithm>
+
+#include "myfunc/MyFunc.h"
+
+namespace chain {
+namespace {
+
+using myfunc::kPi14;
+
+/// An arc whose sweep normalises to within this many degrees of 0 is closed
+/// (its start and end angles name the same place).
+constexpr double kClosedSweep = 1e-10;
+
+void AppendPair(std::vector<TPntField>& pnt, PlanePoint first,
+                PlanePoint second, SegmentKind kind, std::int32_t n) {
+  pnt.push_back(TPntField{first.x, first.y, kind, kFirstEnd, n, true});
+  pnt.push_back(TPntField{second.x, second.y, kind, kSecondEnd, n, true});
+}
+
+/// The angle plus a half turn, kept below 360.
+double Opposite(double angle) {
+  double t = angle + 180;
+  if (t >= 360) t = t - 360;
+  return t;
+}
+
+}  // namespace
+
+PlanePoint IndicatedPoint1(const TJGdata& JG) {
+  if (JG.IPoints.size() > 1) return {JG.IPoints[1].x, JG.IPoints[1].y};
+  return {};
+}
+
+PlanePoint ArcEnd(const TJwwEntArc& a, double theta) {
+  const double px = a.cx + a.cr * std::cos(theta * kPi14 / 180);
+  const double py = a.cy + a.cr * a.he * std::sin(theta * kPi14 / 180);
+  PlanePoint p;
+  RotatePoint(px, py, a.cx, a.cy, a.ka, p.x, p.y);
+  return p;
+}
+
+void MakeEndpointTable(TJGdata& JG, std::vector<TPntField>& pnt,
+                       std::int32_t& pn) {
+  pn = 0;
+  pnt.clear();
+
+  const PlanePoint start = IndicatedPoint1(JG);
+
+  // Lines: every line makes its pair, a line of zero length too.
+  const std::int32_t lineCount = std::min<std::int32_t>(
+      JG.EntLineN, static_cast<std::int32_t>(JG.EntLine.size()));
+  // Room for every pair at once (a circle or closed arc makes two halves):
+  // a long chain's table is then written once, not copied as it grows.
+  // Room reserved and never used costs no memory.
+  pnt.reserve(2 * (static_cast<std::size_t>(std::max(lineCount, 0)) +
+                   3 * static_cast<std::size_t>(std::max(JG.EntArcN, 0)) +
+                   2 * static_cast<std::size_t>(std::max(JG.EntCircN, 0))));
+  for (std::int32_t i = 0; i < lineCount; ++i) {
+    const TJwwEntLine& l = JG.EntLine[i];
+    AppendPair(pnt, {l.x1, l.y1}, {l.x2, l.y2}, kSegmentLine, i);
+  }
+
+  // Circles: cut at the point of the circle in the direction of indicated
+  // point 1 and at the point opposite; the halves join the arc table.
+  const std::int32_t circleCount = std::min<std::int32_t>(
+      JG.EntCircN, static_cast<std::int32_t>(JG.EntCirc.size()));
+  for (std::int32_t i = 0; i < circleCount; ++i) {
+    const TJwwEntCircle c = JG.EntCirc[i];
+    const double o = PointAngleDeg(start.x - c.cx, start.y - c.cy);
+    const double t = Opposite(o);
+    JG.A_Arc(c.att, c.cx, c.cy, c.cr, o, t, 1, 0);
+    JG.A_Arc(c.att, c.cx, c.cy, c.cr, t, o, 1, 0);
+  }
+
+  // Closed arcs: cut likewise at indicated point 1's parametric angle. The
+  // halves appended here are not visited again; the closed arc stays and
+  // makes no entries below, its ends being equal.
+  const std::int32_t arcsBeforeCut = JG.EntArcN;
+  for (std::int32_t i = 0; i < arcsBeforeCut; ++i) {
+    const TJwwEntArc a = JG.EntArc[i];  // copied: A_Arc may move the table
+    const double sweep = NormDeg(a.ea - a.sa);
+    if (std::fabs(sweep) > kClosedSweep) continue;
+    const double u = EllipseAngle(start.x, start.y, a.cx, a.cy, a.he, a.ka);
+    const double v = Opposite(u);
+    JG.A_Arc(a.att, a.cx, a.cy, a.cr, u, v, a.he, a.ka);
+    JG.A_Arc(a.att, a.cx, a.cy, a.cr, v, u, a.he, a.ka);
+  }
+
+  // Arcs, the halves included: a pair for every arc whose ends differ.
+  const std::int32_t arcCount = std::min<std::int32_t>(
+      JG.EntArcN, static_cast<std::int32_t>(JG.EntArc.size()));
+  for (std::int32_t i = 0; i < arcCount; ++i) {
+    const TJwwEntArc& a = JG.EntArc[i];
+    const PlanePoint s = ArcEnd(a, a.sa);
+    const PlanePoint e = ArcEnd(a, a.ea);
+    if (std::fabs(e.x - s.x) <= kPointMatch &&
+        std::fabs(e.y - s.y) <= kPointMatch) {
+      continue;
+    }
+    AppendPair(pnt, s, e, kSegmentArc, i);
+  }
+
+  pn = static_cast<std::int32_t>(pnt.size());
+}
+
+std::int32_t FindFirstMatch(const std::vector<TPntField>& pnt, std::int32_t pn,
+                            double x, double y) {
+  const std::int32_t n =
+      std::min<std::int32_t>(pn, static_cast<std::int32_t>(pnt.size()));
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (MatchesPoint(pnt[i], x, y)) return i;
+  }
+  return -1;
+}
+
+}  // namespace chain

@@ -1,0 +1,72 @@
+// The endpoint table: the two ends of every picked line and arc, in which the
+// chain is followed by matching ends. Built from TJGdata's tables; circles and
+// closed arcs are first cut in two at indicated point 1.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "jwwgaibu/JwwGaibu.h"
+
+/// One end of a segment in the endpoint table. The two ends of a segment
+/// stand side by side: first end (t2 = chain::kFirstEnd) at an even index 2k,
+/// second end (t2 = chain::kSecondEnd) at 2k + 1.
+struct TPntField {
+  double x = 0.0;
+  double y = 0.0;
+  std::int32_t t1 =
+      0;  ///< chain::SegmentKind: line (EntLine n) or arc (EntArc n)
+  std::int32_t t2 = 0;  ///< chain::SegmentEnd: first or second end
+  std::int32_t n = 0;   ///< index of the segment in its table
+  bool fl = false;      ///< the end is free (not yet walked)
+};
+
+namespace chain {
+
+/// What TPntField::t1 names: the table the segment lies in.
+enum SegmentKind : std::int32_t {
+  kSegmentLine = 0,  ///< a line of EntLine
+  kSegmentArc = 1,   ///< an arc of EntArc (a circle's half included)
+};
+
+/// What TPntField::t2 names: which end of its segment the entry is.
+enum SegmentEnd : std::int32_t {
+  kFirstEnd = 0,   ///< the line's (x1, y1), the arc's start angle
+  kSecondEnd = 1,  ///< the line's (x2, y2), the arc's end angle
+};
+
+/// Two ends of the chain meet when each coordinate differs by at most this
+/// many millimetres (inclusive); no distance is computed.
+inline constexpr double kPointMatch = 1e-8;
+
+/// The matching rule of the chain search and the walk.
+inline bool MatchesPoint(const TPntField& e, double x, double y) {
+  return std::fabs(e.x - x) <= kPointMatch && std::fabs(e.y - y) <= kPointMatch;
+}
+
+struct PlanePoint {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+/// Indicated point 1 of the host's file; (0, 0) when the host sent none.
+PlanePoint IndicatedPoint1(const TJGdata& JG);
+
+/// The point of the arc's ellipse at parametric angle theta (degrees), with
+/// the fourteen-decimal π: where the endpoint table puts the arc's ends.
+PlanePoint ArcEnd(const TJwwEntArc& a, double theta);
+
+/// Builds the endpoint table (pnt, pn) from JG's lines, circles and arcs, in
+/// the table's order: line pairs, then arc pairs. Every circle and closed arc
+/// is first cut into two halves at indicated point 1, appended to JG's arc
+/// table.
+void MakeEndpointTable(TJGdata& JG, std::vector<TPntField>& pnt,
+                       std::int32_t& pn);
+
+/// Index of the first entry of pnt that matches (x, y), or -1. Free or used
+/// makes no difference.
+std::int32_t FindFirstMatch(const std::vector<TPntField>& pnt, std::int32_t pn,
+                            double x, double y);
+
+}  // namespace chain
