@@ -182,36 +182,59 @@ TEST(SvgTool, DrawsEachRun) {
   }
 }
 
-// The drawing keeps its aspect, has y up and lies inside the picture.
+// The drawing keeps its aspect, has y up and fills the picture's width,
+// near the origin as far from it.
 TEST(SvgTool, ScalesToFitWithAspectKeptAndYUp) {
-  TempDir dir;
-  const fs::path before = WriteHostFile(dir.Path() / "before.txt", kLShape);
-  const fs::path after =
-      WriteHostFile(dir.Path() / "after.txt", u"pt 0 0\npt 100 0\npt 100 50\n");
-  std::string svg;
-  ASSERT_TRUE(
-      runpicture::DrawRunFiles(before.u16string(), after.u16string(), svg));
-  const Mark o = FindMark(svg, "0, 0");
-  const Mark a = FindMark(svg, "100, 0");
-  const Mark b = FindMark(svg, "100, 50");
-  ASSERT_TRUE(o.found && a.found && b.found) << svg;
+  // Three points: o, a 100 mm to its right, b 50 mm above a.
+  struct Offset {
+    const char* name;
+    std::u16string o, a, b;
+  };
+  for (const Offset& c : {Offset{"AtTheOrigin", u"0 0", u"100 0", u"100 50"},
+                          Offset{"FarFromIt", u"100000 -20000",
+                                 u"100100 -20000", u"100100 -19950"}}) {
+    SCOPED_TRACE(c.name);
+    const std::u16string& o = c.o;
+    const std::u16string& a = c.a;
+    const std::u16string& b = c.b;
+    const std::u16string before =
+        u"hp1 " + o + u"\n" + o + u" " + a + u"\n" + a + u" " + b + u"\n";
+    const std::u16string after =
+        u"pt " + o + u"\npt " + a + u"\npt " + b + u"\n";
+    TempDir dir;
+    const fs::path beforeFile =
+        WriteHostFile(dir.Path() / "before.txt", before);
+    const fs::path afterFile = WriteHostFile(dir.Path() / "after.txt", after);
+    std::string svg;
+    ASSERT_TRUE(runpicture::DrawRunFiles(beforeFile.u16string(),
+                                         afterFile.u16string(), svg));
+    auto title = [](const std::u16string& xy) {
+      std::string t = platform::EncodeUtf8(xy);
+      t.replace(t.find(' '), 1, ", ");
+      return t;
+    };
+    const Mark po = FindMark(svg, title(o));
+    const Mark pa = FindMark(svg, title(a));
+    const Mark pb = FindMark(svg, title(b));
+    ASSERT_TRUE(po.found && pa.found && pb.found) << svg;
 
-  EXPECT_NEAR(a.y, o.y, kPixelTol);  // same model y, same picture y
-  EXPECT_NEAR(b.x, a.x, kPixelTol);
-  EXPECT_LT(b.y, a.y);  // y up: the larger y is higher in the picture
-  const double scaleX = (a.x - o.x) / 100;
-  const double scaleY = (a.y - b.y) / 50;
-  EXPECT_GT(scaleX, 1.0);  // the 100 mm fill most of the picture's width
-  EXPECT_NEAR(scaleX, scaleY, 2 * kPixelTol / 50);
+    EXPECT_NEAR(pa.y, po.y, kPixelTol);  // same model y, same picture y
+    EXPECT_NEAR(pb.x, pa.x, kPixelTol);
+    EXPECT_LT(pb.y, pa.y);  // y up: the larger y is higher in the picture
+    const double scaleX = (pa.x - po.x) / 100;
+    const double scaleY = (pa.y - pb.y) / 50;
+    EXPECT_GT(scaleX, 5.0);  // the 100 mm fill most of the picture's width
+    EXPECT_NEAR(scaleX, scaleY, 2 * kPixelTol / 50);
 
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(
-      svg, m, std::regex("width=\"([0-9.]+)\" height=\"([0-9.]+)\"")));
-  for (const Mark& p : {o, a, b}) {
-    EXPECT_GT(p.x, 0);
-    EXPECT_LT(p.x, Number(m[1]));
-    EXPECT_GT(p.y, 0);
-    EXPECT_LT(p.y, Number(m[2]));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        svg, m, std::regex("width=\"([0-9.]+)\" height=\"([0-9.]+)\"")));
+    for (const Mark& p : {po, pa, pb}) {
+      EXPECT_GT(p.x, 0);
+      EXPECT_LT(p.x, Number(m[1]));
+      EXPECT_GT(p.y, 0);
+      EXPECT_LT(p.y, Number(m[2]));
+    }
   }
 }
 

@@ -20,11 +20,12 @@
 namespace runpicture {
 namespace {
 
-// ---- Layout, in picture pixels ---------------------------------------------
+// ---- Layout, in picture pixels
 
 constexpr double kPictureWidth = 800;
 /// Room left free around the drawing and the legend.
 constexpr double kMargin = 24;
+constexpr double kDrawingWidth = kPictureWidth - 2 * kMargin;
 /// The drawing is at most this high; a tall chain is scaled down to it.
 constexpr double kMaxDrawingHeight = 560;
 /// Gap between the drawing and the legend, and the height of a legend row.
@@ -51,7 +52,6 @@ constexpr std::string_view kTickColour = "#d32f2f";
 constexpr std::string_view kLabelColour = "#333333";
 
 // ---- Geometry
-// ----------------------------------------------------------------
 
 /// An arc whose sweep normalises to within this many degrees of 0 is closed:
 /// its start and end angles name the same place, and it is drawn whole.
@@ -62,9 +62,9 @@ constexpr double kArcPieceDeg = 90;
 /// The bounds of an arc are taken from its points this many degrees of
 /// parameter apart (and its ends): off by at most 0.004 % of its radius.
 constexpr double kBoundsStepDeg = 1;
-/// A drawing whose extent in x or y is at most this (mm) is drawn at this
-/// extent instead: a single point or a vertical line still has a scale.
-constexpr double kMinExtent = 1e-9;
+/// A drawing whose extent in x or y is at most this (mm) is drawn as if it
+/// had this extent: a single point or a vertical line still has a scale.
+constexpr double kMinExtent = 1e-3;
 
 struct Point {
   double x = 0.0;
@@ -119,6 +119,12 @@ class Bounds {
  public:
   void Add(Point p) {
     if (!Finite(p.x) || !Finite(p.y)) return;
+    if (empty_) {
+      minX_ = maxX_ = p.x;
+      minY_ = maxY_ = p.y;
+      empty_ = false;
+      return;
+    }
     minX_ = std::min(minX_, p.x);
     maxX_ = std::max(maxX_, p.x);
     minY_ = std::min(minY_, p.y);
@@ -160,41 +166,39 @@ class Bounds {
 class Frame {
  public:
   explicit Frame(const Bounds& b) {
+    double ex = 0;
+    double ey = 0;
     if (!b.Empty()) {
-      minX_ = b.MinX();
-      maxY_ = b.MaxY();
+      // Halves first: the centre and extent of coordinates near the largest
+      // double stay finite.
+      centreX_ = b.MinX() / 2 + b.MaxX() / 2;
+      centreY_ = b.MinY() / 2 + b.MaxY() / 2;
+      ex = 2 * (b.MaxX() / 2 - b.MinX() / 2);
+      ey = 2 * (b.MaxY() / 2 - b.MinY() / 2);
     }
-    // Halves first: the extent of coordinates near the largest double stays
-    // finite.
-    double ex = b.Empty() ? 0 : 2 * (b.MaxX() / 2 - b.MinX() / 2);
-    double ey = b.Empty() ? 0 : 2 * (b.MaxY() / 2 - b.MinY() / 2);
     if (!(ex > kMinExtent)) ex = kMinExtent;
     if (!(ey > kMinExtent)) ey = kMinExtent;
-    const double areaWidth = kPictureWidth - 2 * kMargin;
-    scale_ = std::min(areaWidth / ex, kMaxDrawingHeight / ey);
+    scale_ = std::min(kDrawingWidth / ex, kMaxDrawingHeight / ey);
     if (!Finite(scale_) || scale_ <= 0) scale_ = 1;
-    // A drawing of one point, or along one axis, lies in the middle.
-    const double drawnWidth = ex > kMinExtent ? ex * scale_ : 0;
-    height_ = ey > kMinExtent ? ey * scale_ : 0;
-    left_ = kMargin + (areaWidth - drawnWidth) / 2;
+    height_ = ey * scale_;
   }
+  /// The drawing's centre goes to the middle of the drawing area.
   Point Map(Point p) const {
-    return {left_ + (p.x - minX_) * scale_, kMargin + (maxY_ - p.y) * scale_};
+    return {kMargin + kDrawingWidth / 2 + (p.x - centreX_) * scale_,
+            kMargin + height_ / 2 - (p.y - centreY_) * scale_};
   }
   double Scale() const { return scale_; }
-  /// Height in pixels of the drawing area's used part.
+  /// Height in pixels of the drawing area.
   double DrawingHeight() const { return height_; }
 
  private:
-  double minX_ = 0.0;
-  double maxY_ = 0.0;
+  double centreX_ = 0.0;
+  double centreY_ = 0.0;
   double scale_ = 1.0;
-  double left_ = kMargin;
   double height_ = 0.0;
 };
 
 // ---- SVG text
-// ----------------------------------------------------------------
 
 /// A picture coordinate with two decimals (a hundredth of a pixel); a value
 /// that is not finite is written as 0.
