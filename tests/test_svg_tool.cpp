@@ -310,4 +310,26 @@ TEST(SvgTool, EscapesTextsAndReplacesControls) {
   EXPECT_EQ(svg.find('\x07'), std::string::npos);
 }
 
+// The chain walked, once the chain search hands it over, is drawn over the
+// picked entities and named in the legend.
+TEST(SvgTool, DrawsTheWalkedChain) {
+  TJGdata before;
+  TJGdata after;
+  TJwwEntLine line;
+  line.x2 = 100;
+  TJwwEntArc half;  // the upper half of a circle cut at indicated point 1
+  half.cx = 110;
+  half.cr = 10;
+  half.sa = 180;
+  half.ea = 0;
+  half.he = 1;
+  const std::vector<runpicture::ChainSegment> walked = {line, half};
+  const std::string svg = runpicture::DrawRun(before, after, {}, walked);
+  const std::string group = Group(svg, "walked");
+  EXPECT_EQ(CountOf(group, "<line"), 1u) << svg;
+  EXPECT_EQ(CountOf(group, "<path"), 1u) << svg;
+  EXPECT_NE(svg.find("分割した連続線"), std::string::npos);
+  EXPECT_EQ(Group(runpicture::DrawRun(before, after, {}, {}), "walked"), "");
+}
+
 }  // namespace
