@@ -1,6 +1,8 @@
 // Where the running program lies, and the arguments it was started with.
 #pragma once
 
+#include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -18,5 +20,21 @@ char16_t PathDelimiter();
 /// arguments are taken from the wide command line, which keeps every
 /// character the ANSI code page cannot represent.
 std::vector<std::u16string> ProgramArguments(int argc, char** argv);
+
+/// Runs a command-line program's body on its arguments with nothing escaping
+/// main: a failure that ends the run (memory for a huge file) becomes one
+/// line "NAME: reason" on standard error and the exit status failureStatus.
+template <class Body>
+int RunCommandLine(const char* name, int failureStatus, int argc, char** argv,
+                   Body body) {
+  try {
+    return body(ProgramArguments(argc, argv));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", name, e.what());
+  } catch (...) {
+    std::fprintf(stderr, "%s: unexpected failure\n", name);
+  }
+  return failureStatus;
+}
 
 }  // namespace platform

@@ -29,3 +29,4 @@ if(NOT WIN32)  # bad input and failing file systems, through the Linux program
   divpoint_add_test(test_failing_fs LIBS platform)
   add_dependencies(test_failing_fs divpoint)
 endif()
+divpoint_add_test(test_svg_tool LIBS runpicture)

@@ -104,16 +104,5 @@ int Run(const std::vector<std::u16string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Nothing escapes main: a failure that ends the run (memory for a huge
-  // file) is one line on standard error and exit status 1.
-  try {
-    return Run(platform::ProgramArguments(argc, argv));
-  } catch (const std::exception& e) {
-    std::fputs("reemit: ", stderr);
-    std::fputs(e.what(), stderr);
-    std::fputc('\n', stderr);
-  } catch (...) {
-    std::fputs("reemit: unexpected failure\n", stderr);
-  }
-  return kExitNotSaved;
+  return platform::RunCommandLine("reemit", kExitNotSaved, argc, argv, Run);
 }

@@ -1,0 +1,44 @@
+// RunPicture: an SVG picture of one run of an external transformation. The
+// interchange file as the host wrote it (before) gives the picked lines, arcs
+// and circles and indicated point 1; the file the program wrote back (after)
+// gives the division points, the ticks (lines), the labels (texts) and the
+// comment lines shown in the legend.
+//
+// The drawing is scaled to fit the picture with its aspect kept and y up;
+// stroke widths, marks and letters keep their size in pixels whatever the
+// scale. Every mark carries its drawing coordinates as a tooltip (<title>),
+// written as the interchange file writes numbers.
+#pragma once
+
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "jwwgaibu/JwwGaibu.h"
+
+namespace runpicture {
+
+/// One segment of the chain as the walk went along it: a line, or an arc of
+/// an ellipse from sa to ea counter-clockwise (a circle cut at indicated
+/// point 1 comes as its two halves). Only the geometry is read.
+using ChainSegment = std::variant<TJwwEntLine, TJwwEntArc>;
+
+/// The texts of the comment lines ("h#") of an interchange file's text, in
+/// their order, without "h#".
+std::vector<std::u16string> CommentLines(std::u16string_view text);
+
+/// The SVG document (UTF-8) of a run: before's picked entities in grey, the
+/// walked chain highlighted over them (none when walked is empty), indicated
+/// point 1, after's points, lines and texts, and a legend ending with the
+/// comment lines. Entities with coordinates that are not finite are left out.
+std::string DrawRun(const TJGdata& before, const TJGdata& after,
+                    std::span<const std::u16string> comments,
+                    std::span<const ChainSegment> walked);
+
+/// DrawRun on two interchange files, with the comment lines of after and no
+/// walked chain. False (and svg empty) when either file cannot be read.
+bool DrawRunFiles(const std::u16string& beforePath,
+                  const std::u16string& afterPath, std::string& svg);
+
+}  // namespace runpicture
