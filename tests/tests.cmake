@@ -29,3 +29,12 @@ if(NOT WIN32)  # bad input and failing file systems, through the Linux program
   divpoint_add_test(test_failing_fs LIBS platform)
   add_dependencies(test_failing_fs divpoint)
 endif()
+# divchain: the engine, and its form's pieces (a library here until the
+# program's own target in app/ takes them).
+add_library(divchain_form STATIC ${PROJECT_SOURCE_DIR}/app/DivchainOptions.cpp
+                                 ${PROJECT_SOURCE_DIR}/app/DivchainOutput.cpp)
+target_link_libraries(divchain_form PUBLIC chainpath)
+divpoint_add_test(test_chain_path LIBS chainpath)
+divpoint_add_test(test_chain_plan LIBS chainpath)
+divpoint_add_test(test_divchain_options LIBS divchain_form)
+divpoint_add_test(test_divchain_output LIBS divchain_form)
