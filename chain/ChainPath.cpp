@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "chain/DivisionLimits.h"
 #include "chain/Trig.h"
