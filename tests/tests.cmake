@@ -30,3 +30,7 @@ if(NOT WIN32)  # bad input and failing file systems, through the Linux program
   add_dependencies(test_failing_fs divpoint)
 endif()
 divpoint_add_test(test_svg_tool LIBS runpicture)
+divpoint_add_test(test_chain_path LIBS chain)
+divpoint_add_test(test_chain_plan LIBS chain)
+divpoint_add_test(test_divchain_options LIBS divchain_form)
+divpoint_add_test(test_divchain_output LIBS divchain_form)

@@ -1,0 +1,154 @@
+// The stations of a division, counted arithmetically and computed on request.
+#include "chain/DivisionPlan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "chain/DivisionLimits.h"
+
+namespace chain {
+namespace {
+
+/// A division whose quotient L / D (or count) exceeds this is refused without
+/// further arithmetic: the count of its points differs from the quotient by
+/// two at most (a whole number of distances, the centred leftover, the start
+/// and end points).
+constexpr double kRefuseAbove = static_cast<double>(kMaxDivisionPoints) + 4;
+
+/// floor and round of L / D, where a length within epsilon of a whole number
+/// k of distances (|L - k D| <= epsilon) counts as exactly k distances.
+struct Quotient {
+  double floor = 0.0;
+  double round = 0.0;
+  bool whole = false;
+};
+
+Quotient DivideLength(double length, double d, double epsilon) {
+  const double q = length / d;
+  const double k = std::round(q);  // halves away from zero: 2.5 parts are 3
+  if (std::fabs(length - k * d) <= epsilon) return {k, k, true};
+  return {std::floor(q), k, false};
+}
+
+}  // namespace
+
+DivisionPlan::DivisionPlan(double length, bool closed,
+                           const DivisionRequest& request)
+    : length_(length) {
+  if (!std::isfinite(length) || length < 0) {
+    status_ = PlanStatus::kNotMeasurable;
+    return;
+  }
+  // A closed chain's end is its start: one point, first.
+  withStart_ = request.startPoint || (closed && request.endPoint);
+  withEnd_ = request.endPoint && !closed;
+  const double epsilon = StationEpsilon(length);
+  // A division point lies strictly between 0 and L - epsilon.
+  const double limit = length - epsilon;
+
+  std::int64_t maxCount = 0;
+  double estimate = 0;
+  if (request.mode == DivisionMode::kCount) {
+    if (request.count < 1) {
+      status_ = PlanStatus::kBadRequest;
+      return;
+    }
+    equalParts_ = true;
+    parts_ = request.count;
+    spacing_ = length / static_cast<double>(parts_);
+    maxCount = parts_ - 1;
+    estimate = static_cast<double>(maxCount);
+  } else {
+    const double d = request.distance;
+    if (!(d > 0) || !std::isfinite(d)) {
+      status_ = PlanStatus::kBadRequest;
+      return;
+    }
+    if (!(length / d <= kRefuseAbove)) {
+      status_ = PlanStatus::kTooManyPoints;
+      return;
+    }
+    const Quotient q = DivideLength(length, d, epsilon);
+    // The leftover of floor(L / D) distances; none for a whole number.
+    const double leftover = q.whole ? 0.0 : std::max(0.0, length - q.floor * d);
+    spacing_ = d;
+    step_ = d;
+    estimate = q.floor;
+    switch (request.remainder) {
+      case Remainder::kEnd:
+        break;
+      case Remainder::kStart:
+        offset_ = leftover;
+        break;
+      case Remainder::kCentre:
+        offset_ = leftover / 2;
+        estimate = q.floor + 1;
+        break;
+      case Remainder::kFit:
+        equalParts_ = true;
+        parts_ = std::max<std::int64_t>(1, static_cast<std::int64_t>(q.round));
+        spacing_ = length / static_cast<double>(parts_);
+        estimate = static_cast<double>(parts_ - 1);
+        break;
+    }
+    maxCount = static_cast<std::int64_t>(kRefuseAbove);
+    if (equalParts_) maxCount = parts_ - 1;
+  }
+  // The first division point is the offset itself when it lies beyond the
+  // start, else one step on.
+  first_ = !equalParts_ && offset_ > 0 ? 0 : 1;
+  CountBelow(limit,
+             std::clamp<std::int64_t>(static_cast<std::int64_t>(estimate), 0,
+                                      maxCount),
+             maxCount);
+
+  const std::int64_t points =
+      count_ + (withStart_ ? 1 : 0) + (withEnd_ ? 1 : 0);
+  if (points > kMaxDivisionPoints) {
+    status_ = PlanStatus::kTooManyPoints;
+    count_ = 0;
+    withStart_ = false;
+    withEnd_ = false;
+  }
+}
+
+double DivisionPlan::DivisionStation(std::int64_t j) const {
+  if (equalParts_) {
+    return static_cast<double>(j) * length_ / static_cast<double>(parts_);
+  }
+  return offset_ + static_cast<double>(j) * step_;
+}
+
+void DivisionPlan::CountBelow(double limit, std::int64_t estimate,
+                              std::int64_t maxCount) {
+  // Stations ascend in j: move the estimate down past stations at or beyond
+  // the limit, then up over those below it. Each loop runs a step or two.
+  std::int64_t c = estimate;
+  while (c > 0 && !(DivisionStation(first_ + c - 1) < limit)) --c;
+  while (c < maxCount && DivisionStation(first_ + c) < limit) ++c;
+  count_ = c;
+}
+
+std::int64_t DivisionPlan::Size() const {
+  if (status_ != PlanStatus::kOk) return 0;
+  return count_ + (withStart_ ? 1 : 0) + (withEnd_ ? 1 : 0);
+}
+
+double DivisionPlan::Station(std::int64_t i) const {
+  if (withStart_) {
+    if (i == 0) return 0.0;
+    --i;
+  }
+  if (i < count_) return DivisionStation(first_ + i);
+  return length_;
+}
+
+std::vector<double> DivisionPlan::Stations() const {
+  std::vector<double> stations;
+  const std::int64_t n = Size();
+  stations.reserve(static_cast<std::size_t>(n));
+  for (std::int64_t i = 0; i < n; ++i) stations.push_back(Station(i));
+  return stations;
+}
+
+}  // namespace chain

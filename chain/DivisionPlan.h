@@ -1,0 +1,81 @@
+// The stations of a division: where along a chain of length L the points
+// go, by distance (with the leftover at the end, at the start, halved at both
+// ends, or spread by fitting equal parts) or by a count of equal parts, with
+// the chain's start and end points when asked for.
+//
+// The stations are not stored: the plan describes them arithmetically and
+// computes each on request, so that a division of millions of points costs
+// no memory, and its size is known (and refused above kMaxDivisionPoints)
+// before any station is computed.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace chain {
+
+enum class DivisionMode { kDistance, kCount };
+
+/// Where the leftover of a division by distance goes.
+enum class Remainder {
+  kEnd,     ///< D, 2D, ...: the leftover at the end
+  kStart,   ///< the leftover first, then every D
+  kCentre,  ///< half the leftover at each end
+  kFit,     ///< round(L / D) equal parts instead
+};
+
+struct DivisionRequest {
+  DivisionMode mode = DivisionMode::kDistance;
+  double distance = 0.0;   ///< D in mm, for kDistance
+  std::int32_t count = 0;  ///< N equal parts, for kCount
+  Remainder remainder = Remainder::kEnd;
+  bool startPoint = false;  ///< a point at station 0
+  bool endPoint = false;    ///< a point at station L
+};
+
+enum class PlanStatus {
+  kOk,
+  kTooManyPoints,  ///< more than kMaxDivisionPoints points
+  kNotMeasurable,  ///< L is negative or not a finite number
+  kBadRequest,     ///< D not a positive finite number, or N below 1
+};
+
+class DivisionPlan {
+ public:
+  /// The plan of a chain of length L, closed or open. A closed chain's end
+  /// point is its start point: asked for either, it is written once, first.
+  DivisionPlan(double length, bool closed, const DivisionRequest& request);
+
+  PlanStatus Status() const { return status_; }
+  /// The spacing to report: D, or L / n for fit and count.
+  double Spacing() const { return spacing_; }
+  /// Points in the plan (0 unless the status is kOk).
+  std::int64_t Size() const;
+  /// Station of point i (0 <= i < Size()), ascending in i.
+  double Station(std::int64_t i) const;
+  /// Every station, in order.
+  std::vector<double> Stations() const;
+
+ private:
+  /// The division points proper (0 < s < L - epsilon) are
+  /// offset_ + j x step_ for j = first_ .. first_ + count_ - 1 (by distance),
+  /// or (k x L) / parts_ for k = first_ .. (equal parts).
+  double DivisionStation(std::int64_t j) const;
+  /// count_ from its estimate: the j from first_ on whose station lies below
+  /// limit, by the stations themselves at the boundary.
+  void CountBelow(double limit, std::int64_t estimate, std::int64_t maxCount);
+
+  PlanStatus status_ = PlanStatus::kOk;
+  double length_ = 0.0;
+  double spacing_ = 0.0;
+  bool withStart_ = false;
+  bool withEnd_ = false;
+  bool equalParts_ = false;
+  double offset_ = 0.0;
+  double step_ = 0.0;
+  std::int64_t parts_ = 0;
+  std::int64_t first_ = 1;
+  std::int64_t count_ = 0;
+};
+
+}  // namespace chain
