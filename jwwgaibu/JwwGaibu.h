@@ -447,9 +447,9 @@ class TJGdata {
   static bool RingOk(double r, double ri);
   /// What a four-corner solid (xy: x1, y1, ... x4, y4) comes to: 4 when it
   /// stays whole; 3 when a corner repeats its neighbour, tri then holding
-  /// the 0-based numbers of the triangle's corners in order; 0 when a corner
-  /// repeats the opposite one and the solid is flat.
-  static int Solid4Corners(const double (&xy)[8], int (&tri)[3]);
+  /// x1, y1, ... x3, y3 of the triangle that is left; 0 when a corner repeats
+  /// the opposite one and the solid is flat.
+  static int Solid4Corners(const double (&xy)[8], double (&tri)[6]);
   /// The text of a dimension that has none: the length from (x1, y1) to
   /// (x2, y2), rounded to ten decimals with halves up.
   static std::u16string DimLengthText(double x1, double y1, double x2,

@@ -120,12 +120,16 @@ bool TJGdata::RingOk(double r, double ri) {
          ri < static_cast<long double>(r) - kEntTol;
 }
 
-int TJGdata::Solid4Corners(const double (&xy)[8], int (&tri)[3]) {
+int TJGdata::Solid4Corners(const double (&xy)[8], double (&tri)[6]) {
   const auto same = [&xy](int a, int b) {
     return Coincide(xy[2 * a], xy[2 * a + 1], xy[2 * b], xy[2 * b + 1]);
   };
-  const auto triangle = [&tri](int a, int b, int c) {
-    tri[0] = a, tri[1] = b, tri[2] = c;
+  const auto triangle = [&xy, &tri](int a, int b, int c) {
+    int k = 0;
+    for (const int corner : {a, b, c}) {
+      tri[k++] = xy[2 * corner];
+      tri[k++] = xy[2 * corner + 1];
+    }
     return 3;
   };
   // A corner that repeats its neighbour leaves a triangle; one that repeats
@@ -277,13 +281,9 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3,
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3,
                        double y3, double x4, double y4) {
   const double xy[8] = {x1, y1, x2, y2, x3, y3, x4, y4};
-  int tri[3] = {};
+  double tri[6] = {};
   const int corners = Solid4Corners(xy, tri);
-  if (corners == 3) {
-    const auto [a, b, c] = tri;
-    S_Solid3(xy[2 * a], xy[2 * a + 1], xy[2 * b], xy[2 * b + 1], xy[2 * c],
-             xy[2 * c + 1]);
-  }
+  if (corners == 3) S_Solid3(tri[0], tri[1], tri[2], tri[3], tri[4], tri[5]);
   if (corners != 4) return;
   CommandLine line(u"sl");
   line << x1 << y1 << x2 << y2 << x3 << y3 << x4 << y4;

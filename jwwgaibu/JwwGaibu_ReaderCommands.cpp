@@ -393,16 +393,17 @@ bool CommandReader::ReadTextSetting() {
 }
 
 bool CommandReader::ReadTextOrCircle() {
+  // Centre and radius of a circle or arc.
+  const auto circle = [this](auto& e) -> auto& {
+    e.cx = R(1);
+    e.cy = R(2);
+    e.cr = R(3);
+    return e;
+  };
   if (f0_ == u"ci"sv && n_ == 4) {
-    auto& e = Store(EntKind::Circle, jg_.EntCirc, jg_.EntCircN);
-    e.cx = R(1);
-    e.cy = R(2);
-    e.cr = R(3);
+    circle(Store(EntKind::Circle, jg_.EntCirc, jg_.EntCircN));
   } else if (f0_ == u"ci"sv && n_ >= 8) {
-    auto& e = Store(EntKind::Arc, jg_.EntArc, jg_.EntArcN);
-    e.cx = R(1);
-    e.cy = R(2);
-    e.cr = R(3);
+    auto& e = circle(Store(EntKind::Arc, jg_.EntArc, jg_.EntArcN));
     e.sa = R(4);
     e.ea = R(5);
     e.he = R(6);

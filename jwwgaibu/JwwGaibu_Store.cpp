@@ -16,13 +16,14 @@ namespace {
 
 using namespace jwwgaibu;
 
-/// Gives the entity just appended (if any) the explicit attribute set.
-template <typename T>
-void SetNewAttr(std::vector<T>& table, std::int32_t countBefore,
-                std::int32_t countAfter, const TJwwEntAttr& at) {
-  if (countAfter > countBefore) {
-    table[static_cast<std::size_t>(countAfter) - 1].att = at;
-  }
+/// Runs add (an adder with the working attributes) and gives the entity it
+/// appended to table, if any, the explicit attribute set.
+template <typename T, typename Add>
+void AddWithAttr(std::vector<T>& table, const std::int32_t& count,
+                 const TJwwEntAttr& at, Add add) {
+  const std::int32_t before = count;
+  add();
+  if (count > before) table[static_cast<std::size_t>(count) - 1].att = at;
 }
 
 }  // namespace
@@ -214,13 +215,9 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2,
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2,
                        double ax3, double ay3, double ax4, double ay4) {
   const double xy[8] = {ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4};
-  int tri[3] = {};
+  double tri[6] = {};
   const int corners = Solid4Corners(xy, tri);
-  if (corners == 3) {
-    const auto [a, b, c] = tri;
-    A_Solid3(xy[2 * a], xy[2 * a + 1], xy[2 * b], xy[2 * b + 1], xy[2 * c],
-             xy[2 * c + 1]);
-  }
+  if (corners == 3) A_Solid3(tri[0], tri[1], tri[2], tri[3], tri[4], tri[5]);
   if (corners != 4) return;
   TJwwEntSld4& e = AddEntity(EntKind::Solid4, EntSld4, EntSld4N);
   e.Color = w_SlCol;
@@ -272,42 +269,32 @@ void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka,
 
 void TJGdata::A_Line(TJwwEntAttr at, double ax1, double ay1, double ax2,
                      double ay2) {
-  const std::int32_t before = EntLineN;
-  A_Line(ax1, ay1, ax2, ay2);
-  SetNewAttr(EntLine, before, EntLineN, at);
+  AddWithAttr(EntLine, EntLineN, at, [&] { A_Line(ax1, ay1, ax2, ay2); });
 }
 
 void TJGdata::A_Ten(TJwwEntAttr at, double ax, double ay) {
-  const std::int32_t before = EntPntN;
-  A_Ten(ax, ay);
-  SetNewAttr(EntPnt, before, EntPntN, at);
+  AddWithAttr(EntPnt, EntPntN, at, [&] { A_Ten(ax, ay); });
 }
 
 void TJGdata::A_Mark(TJwwEntAttr at, double ax, double ay, double abai,
                      double aang, std::int32_t acod) {
-  const std::int32_t before = EntMarkN;
-  A_Mark(ax, ay, abai, aang, acod);
-  SetNewAttr(EntMark, before, EntMarkN, at);
+  AddWithAttr(EntMark, EntMarkN, at, [&] { A_Mark(ax, ay, abai, aang, acod); });
 }
 
 void TJGdata::A_Circle(TJwwEntAttr at, double ax, double ay, double ar) {
-  const std::int32_t before = EntCircN;
-  A_Circle(ax, ay, ar);
-  SetNewAttr(EntCirc, before, EntCircN, at);
+  AddWithAttr(EntCirc, EntCircN, at, [&] { A_Circle(ax, ay, ar); });
 }
 
 void TJGdata::A_Arc(TJwwEntAttr at, double ax, double ay, double ar, double asa,
                     double aea, double ah, double aka) {
-  const std::int32_t before = EntArcN;
-  A_Arc(ax, ay, ar, asa, aea, ah, aka);
-  SetNewAttr(EntArc, before, EntArcN, at);
+  AddWithAttr(EntArc, EntArcN, at,
+              [&] { A_Arc(ax, ay, ar, asa, aea, ah, aka); });
 }
 
 void TJGdata::A_Text(TJwwEntAttr at, std::int32_t ano, double ax1, double ay1,
                      double ax2, double ay2, const std::u16string& am) {
-  const std::int32_t before = EntTextN;
-  A_Text(ano, ax1, ay1, ax2, ay2, am);
-  SetNewAttr(EntText, before, EntTextN, at);
+  AddWithAttr(EntText, EntTextN, at,
+              [&] { A_Text(ano, ax1, ay1, ax2, ay2, am); });
 }
 
 void TJGdata::A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2,
@@ -328,57 +315,49 @@ void TJGdata::A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2,
 
 void TJGdata::A_Solid2(TJwwEntAttr at, double ax1, double ay1, double ax2,
                        double ay2) {
-  const std::int32_t before = EntSld2N;
-  A_Solid2(ax1, ay1, ax2, ay2);
-  SetNewAttr(EntSld2, before, EntSld2N, at);
+  AddWithAttr(EntSld2, EntSld2N, at, [&] { A_Solid2(ax1, ay1, ax2, ay2); });
 }
 
 void TJGdata::A_Solid3(TJwwEntAttr at, double ax1, double ay1, double ax2,
                        double ay2, double ax3, double ay3) {
-  const std::int32_t before = EntSld3N;
-  A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-  SetNewAttr(EntSld3, before, EntSld3N, at);
+  AddWithAttr(EntSld3, EntSld3N, at,
+              [&] { A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); });
 }
 
 void TJGdata::A_Solid4(TJwwEntAttr at, double ax1, double ay1, double ax2,
                        double ay2, double ax3, double ay3, double ax4,
                        double ay4) {
   // The solid may come out as a three-point solid; it gets `at` either way.
-  const std::int32_t before3 = EntSld3N;
-  const std::int32_t before4 = EntSld4N;
-  A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4);
-  SetNewAttr(EntSld4, before4, EntSld4N, at);
-  SetNewAttr(EntSld3, before3, EntSld3N, at);
+  AddWithAttr(EntSld3, EntSld3N, at, [&] {
+    AddWithAttr(EntSld4, EntSld4N, at,
+                [&] { A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4); });
+  });
 }
 
 void TJGdata::A_SolidC(TJwwEntAttr at, double ax, double ay, double ar,
                        double ah, double aka, double asa, double ada,
                        std::int32_t acod) {
-  const std::int32_t before = EntSldCN;
-  A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod);
-  SetNewAttr(EntSldC, before, EntSldCN, at);
+  AddWithAttr(EntSldC, EntSldCN, at,
+              [&] { A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod); });
 }
 
 void TJGdata::A_SolidD(TJwwEntAttr at, double ax, double ay, double ar,
                        double ah, double aka, double asa, double ada,
                        std::int32_t acod) {
-  const std::int32_t before = EntSldEN;
-  A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod);
-  SetNewAttr(EntSldE, before, EntSldEN, at);
+  AddWithAttr(EntSldE, EntSldEN, at,
+              [&] { A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod); });
 }
 
 void TJGdata::A_SolidO(TJwwEntAttr at, double ax, double ay, double ar,
                        double ah, double aka, double asa, double ada,
                        double ari) {
-  const std::int32_t before = EntSldON;
-  A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari);
-  SetNewAttr(EntSldO, before, EntSldON, at);
+  AddWithAttr(EntSldO, EntSldON, at,
+              [&] { A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari); });
 }
 
 void TJGdata::A_SolidG(TJwwEntAttr at, double ax, double ay, double ar,
                        double ah, double aka, double asa, double ada,
                        double ari) {
-  const std::int32_t before = EntSldGN;
-  A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari);
-  SetNewAttr(EntSldG, before, EntSldGN, at);
+  AddWithAttr(EntSldG, EntSldGN, at,
+              [&] { A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari); });
 }
