@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "jwwgaibu/EntityTables.h"
+#include "jwwgaibu/HostCodes.h"
 #include "jwwgaibu/TableGrowth.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
@@ -22,11 +24,13 @@ namespace {
 std::function<std::string()> gNote;
 }  // namespace
 
-void SetFailureNote(std::function<std::string()> note) { gNote = std::move(note); }
+void SetFailureNote(std::function<std::string()> note) {
+  gNote = std::move(note);
+}
 
 void Fail(const char* what, const char* file, int line) {
-  std::fprintf(stderr, "\n*** fuzz check failed: %s\n    at %s:%d\n", what, file,
-               line);
+  std::fprintf(stderr, "\n*** fuzz check failed: %s\n    at %s:%d\n", what,
+               file, line);
   if (gNote) std::fprintf(stderr, "%s\n", gNote().c_str());
   std::abort();
 }
@@ -109,8 +113,8 @@ class Dump {
   Dump& operator<<(bool v) { return *this << std::int32_t{v ? 1 : 0}; }
   Dump& operator<<(double v) {
     char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, std::bit_cast<std::uint64_t>(v),
-                           16);
+    auto r = std::to_chars(buf, buf + sizeof buf,
+                           std::bit_cast<std::uint64_t>(v), 16);
     out_.append(buf, r.ptr).push_back(' ');
     return *this;
   }
@@ -142,7 +146,9 @@ class Dump {
     return *this << e.att << e.no << e.cc << e.cn << e.mw << e.mh << e.md
                  << e.x1 << e.y1 << e.x2 << e.y2 << e.fo << e.st;
   }
-  Dump& operator<<(const TJwwEntPnt& e) { return *this << e.att << e.px << e.py; }
+  Dump& operator<<(const TJwwEntPnt& e) {
+    return *this << e.att << e.px << e.py;
+  }
   Dump& operator<<(const TJwwEntMark& e) {
     return *this << e.att << e.px << e.py << e.bai << e.ang << e.cod;
   }
@@ -188,17 +194,10 @@ void CheckTable(const std::vector<T>& table, std::int32_t count) {
   FUZZ_CHECK(table.size() % jwwgaibu::kTableBlock == 0);
 }
 
-template <typename T>
-void DumpTable(Dump& d, const char* name, const std::vector<T>& table,
-               std::int32_t count) {
-  CheckTable(table, count);
-  d << name << count;
-  d.NewLine();
-  for (std::int32_t i = 0; i < count; ++i) {
-    d << table[static_cast<std::size_t>(i)];
-    d.NewLine();
-  }
-}
+/// Names of the entity tables in the dump, by kind code.
+constexpr const char* kTableNames[jwwgaibu::kMaxEntKind + 1] = {
+    "",    "Line", "Circ", "Arc",  "Text", "Pnt",  "Mark", "Dim",
+    "Blk", "Sld2", "Sld3", "Sld4", "SldC", "SldE", "SldO", "SldG"};
 
 }  // namespace
 
@@ -220,9 +219,11 @@ std::string DumpTables(const TJGdata& jg) {
     << jg.CurFont << "WidF" << jg.WidF;
   d.NewLine();
 
-  FUZZ_CHECK(jg.IPoints.size() == 100);
-  FUZZ_CHECK(jg.LGrpStat.size() == 16 && jg.LGrpName.size() == 16);
-  FUZZ_CHECK(jg.LayStat.size() == 256 && jg.LayName.size() == 256);
+  FUZZ_CHECK(jg.IPoints.size() == jwwgaibu::kMaxIPointNo + 1);
+  FUZZ_CHECK(jg.LGrpStat.size() == jwwgaibu::kLGrpCount &&
+             jg.LGrpName.size() == jwwgaibu::kLGrpCount);
+  FUZZ_CHECK(jg.LayStat.size() == jwwgaibu::kLayCount &&
+             jg.LayName.size() == jwwgaibu::kLayCount);
   d << "IPointN" << jg.IPointN;
   for (std::size_t i = 0; i < jg.IPoints.size(); ++i) {
     const TJwwIndPoint& p = jg.IPoints[i];
@@ -231,48 +232,50 @@ std::string DumpTables(const TJGdata& jg) {
     }
   }
   d.NewLine();
-  for (std::size_t i = 0; i < 16; ++i) d << jg.LGrpStat[i] << jg.LGrpName[i];
+  for (std::size_t i = 0; i < jwwgaibu::kLGrpCount; ++i) {
+    d << jg.LGrpStat[i] << jg.LGrpName[i];
+  }
   d.NewLine();
-  for (std::size_t i = 0; i < 256; ++i) d << jg.LayStat[i] << jg.LayName[i];
+  for (std::size_t i = 0; i < jwwgaibu::kLayCount; ++i) {
+    d << jg.LayStat[i] << jg.LayName[i];
+  }
   d.NewLine();
 
   // The order table names every entity once, each kind in its own order.
   CheckTable(jg.EntNo, jg.EntN);
-  const std::int32_t counts[16] = {
-      0,           jg.EntLineN, jg.EntCircN, jg.EntArcN,  jg.EntTextN,
-      jg.EntPntN,  jg.EntMarkN, jg.EntDimN,  jg.EntBlkN,  jg.EntSld2N,
-      jg.EntSld3N, jg.EntSld4N, jg.EntSldCN, jg.EntSldEN, jg.EntSldON,
-      jg.EntSldGN};
-  std::int32_t next[16] = {};
+  constexpr std::int32_t kKinds = jwwgaibu::kMaxEntKind + 1;
+  std::int32_t counts[kKinds] = {};
+  jwwgaibu::ForEachEntityTable(
+      jg, [&counts](jwwgaibu::EntKind kind, const auto&, std::int32_t count) {
+        counts[jwwgaibu::KindCode(kind)] = count;
+      });
+  std::int32_t next[kKinds] = {};
   d << "EntNo" << jg.EntN;
   for (std::int32_t k = 0; k < jg.EntN; ++k) {
     const TJwwEntNo& e = jg.EntNo[static_cast<std::size_t>(k)];
-    FUZZ_CHECK(e.yn >= 1 && e.yn <= 15);
+    FUZZ_CHECK(e.yn >= 1 && e.yn <= jwwgaibu::kMaxEntKind);
     FUZZ_CHECK(e.no >= 0 && e.no < counts[e.yn]);
     FUZZ_CHECK(e.no == next[e.yn]);
     ++next[e.yn];
     d << e.yn << e.no;
   }
-  for (int kind = 1; kind <= 15; ++kind) FUZZ_CHECK(next[kind] == counts[kind]);
+  for (int kind = 1; kind < kKinds; ++kind) {
+    FUZZ_CHECK(next[kind] == counts[kind]);
+  }
   d.NewLine();
 
-  DumpTable(d, "Line", jg.EntLine, jg.EntLineN);
+  jwwgaibu::ForEachEntityTable(
+      jg, [&d](jwwgaibu::EntKind kind, const auto& table, std::int32_t count) {
+        CheckTable(table, count);
+        d << kTableNames[jwwgaibu::KindCode(kind)] << count;
+        d.NewLine();
+        for (std::int32_t i = 0; i < count; ++i) {
+          d << table[static_cast<std::size_t>(i)];
+          d.NewLine();
+        }
+      });
   d << "SunLine" << jg.EntSunLine;
   d.NewLine();
-  DumpTable(d, "Circ", jg.EntCirc, jg.EntCircN);
-  DumpTable(d, "Arc", jg.EntArc, jg.EntArcN);
-  DumpTable(d, "Text", jg.EntText, jg.EntTextN);
-  DumpTable(d, "Pnt", jg.EntPnt, jg.EntPntN);
-  DumpTable(d, "Mark", jg.EntMark, jg.EntMarkN);
-  DumpTable(d, "Dim", jg.EntDim, jg.EntDimN);
-  DumpTable(d, "Blk", jg.EntBlk, jg.EntBlkN);
-  DumpTable(d, "Sld2", jg.EntSld2, jg.EntSld2N);
-  DumpTable(d, "Sld3", jg.EntSld3, jg.EntSld3N);
-  DumpTable(d, "Sld4", jg.EntSld4, jg.EntSld4N);
-  DumpTable(d, "SldC", jg.EntSldC, jg.EntSldCN);
-  DumpTable(d, "SldE", jg.EntSldE, jg.EntSldEN);
-  DumpTable(d, "SldO", jg.EntSldO, jg.EntSldON);
-  DumpTable(d, "SldG", jg.EntSldG, jg.EntSldGN);
 
   CheckTable(jg.t_Mem, jg.t_MemN);
   d << "Mem" << jg.t_MemN;

@@ -15,6 +15,11 @@
 #include <string_view>
 #include <vector>
 
+namespace jwwgaibu {
+enum class EntKind : std::int32_t;
+class CommandReader;
+}  // namespace jwwgaibu
+
 /// One indicated point of the host.
 struct TJwwIndPoint {
   bool flg = false;  ///< the host sent this point
@@ -148,6 +153,8 @@ class TJGdata {
   // Tests look at the working attribute state through this friend; each test
   // program defines it for itself.
   friend struct TJGdataTestAccess;
+  // The command rules of the reader fill the tables and the working state.
+  friend class jwwgaibu::CommandReader;
 
  private:
   // Working attribute state: the attributes in force while reading, the
@@ -181,9 +188,9 @@ class TJGdata {
   std::u16string ZumenFile;
   std::array<double, 16> LGrpScale{};
   double ZumenXsize = 0.0, ZumenYsize = 0.0;
-  std::array<TJwwMojisyu, 11> Mojisyu{};   ///< kinds 1..10; entry 0 unused
+  std::array<TJwwMojisyu, 11> Mojisyu{};  ///< kinds 1..10; entry 0 unused
   std::array<std::int32_t, 357> RGB{};    ///< values 1..356 of "hrgb"
-  bool Zusun = false;                      ///< the "bz" line was present
+  bool Zusun = false;                     ///< the "bz" line was present
   double AreaX1 = 0.0, AreaY1 = 0.0, AreaX2 = 0.0, AreaY2 = 0.0;
   std::int32_t CurLGrp = 0, CurLay = 0, CurCol = 1, CurLtp = 1, CurWid = 0,
                CurMjs = 1;
@@ -343,12 +350,12 @@ class TJGdata {
               std::int32_t acod);
   void A_Circle(double ax, double ay, double ar);
   void A_Circle(TJwwEntAttr at, double ax, double ay, double ar);
-  void A_Arc(double ax, double ay, double ar, double asa, double aea,
-             double ah, double aka);
+  void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
+             double aka);
   void A_Arc(TJwwEntAttr at, double ax, double ay, double ar, double asa,
              double aea, double ah, double aka);
-  void A_Text(std::int32_t ano, double ax1, double ay1, double ax2,
-              double ay2, const std::u16string& am);
+  void A_Text(std::int32_t ano, double ax1, double ay1, double ax2, double ay2,
+              const std::u16string& am);
   void A_Text(TJwwEntAttr at, std::int32_t ano, double ax1, double ay1,
               double ax2, double ay2, const std::u16string& am);
   void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
@@ -357,16 +364,15 @@ class TJGdata {
              double tx1, double ty1, double tx2, double ty2,
              const std::u16string& m);
   void A_Solid2(double ax1, double ay1, double ax2, double ay2);
-  void A_Solid2(TJwwEntAttr at, double ax1, double ay1, double ax2,
-                double ay2);
+  void A_Solid2(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2);
   void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3,
                 double ay3);
-  void A_Solid3(TJwwEntAttr at, double ax1, double ay1, double ax2,
-                double ay2, double ax3, double ay3);
+  void A_Solid3(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2,
+                double ax3, double ay3);
   void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3,
                 double ay3, double ax4, double ay4);
-  void A_Solid4(TJwwEntAttr at, double ax1, double ay1, double ax2,
-                double ay2, double ax3, double ay3, double ax4, double ay4);
+  void A_Solid4(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2,
+                double ax3, double ay3, double ax4, double ay4);
   void A_SolidC(double ax, double ay, double ar, double ah, double aka,
                 double asa, double ada, std::int32_t acod);
   void A_SolidC(TJwwEntAttr at, double ax, double ay, double ar, double ah,
@@ -405,21 +411,45 @@ class TJGdata {
   void ReserveForLines(std::string_view bytes);
   void AddEntNo(std::int32_t kind, std::int32_t index);
   void GetCurAttr(TJwwEntAttr& a);
+  /// The text settings in force: "cc" value, text kind, the size and colour
+  /// of a numbered kind from Mojisyu or the free size's own, and the font.
+  void GetCurTextStyle(TJwwEntText& t);
+  /// Appends an entity of the kind to its table and to EntNo, with the
+  /// attributes in force (defined in jwwgaibu/EntityTables.h).
+  template <typename T>
+  T& AddEntity(jwwgaibu::EntKind kind, std::vector<T>& table,
+               std::int32_t& count);
 
   // ---- Output ---------------------------------------------------------------
   std::int32_t ConvCol(std::int32_t col);
   std::int32_t ConvLtp(std::int32_t ltp);
   std::int32_t ColToRGB(std::int32_t col);
+  /// A text kind outside 0..10 stands for the current one (CurMjs), with the
+  /// current free size and colour when that is the free size.
+  void SubstTextKind(std::int32_t& mjs, double& mw, double& mh, double& md,
+                     std::int32_t& col) const;
 
   // ---- Entity commands and store: geometry checks ---------------------------
   /// Two points coincide when both coordinate differences are strictly below
   /// this; a radius, flattening or text vector is zero when at most this.
-  /// Held and compared in extended precision, as the host's own checks are.
+  /// Held and compared in extended precision, so that a difference near it
+  /// is judged by its exact value, not by a double rounding of the
+  /// subtraction. Which entities are refused depends on it (the degenerate
+  /// cases of tests/test_jwwgaibu_entity.cpp and
+  /// tests/test_jwwgaibu_store.cpp).
   static constexpr long double kEntTol = 1e-10L;
   /// Both coordinate differences strictly below kEntTol.
   static bool Coincide(double px, double py, double qx, double qy);
   /// |v| at most kEntTol.
   static bool NearZero(double v);
+  /// The ring solids need a ring: an inner radius ri above kEntTol and more
+  /// than kEntTol below the outer radius r.
+  static bool RingOk(double r, double ri);
+  /// What a four-corner solid (xy: x1, y1, ... x4, y4) comes to: 4 when it
+  /// stays whole; 3 when a corner repeats its neighbour, tri then holding
+  /// x1, y1, ... x3, y3 of the triangle that is left; 0 when a corner repeats
+  /// the opposite one and the solid is flat.
+  static int Solid4Corners(const double (&xy)[8], double (&tri)[6]);
   /// The text of a dimension that has none: the length from (x1, y1) to
   /// (x2, y2), rounded to ten decimals with halves up.
   static std::u16string DimLengthText(double x1, double y1, double x2,

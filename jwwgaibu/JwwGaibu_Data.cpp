@@ -2,18 +2,16 @@
 // lifetime.
 #include <vector>
 
+#include "jwwgaibu/EntityTables.h"
+#include "jwwgaibu/HostCodes.h"
 #include "jwwgaibu/JwwGaibu.h"
 
 namespace {
 
-/// The font the host assumes when the interchange file names none.
-constexpr char16_t kDefaultFont[] = u"<ＭＳ ゴシック>";
+using namespace jwwgaibu;
 
-// Fixed table lengths: indicated points by number 1..99 (entry 0 unused),
-// sixteen layer groups, sixteen layers in each group.
-constexpr std::size_t kIPointsLength = 100;
-constexpr std::size_t kLGrpLength = 16;
-constexpr std::size_t kLayLength = 256;
+/// IPoints is indexed by the indicated point's number; entry 0 is unused.
+constexpr std::size_t kIPointsLength = kMaxIPointNo + 1;
 
 /// Size and colour of every text kind before the host sends "hcw" and the rest.
 constexpr TJwwMojisyu kDefaultMojisyu{3.0, 3.0, 0.0, 2};
@@ -45,36 +43,22 @@ TJGdata::TJGdata() {
 TJGdata::~TJGdata() { DataFree(); }
 
 void TJGdata::DataInit() {
-  // Working attribute state.
-  w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
-  w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+  // Working attribute state: what S_Init restores, and the one-entity, curve
+  // and dimension state besides.
+  S_Init();
   w_IPNo = 0;
-  w_LGrp = 0;
-  w_Lay = 0;
-  w_Col = 1;
-  w_Ltp = 1;
-  w_Wid = 0;
-  w_Mjs = 1;
-  w_MjsW = 2.0;
-  w_MjsH = 2.0;
-  w_MjsD = 0.0;
-  w_MjsC = 1;
-  w_Mbs = 0;
-  w_Font = kDefaultFont;
   w_Attr = 0;
   w_CrvNo = 0;
   w_CrvFl = false;
   w_DimFl = false;
-  w_PtCol = 1;
-  w_SlCol = 0;
 
   // Host settings; RGB keeps what it holds.
   MojiCode = false;
   Jikukaku = 0.0;
   ZumenFile.clear();
   LGrpScale.fill(1.0);
-  ZumenXsize = 1189.0;
-  ZumenYsize = 841.0;
+  ZumenXsize = kDefaultSheetX;
+  ZumenYsize = kDefaultSheetY;
   Mojisyu[0] = TJwwMojisyu{};
   for (std::size_t k = 1; k < Mojisyu.size(); ++k) Mojisyu[k] = kDefaultMojisyu;
   Zusun = false;
@@ -93,45 +77,19 @@ void TJGdata::DataInit() {
   IPoints.assign(kIPointsLength, TJwwIndPoint{});
   IPointN = 0;
   WidF = false;
-  LGrpStat.assign(kLGrpLength, 0);
-  LGrpName.assign(kLGrpLength, std::u16string{});
-  LayStat.assign(kLayLength, 0);
-  LayName.assign(kLayLength, std::u16string{});
+  LGrpStat.assign(kLGrpCount, 0);
+  LGrpName.assign(kLGrpCount, std::u16string{});
+  LayStat.assign(kLayCount, 0);
+  LayName.assign(kLayCount, std::u16string{});
 
   // Entity tables.
   EntN = 0;
   EntNo.clear();
-  EntLineN = 0;
-  EntLine.clear();
+  ForEachEntityTable(*this, [](EntKind, auto& table, std::int32_t& count) {
+    count = 0;
+    table.clear();
+  });
   EntSunLine = DefaultSunLine();
-  EntCircN = 0;
-  EntCirc.clear();
-  EntArcN = 0;
-  EntArc.clear();
-  EntTextN = 0;
-  EntText.clear();
-  EntPntN = 0;
-  EntPnt.clear();
-  EntMarkN = 0;
-  EntMark.clear();
-  EntDimN = 0;
-  EntDim.clear();
-  EntBlkN = 0;
-  EntBlk.clear();
-  EntSld2N = 0;
-  EntSld2.clear();
-  EntSld3N = 0;
-  EntSld3.clear();
-  EntSld4N = 0;
-  EntSld4.clear();
-  EntSldCN = 0;
-  EntSldC.clear();
-  EntSldEN = 0;
-  EntSldE.clear();
-  EntSldON = 0;
-  EntSldO.clear();
-  EntSldGN = 0;
-  EntSldG.clear();
 
   // Output state.
   t_MemN = 0;
@@ -153,21 +111,8 @@ void TJGdata::DataFree() {
   Release(LayName);
   Release(IPoints);
   Release(EntNo);
-  Release(EntLine);
-  Release(EntCirc);
-  Release(EntArc);
-  Release(EntText);
-  Release(EntPnt);
-  Release(EntMark);
-  Release(EntDim);
-  Release(EntBlk);
-  Release(EntSld2);
-  Release(EntSld3);
-  Release(EntSld4);
-  Release(EntSldC);
-  Release(EntSldE);
-  Release(EntSldO);
-  Release(EntSldG);
+  ForEachEntityTable(
+      *this, [](EntKind, auto& table, std::int32_t&) { Release(table); });
   Release(t_Mem);
   Release(t_PLine);
   // Positions in t_Mem mean nothing once it is gone.

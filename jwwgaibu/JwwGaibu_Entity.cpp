@@ -10,18 +10,17 @@
 #include <string_view>
 #include <utility>
 
+#include "jwwgaibu/HostCodes.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "myfunc/MyFunc.h"
 
 namespace {
 
-/// The mark codes the host draws; any other code is written as its default.
-constexpr std::int32_t kMinMarkCode = -7;
-constexpr std::int32_t kMaxMarkCode = 11;
-constexpr std::int32_t kDefaultMarkCode = -3;
+using namespace jwwgaibu;
 
-/// The most fields a command line has ("sl" with four points).
-constexpr std::size_t kMaxFields = 8;
+/// The most values a command line carries after its keyword ("sl" with four
+/// corners, a ring solid); further values are dropped.
+constexpr std::size_t kMaxCommandValues = 8;
 
 /// A command line: the keyword, then each field after one blank. The line is
 /// gathered in a buffer on the stack (numbers written straight into it) and
@@ -55,7 +54,7 @@ class CommandLine {
 
  private:
   CommandLine& Add(std::u16string_view field) {
-    if (fields_ == kMaxFields) return *this;
+    if (fields_ == kMaxCommandValues) return *this;
     if (fields_ > 0 || size_ > 0 || !heap_.empty()) Append(u" ");
     Append(field);
     ++fields_;
@@ -85,11 +84,21 @@ std::u16string PlainLine(double x1, double y1, double x2, double y2) {
   return line.Take();
 }
 
-/// Keyword of the host's text command for text kind no.
+/// Keyword of the host's text command for text code no ("ch" for a code
+/// outside 0..9).
 std::u16string_view TextKeyword(std::int32_t no) {
-  static constexpr std::u16string_view kKeywords[] = {
-      u"ch", u"cv", u"cs", u"cr", u"co", u"cp", u"ct", u"ck", u"cz", u"c2"};
-  return no >= 1 && no <= 9 ? kKeywords[no] : kKeywords[0];
+  return no >= 1 && no <= kMaxTextNo ? kTextWords[static_cast<std::size_t>(no)]
+                                     : kTextWords[0];
+}
+
+/// A circular solid's command up to its last value: centre, radius,
+/// flattening, tilt, start and sweep angles.
+CommandLine RoundSolidLine(std::u16string_view keyword, double x, double y,
+                           double r, double h, double ka, double sa,
+                           double da) {
+  CommandLine line(keyword);
+  line << x << y << r << h << ka << sa << da;
+  return line;
 }
 
 /// |v| in extended precision.
@@ -105,6 +114,34 @@ bool TJGdata::Coincide(double px, double py, double qx, double qy) {
 }
 
 bool TJGdata::NearZero(double v) { return Mag(v) <= kEntTol; }
+
+bool TJGdata::RingOk(double r, double ri) {
+  return r > kEntTol && ri > kEntTol &&
+         ri < static_cast<long double>(r) - kEntTol;
+}
+
+int TJGdata::Solid4Corners(const double (&xy)[8], double (&tri)[6]) {
+  const auto same = [&xy](int a, int b) {
+    return Coincide(xy[2 * a], xy[2 * a + 1], xy[2 * b], xy[2 * b + 1]);
+  };
+  const auto triangle = [&xy, &tri](int a, int b, int c) {
+    int k = 0;
+    for (const int corner : {a, b, c}) {
+      tri[k++] = xy[2 * corner];
+      tri[k++] = xy[2 * corner + 1];
+    }
+    return 3;
+  };
+  // A corner that repeats its neighbour leaves a triangle; one that repeats
+  // the opposite corner folds the solid flat.
+  if (same(1, 0)) return triangle(0, 2, 3);
+  if (same(2, 0)) return 0;
+  if (same(3, 0)) return triangle(0, 1, 2);
+  if (same(2, 1)) return triangle(0, 1, 3);
+  if (same(3, 1)) return 0;
+  if (same(3, 2)) return triangle(0, 1, 2);
+  return 4;
+}
 
 std::u16string TJGdata::DimLengthText(double x1, double y1, double x2,
                                       double y2) {
@@ -166,7 +203,7 @@ void TJGdata::S_Ten(double x, double y) {
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang,
                      std::int32_t cod) {
-  if (cod < kMinMarkCode || cod > kMaxMarkCode) cod = kDefaultMarkCode;
+  cod = MarkCodeOrDefault(cod);
   if (NearZero(bai)) bai = 1.0;
   CommandLine line(u"pt");
   line << x << y << bai << ang;
@@ -243,14 +280,11 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3,
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3,
                        double y3, double x4, double y4) {
-  // A corner that repeats its neighbour makes a triangle; one that repeats
-  // the opposite corner folds the solid flat.
-  if (Coincide(x2, y2, x1, y1)) return S_Solid3(x1, y1, x3, y3, x4, y4);
-  if (Coincide(x3, y3, x1, y1)) return;
-  if (Coincide(x4, y4, x1, y1)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-  if (Coincide(x3, y3, x2, y2)) return S_Solid3(x1, y1, x2, y2, x4, y4);
-  if (Coincide(x4, y4, x2, y2)) return;
-  if (Coincide(x4, y4, x3, y3)) return S_Solid3(x1, y1, x2, y2, x3, y3);
+  const double xy[8] = {x1, y1, x2, y2, x3, y3, x4, y4};
+  double tri[6] = {};
+  const int corners = Solid4Corners(xy, tri);
+  if (corners == 3) S_Solid3(tri[0], tri[1], tri[2], tri[3], tri[4], tri[5]);
+  if (corners != 4) return;
   CommandLine line(u"sl");
   line << x1 << y1 << x2 << y2 << x3 << y3 << x4 << y4;
   SendMem(line.Take());
@@ -258,45 +292,24 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3,
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka,
                        double sa, double da, std::int32_t cod) {
-  if (r <= kEntTol || NearZero(h)) return;
-  if (cod != -1 && cod != 0 && cod != 5 && cod != 100) return;
-  CommandLine line(u"sc");
-  line << x << y << r << h << ka << sa << da;
-  line.Int(cod);
-  SendMem(line.Take());
+  if (r <= kEntTol || NearZero(h) || !IsSolidCCode(cod)) return;
+  SendMem(RoundSolidLine(u"sc", x, y, r, h, ka, sa, da).Int(cod).Take());
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka,
                        double sa, double da, std::int32_t cod) {
-  if (r <= kEntTol || NearZero(h)) return;
-  if (cod != 0 && cod != 100) return;
-  CommandLine line(u"se");
-  line << x << y << r << h << ka << sa << da;
-  line.Int(cod);
-  SendMem(line.Take());
+  if (r <= kEntTol || NearZero(h) || !IsSolidECode(cod)) return;
+  SendMem(RoundSolidLine(u"se", x, y, r, h, ka, sa, da).Int(cod).Take());
 }
-
-namespace {
-
-/// The ring solids need a ring: an inner radius between zero and the outer.
-bool RingOk(double r, double ri, long double tol) {
-  return r > tol && ri > tol && ri < static_cast<long double>(r) - tol;
-}
-
-}  // namespace
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka,
                        double sa, double da, double ri) {
-  if (!RingOk(r, ri, kEntTol) || NearZero(h)) return;
-  CommandLine line(u"so");
-  line << x << y << r << h << ka << sa << da << ri;
-  SendMem(line.Take());
+  if (!RingOk(r, ri) || NearZero(h)) return;
+  SendMem((RoundSolidLine(u"so", x, y, r, h, ka, sa, da) << ri).Take());
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka,
                        double sa, double da, double ri) {
-  if (!RingOk(r, ri, kEntTol) || NearZero(h)) return;
-  CommandLine line(u"sg");
-  line << x << y << r << h << ka << sa << da << ri;
-  SendMem(line.Take());
+  if (!RingOk(r, ri) || NearZero(h)) return;
+  SendMem((RoundSolidLine(u"sg", x, y, r, h, ka, sa, da) << ri).Take());
 }

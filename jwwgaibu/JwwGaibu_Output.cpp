@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "jwwgaibu/HostCodes.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/TableGrowth.h"
 #include "myfunc/MyFunc.h"
@@ -18,19 +19,17 @@
 
 namespace {
 
-/// The font the attribute state starts from: the host's default Gothic face.
-constexpr char16_t kDefaultFont[] = u"<ＭＳ ゴシック>";
+using namespace jwwgaibu;
 
-/// Widths the host accepts; anything else is written as width 0.
-constexpr std::int32_t kMaxWidth = 30000;
-/// The largest packed 24-bit RGB value.
-constexpr std::int32_t kMaxRGB = 16777215;
-/// The largest value of the "cc" setting.
-constexpr std::int32_t kMaxMbs = 8;
-/// The host's numbered text kinds are 1 to 10; 0 is the free size.
-constexpr std::int32_t kMaxMjs = 10;
-/// The host's colour number that carries a packed RGB solid colour.
-constexpr std::int32_t kSolidColour = 10;
+/// Takes v as the value the host holds when it differs from held or the force
+/// flag is set (clearing the flag); false when the command is left out.
+template <typename T, typename V>
+bool TakeNew(bool& force, T& held, const V& v) {
+  if (!force && v == held) return false;
+  held = v;
+  force = false;
+  return true;
+}
 
 /// Layer groups and layers are written as upper-case hexadecimal of the
 /// 32-bit pattern ("lgA"; a negative value gives eight digits).
@@ -167,6 +166,8 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
 // ---- Attribute commands -----------------------------------------------------
 
 void TJGdata::S_Init() {
+  // Every command is written again, from the attributes a fresh host file
+  // starts with.
   w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
   w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
   w_LGrp = 0;
@@ -197,62 +198,40 @@ void TJGdata::S_Area() {
 }
 
 void TJGdata::S_LGrp(std::int32_t lgrp) {
-  if (!w_FlgLGrp && lgrp == w_LGrp) return;
+  if (!TakeNew(w_FlgLGrp, w_LGrp, lgrp)) return;
   SendMem(Cat(u"lg", HexStr(lgrp)));
-  w_LGrp = lgrp;
-  w_FlgLGrp = false;
   // The host's layer follows its group: the next layer is written again.
   w_FlgLay = true;
 }
 
 void TJGdata::S_Lay(std::int32_t lay) {
-  if (!w_FlgLay && lay == w_Lay) return;
-  SendMem(Cat(u"ly", HexStr(lay)));
-  w_Lay = lay;
-  w_FlgLay = false;
+  if (TakeNew(w_FlgLay, w_Lay, lay)) SendMem(Cat(u"ly", HexStr(lay)));
 }
 
 void TJGdata::S_Col(std::int32_t col, std::int32_t mode) {
   if (mode == 1) col = ConvCol(col);
-  if (!w_FlgCol && col == w_Col) return;
+  if (!TakeNew(w_FlgCol, w_Col, col)) return;
   SendMem(Cat(u"lc", IntStr(col)));
-  w_Col = col;
-  w_FlgCol = false;
   w_FlgSCol = false;
 }
 
 void TJGdata::S_Ltp(std::int32_t ltp, std::int32_t mode) {
   if (mode == 1) ltp = ConvLtp(ltp);
-  if (!w_FlgLtp && ltp == w_Ltp) return;
-  SendMem(Cat(u"lt", IntStr(ltp)));
-  w_Ltp = ltp;
-  w_FlgLtp = false;
+  if (TakeNew(w_FlgLtp, w_Ltp, ltp)) SendMem(Cat(u"lt", IntStr(ltp)));
 }
 
 void TJGdata::S_Wid(std::int32_t wid) {
   // The host sends width lines only when it works with widths; without them
   // in its file it would not expect any back.
   if (!WidF) return;
-  if (wid == -1) wid = CurWid;
-  if (wid < 0 || wid > kMaxWidth) wid = 0;
-  if (!w_FlgWid && wid == w_Wid) return;
-  SendMem(Cat(u"lw", IntStr(wid)));
-  w_Wid = wid;
-  w_FlgWid = false;
+  wid = ClampWidth(wid == -1 ? CurWid : wid);
+  if (TakeNew(w_FlgWid, w_Wid, wid)) SendMem(Cat(u"lw", IntStr(wid)));
 }
 
 void TJGdata::S_Mjs(std::int32_t mjs, double mw, double mh, double md,
                     std::int32_t col, std::int32_t mode) {
   if (mode == 1) col = ConvCol(col);
-  if (mjs < 0 || mjs > kMaxMjs) {
-    mjs = CurMjs;
-    if (mjs == 0) {
-      mw = CurMjsW;
-      mh = CurMjsH;
-      md = CurMjsD;
-      col = CurMjsC;
-    }
-  }
+  SubstTextKind(mjs, mw, mh, md, col);
   const bool freeSizeChanged = mjs == 0 && (mw != w_MjsW || mh != w_MjsH ||
                                             md != w_MjsD || col != w_MjsC);
   if (!w_FlgMjs && mjs == w_Mjs && !freeSizeChanged) return;
@@ -275,33 +254,25 @@ void TJGdata::S_Mjs(std::int32_t mjs, double mw, double mh, double md,
 }
 
 void TJGdata::S_Mbs(std::int32_t mbs) {
-  if (mbs < 0 || mbs > kMaxMbs) mbs = 0;
-  if (!w_FlgMbs && mbs == w_Mbs) return;
-  SendMem(Cat(u"cc", IntStr(mbs)));
-  w_Mbs = mbs;
-  w_FlgMbs = false;
+  mbs = ClampMbs(mbs);
+  if (TakeNew(w_FlgMbs, w_Mbs, mbs)) SendMem(Cat(u"cc", IntStr(mbs)));
 }
 
 void TJGdata::S_Font(const std::u16string& fnt) {
   const std::u16string& font = (fnt.empty() || fnt == u"<>") ? CurFont : fnt;
-  if (!w_FlgFont && font == w_Font) return;
   // The quote keeps a font name with blanks in one field for the host.
-  SendMem(Cat(u"cn\"$", font));
-  w_Font = font;
-  w_FlgFont = false;
+  if (TakeNew(w_FlgFont, w_Font, font)) SendMem(Cat(u"cn\"$", font));
 }
 
 void TJGdata::S_PCol(std::int32_t col, std::int32_t mode) {
   if (mode == 1) col = ConvCol(col);
-  if (!w_FlgPCol && col == w_PtCol) return;
-  SendMem(Cat(u"pn", IntStr(col)));
-  w_PtCol = col;
-  w_FlgPCol = false;
+  if (TakeNew(w_FlgPCol, w_PtCol, col)) SendMem(Cat(u"pn", IntStr(col)));
 }
 
 void TJGdata::S_SCol(std::int32_t col) {
-  if (col < 0 || col > kMaxRGB) col = 0;
-  // The solid colour rides on line colour 10: both must be in force.
+  col = ClampRGB(col);
+  // The solid colour rides on the solid colour number: both must be in
+  // force.
   if (!w_FlgCol && w_Col == kSolidColour && !w_FlgSCol && col == w_SlCol) {
     return;
   }
@@ -313,8 +284,7 @@ void TJGdata::S_SCol(std::int32_t col) {
 }
 
 void TJGdata::S_SColRGB(std::int32_t r, std::int32_t g, std::int32_t b) {
-  const auto channel = [](std::int32_t v) { return v < 0 || v > 255 ? 0 : v; };
-  S_SCol(MakeRGB(channel(r), channel(g), channel(b)));
+  S_SCol(MakeRGB(ClampChannel(r), ClampChannel(g), ClampChannel(b)));
 }
 
 void TJGdata::S_Attr(std::int32_t att) {
@@ -353,6 +323,18 @@ std::int32_t TJGdata::ConvLtp(std::int32_t ltp) {
   if (ltp <= 9) return ltp;
   if (ltp <= 18) return ltp + 1;
   return ltp + 12;
+}
+
+void TJGdata::SubstTextKind(std::int32_t& mjs, double& mw, double& mh,
+                            double& md, std::int32_t& col) const {
+  if (mjs >= 0 && mjs <= kMaxMjs) return;
+  mjs = CurMjs;
+  if (mjs == 0) {
+    mw = CurMjsW;
+    mh = CurMjsH;
+    md = CurMjsD;
+    col = CurMjsC;
+  }
 }
 
 std::int32_t TJGdata::ColToRGB(std::int32_t col) {

@@ -10,23 +10,22 @@
 #include <cstdint>
 #include <vector>
 
+#include "jwwgaibu/HostCodes.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "platform/Keyboard.h"
 
 namespace {
 
+using namespace jwwgaibu;
+
 /// The key state is polled once every this many EntNo positions: often enough
 /// to stop promptly, rarely enough to cost nothing beside the writing.
 constexpr std::int32_t kEscPollEvery = 100;
 
-/// The colour number with which the host takes the solid colour of the
-/// "lc10" line instead of a numbered colour.
-constexpr std::int32_t kSolidColourNumber = 10;
-
 /// A layer group or layer override imposes itself only when it is one of the
 /// host's sixteen (one hexadecimal digit); any other value keeps the entity's.
 std::int32_t PickHex(std::int32_t imposed, std::int32_t own) {
-  return imposed >= 0 && imposed <= 15 ? imposed : own;
+  return IsLayerNumber(imposed) ? imposed : own;
 }
 
 /// The other overrides keep the entity's own value when they are -1.
@@ -70,16 +69,47 @@ void SendPen(TJGdata& jg, const TJwwEntAttr& att, std::int32_t col,
 void SendSolidColour(TJGdata& jg, std::int32_t ownCol, std::int32_t ownColor,
                      std::int32_t col, std::int32_t scol) {
   if (col == -1) {
-    if (ownCol == kSolidColourNumber) {
+    if (ownCol == kSolidColour) {
       jg.S_SCol(ownColor);
     } else {
       jg.S_Col(ownCol, 0);
     }
-  } else if (col == kSolidColourNumber) {
+  } else if (col == kSolidColour) {
     jg.S_SCol(scol);
   } else {
     jg.S_Col(col, 0);
   }
+}
+
+/// The attribute commands of a line-like entity: layer, pen, flags.
+void SendLineAttributes(TJGdata& jg, const TJwwEntAttr& att, std::int32_t lgrp,
+                        std::int32_t lay, std::int32_t col, std::int32_t ltp,
+                        std::int32_t wid) {
+  SendLayer(jg, att, lgrp, lay);
+  SendPen(jg, att, col, ltp, wid);
+  jg.S_Attr(att.Attr);
+}
+
+/// The attribute commands of a point or mark: layer, point colour, width,
+/// flags.
+void SendPointAttributes(TJGdata& jg, const TJwwEntAttr& att, std::int32_t lgrp,
+                         std::int32_t lay, std::int32_t col, std::int32_t wid) {
+  SendLayer(jg, att, lgrp, lay);
+  jg.S_PCol(Pick(col, att.Col), 0);
+  jg.S_Wid(Pick(wid, att.Wid));
+  jg.S_Attr(att.Attr);
+}
+
+/// The attribute commands of a solid: layer, colour, the width where the
+/// solid's kind has one (wid not null), flags.
+template <typename Solid>
+void SendSolidAttributes(TJGdata& jg, const Solid& e, std::int32_t lgrp,
+                         std::int32_t lay, std::int32_t col, std::int32_t scol,
+                         const std::int32_t* wid = nullptr) {
+  SendLayer(jg, e.att, lgrp, lay);
+  SendSolidColour(jg, e.att.Col, e.Color, col, scol);
+  if (wid != nullptr) jg.S_Wid(Pick(*wid, e.att.Wid));
+  jg.S_Attr(e.att.Attr);
 }
 
 /// Text kind, "cc" value and font of a text or a dimension's text. An imposed
@@ -102,9 +132,7 @@ void SendTextStyle(TJGdata& jg, const TJwwEntText& t, std::int32_t tcol,
 void TJGdata::S_EntLine(std::int32_t i, std::int32_t lgrp, std::int32_t lay,
                         std::int32_t col, std::int32_t ltp, std::int32_t wid) {
   const TJwwEntLine& e = EntLine[static_cast<std::size_t>(i)];
-  SendLayer(*this, e.att, lgrp, lay);
-  SendPen(*this, e.att, col, ltp, wid);
-  S_Attr(e.att.Attr);
+  SendLineAttributes(*this, e.att, lgrp, lay, col, ltp, wid);
   S_Line(e.x1, e.y1, e.x2, e.y2);
 }
 
@@ -125,7 +153,8 @@ bool TJGdata::S_EntLineP(std::int32_t i, std::int32_t next,
   bool nextInCurve = false;
   if (next >= 0 && next < ReadableEntN(*this) && openCrv > 0) {
     const TJwwEntNo& n = EntNo[static_cast<std::size_t>(next)];
-    nextInCurve = n.yn == 1 && Holds(EntLine, EntLineN, n.no) &&
+    nextInCurve = n.yn == KindCode(EntKind::Line) &&
+                  Holds(EntLine, EntLineN, n.no) &&
                   EntLine[static_cast<std::size_t>(n.no)].CrvNo == openCrv;
   }
   if (nextInCurve) return true;
@@ -137,18 +166,14 @@ bool TJGdata::S_EntLineP(std::int32_t i, std::int32_t next,
 void TJGdata::S_EntCirc(std::int32_t i, std::int32_t lgrp, std::int32_t lay,
                         std::int32_t col, std::int32_t ltp, std::int32_t wid) {
   const TJwwEntCircle& e = EntCirc[static_cast<std::size_t>(i)];
-  SendLayer(*this, e.att, lgrp, lay);
-  SendPen(*this, e.att, col, ltp, wid);
-  S_Attr(e.att.Attr);
+  SendLineAttributes(*this, e.att, lgrp, lay, col, ltp, wid);
   S_Circle(e.cx, e.cy, e.cr);
 }
 
 void TJGdata::S_EntArc(std::int32_t i, std::int32_t lgrp, std::int32_t lay,
                        std::int32_t col, std::int32_t ltp, std::int32_t wid) {
   const TJwwEntArc& e = EntArc[static_cast<std::size_t>(i)];
-  SendLayer(*this, e.att, lgrp, lay);
-  SendPen(*this, e.att, col, ltp, wid);
-  S_Attr(e.att.Attr);
+  SendLineAttributes(*this, e.att, lgrp, lay, col, ltp, wid);
   S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
 }
 
@@ -164,20 +189,14 @@ void TJGdata::S_EntText(std::int32_t i, std::int32_t lgrp, std::int32_t lay,
 void TJGdata::S_EntPnt(std::int32_t i, std::int32_t lgrp, std::int32_t lay,
                        std::int32_t col, std::int32_t wid) {
   const TJwwEntPnt& e = EntPnt[static_cast<std::size_t>(i)];
-  SendLayer(*this, e.att, lgrp, lay);
-  S_PCol(Pick(col, e.att.Col), 0);
-  S_Wid(Pick(wid, e.att.Wid));
-  S_Attr(e.att.Attr);
+  SendPointAttributes(*this, e.att, lgrp, lay, col, wid);
   S_Ten(e.px, e.py);
 }
 
 void TJGdata::S_EntMark(std::int32_t i, std::int32_t lgrp, std::int32_t lay,
                         std::int32_t col, std::int32_t wid) {
   const TJwwEntMark& e = EntMark[static_cast<std::size_t>(i)];
-  SendLayer(*this, e.att, lgrp, lay);
-  S_PCol(Pick(col, e.att.Col), 0);
-  S_Wid(Pick(wid, e.att.Wid));
-  S_Attr(e.att.Attr);
+  SendPointAttributes(*this, e.att, lgrp, lay, col, wid);
   S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
 }
 
@@ -198,65 +217,49 @@ void TJGdata::S_EntDim(std::int32_t i, std::int32_t lgrp, std::int32_t lay,
 void TJGdata::S_EntSld2(std::int32_t i, std::int32_t lgrp, std::int32_t lay,
                         std::int32_t col, std::int32_t scol, std::int32_t wid) {
   const TJwwEntSld2& e = EntSld2[static_cast<std::size_t>(i)];
-  SendLayer(*this, e.att, lgrp, lay);
-  SendSolidColour(*this, e.att.Col, e.Color, col, scol);
-  S_Wid(Pick(wid, e.att.Wid));
-  S_Attr(e.att.Attr);
+  SendSolidAttributes(*this, e, lgrp, lay, col, scol, &wid);
   S_Solid2(e.x1, e.y1, e.x2, e.y2);
 }
 
 void TJGdata::S_EntSld3(std::int32_t i, std::int32_t lgrp, std::int32_t lay,
                         std::int32_t col, std::int32_t scol) {
   const TJwwEntSld3& e = EntSld3[static_cast<std::size_t>(i)];
-  SendLayer(*this, e.att, lgrp, lay);
-  SendSolidColour(*this, e.att.Col, e.Color, col, scol);
-  S_Attr(e.att.Attr);
+  SendSolidAttributes(*this, e, lgrp, lay, col, scol);
   S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
 }
 
 void TJGdata::S_EntSld4(std::int32_t i, std::int32_t lgrp, std::int32_t lay,
                         std::int32_t col, std::int32_t scol) {
   const TJwwEntSld4& e = EntSld4[static_cast<std::size_t>(i)];
-  SendLayer(*this, e.att, lgrp, lay);
-  SendSolidColour(*this, e.att.Col, e.Color, col, scol);
-  S_Attr(e.att.Attr);
+  SendSolidAttributes(*this, e, lgrp, lay, col, scol);
   S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
 }
 
 void TJGdata::S_EntSldC(std::int32_t i, std::int32_t lgrp, std::int32_t lay,
                         std::int32_t col, std::int32_t scol) {
   const TJwwEntSldC& e = EntSldC[static_cast<std::size_t>(i)];
-  SendLayer(*this, e.att, lgrp, lay);
-  SendSolidColour(*this, e.att.Col, e.Color, col, scol);
-  S_Attr(e.att.Attr);
+  SendSolidAttributes(*this, e, lgrp, lay, col, scol);
   S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
 }
 
 void TJGdata::S_EntSldE(std::int32_t i, std::int32_t lgrp, std::int32_t lay,
                         std::int32_t col, std::int32_t scol, std::int32_t wid) {
   const TJwwEntSldC& e = EntSldE[static_cast<std::size_t>(i)];
-  SendLayer(*this, e.att, lgrp, lay);
-  SendSolidColour(*this, e.att.Col, e.Color, col, scol);
-  S_Wid(Pick(wid, e.att.Wid));
-  S_Attr(e.att.Attr);
+  SendSolidAttributes(*this, e, lgrp, lay, col, scol, &wid);
   S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
 }
 
 void TJGdata::S_EntSldO(std::int32_t i, std::int32_t lgrp, std::int32_t lay,
                         std::int32_t col, std::int32_t scol) {
   const TJwwEntSldD& e = EntSldO[static_cast<std::size_t>(i)];
-  SendLayer(*this, e.att, lgrp, lay);
-  SendSolidColour(*this, e.att.Col, e.Color, col, scol);
-  S_Attr(e.att.Attr);
+  SendSolidAttributes(*this, e, lgrp, lay, col, scol);
   S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
 }
 
 void TJGdata::S_EntSldG(std::int32_t i, std::int32_t lgrp, std::int32_t lay,
                         std::int32_t col, std::int32_t scol) {
   const TJwwEntSldD& e = EntSldG[static_cast<std::size_t>(i)];
-  SendLayer(*this, e.att, lgrp, lay);
-  SendSolidColour(*this, e.att.Col, e.Color, col, scol);
-  S_Attr(e.att.Attr);
+  SendSolidAttributes(*this, e, lgrp, lay, col, scol);
   S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
 }
 
@@ -264,53 +267,53 @@ void TJGdata::S_EntWrite(const TJwwEntNo& e, std::int32_t a1, std::int32_t a2,
                          std::int32_t a3, std::int32_t a4, std::int32_t a5,
                          std::int32_t a6, std::int32_t a7, std::int32_t a8) {
   const std::int32_t i = e.no;
-  switch (e.yn) {
-    case 1:
+  switch (static_cast<EntKind>(e.yn)) {
+    case EntKind::Line:
       if (Holds(EntLine, EntLineN, i)) S_EntLine(i, a1, a2, a3, a4, a5);
       break;
-    case 2:
+    case EntKind::Circle:
       if (Holds(EntCirc, EntCircN, i)) S_EntCirc(i, a1, a2, a3, a4, a5);
       break;
-    case 3:
+    case EntKind::Arc:
       if (Holds(EntArc, EntArcN, i)) S_EntArc(i, a1, a2, a3, a4, a5);
       break;
-    case 4:
+    case EntKind::Text:
       if (Holds(EntText, EntTextN, i)) S_EntText(i, a1, a2, a6, a7);
       break;
-    case 5:
+    case EntKind::Point:
       if (Holds(EntPnt, EntPntN, i)) S_EntPnt(i, a1, a2, a3, a5);
       break;
-    case 6:
+    case EntKind::Mark:
       if (Holds(EntMark, EntMarkN, i)) S_EntMark(i, a1, a2, a3, a5);
       break;
-    case 7:
+    case EntKind::Dim:
       if (Holds(EntDim, EntDimN, i)) {
         S_EntDim(i, a1, a2, a3, a4, a5, a6, a7);
       }
       break;
-    case 9:
+    case EntKind::Solid2:
       if (Holds(EntSld2, EntSld2N, i)) S_EntSld2(i, a1, a2, a3, a8, a5);
       break;
-    case 10:
+    case EntKind::Solid3:
       if (Holds(EntSld3, EntSld3N, i)) S_EntSld3(i, a1, a2, a3, a8);
       break;
-    case 11:
+    case EntKind::Solid4:
       if (Holds(EntSld4, EntSld4N, i)) S_EntSld4(i, a1, a2, a3, a8);
       break;
-    case 12:
+    case EntKind::SolidC:
       if (Holds(EntSldC, EntSldCN, i)) S_EntSldC(i, a1, a2, a3, a8);
       break;
-    case 13:
+    case EntKind::SolidE:
       if (Holds(EntSldE, EntSldEN, i)) S_EntSldE(i, a1, a2, a3, a8, a5);
       break;
-    case 14:
+    case EntKind::SolidO:
       if (Holds(EntSldO, EntSldON, i)) S_EntSldO(i, a1, a2, a3, a8);
       break;
-    case 15:
+    case EntKind::SolidG:
       if (Holds(EntSldG, EntSldGN, i)) S_EntSldG(i, a1, a2, a3, a8);
       break;
     default:
-      // Block references (8) are never written: there is no output command
+      // Block references are never written: there is no output command
       // for them. Unknown codes are skipped too.
       break;
   }
@@ -359,7 +362,7 @@ void TJGdata::S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3,
       break;
     }
     const TJwwEntNo e = EntNo[static_cast<std::size_t>(i)];
-    if (e.yn != 1) {
+    if (e.yn != KindCode(EntKind::Line)) {
       S_EntWrite(e, a1, a2, a3, a4, a5, a6, a7, a8);
       continue;
     }

@@ -14,7 +14,9 @@
 namespace {
 
 using myfunc::kPi14;
-/// 2 x kPi14, the wrap-around of PointAngle, written as the host writes it.
+/// 2 x kPi14 to fourteen decimals, the wrap-around of PointAngle: a negative
+/// angle gains exactly this (the "down wraps" cases of PointAngle in
+/// tests/test_myfunc_geometry.cpp; the walk's directions depend on it).
 constexpr double kTwoPi14 = 6.28318530717958;
 /// Full-precision pi of ArcLength and ArcPoint.
 constexpr double kPi = std::numbers::pi;
@@ -33,8 +35,9 @@ constexpr int kEllipsePieces = 3600;
 
 /// Beyond this magnitude NormDeg first reduces the angle with an exact
 /// remainder: one turn added per loop step would take too long there, and
-/// never ends once 360 is below the angle's precision. Below it, the loop
-/// gives exactly the angles the host computes.
+/// never ends once 360 is below the angle's precision. Below it, the turns
+/// are added one at a time: their rounding decides angles near 0 and 360 (the
+/// NormDeg cases of tests/test_myfunc_geometry.cpp).
 constexpr double kNormDegLoopLimit = 360.0 * 1000.0;
 
 struct Pt {
@@ -120,7 +123,9 @@ bool Circle3P(double x1, double y1, double x2, double y2, double x3, double y3,
   const double k1 = x2 * x2 + y2 * y2 - x1 * x1 - y1 * y1;
   const double k3 = x2 * x2 + y2 * y2 - x3 * x3 - y3 * y3;
   cy = ((x3 - x2) * (-0.5) * k1 - (x1 - x2) * (-0.5) * k3) / d1;
-  // d2 is -d1, computed in its own order as the host does.
+  // d2 is -d1 in value, computed in its own operand order: its rounding sets
+  // the last bit of the centre, and with it the length and the points of
+  // elliptic arcs (ArcLength, ArcPoint).
   const double d2 = (x1 - x2) * (y3 - y2) - (y1 - y2) * (x3 - x2);
   cx = ((y3 - y2) * (-0.5) * k1 - (y1 - y2) * (-0.5) * k3) / d2;
   r = PointDist(x1, y1, cx, cy);
