@@ -712,7 +712,7 @@ TEST(ReaderLoading, EveryCommandOfTheHostReachesItsTable) {
   EXPECT_TRUE(jg.MojiCode);
 
   // Settings.
-  EXPECT_EQ(jg.ZumenFile, u"C:\\jww\\sample drawing.jww");
+  EXPECT_EQ(jg.ZumenFile, u"C:\\drawings\\sample drawing");
   EXPECT_EQ(jg.Jikukaku, 12.5);
   for (int k = 0; k < 15; ++k) EXPECT_EQ(jg.LGrpScale[k], 1.0);
   EXPECT_EQ(jg.LGrpScale[15], 0.5);
