@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "myfunc/MyFunc.h"
 #include "platform/Regional.h"
+#include "test_support.h"
 
 // Counts the program's heap allocations, to show that reading a number field
 // allocates nothing (the sanitizers bring their own allocator).
@@ -51,14 +56,16 @@ std::u16string Widen(const std::string& s) {
   return std::u16string(s.begin(), s.end());
 }
 
-struct IntCase {
+/// A field's text and the number it reads as.
+template <typename Number>
+struct FieldCase {
   const char* name;
   std::u16string text;
-  std::int32_t expected;
+  Number expected;
 };
 
 TEST(ValInt, ReadsTheFieldFormsAndZeroForEverythingElse) {
-  const std::vector<IntCase> cases = {
+  const std::vector<FieldCase<std::int32_t>> cases = {
       {"empty", u"", 0},
       {"leading blanks", u"  42", 42},
       {"trailing blank", u"42 ", 0},
@@ -95,10 +102,7 @@ TEST(ValInt, ReadsTheFieldFormsAndZeroForEverythingElse) {
       {"full-width digit", u"\uFF11", 0},
       {"letters", u"abc", 0},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(ValInt(c.text), c.expected);
-  }
+  test_support::ExpectEach(cases, [](const auto& c) { return ValInt(c.text); });
 }
 
 TEST(IntStr, WritesPlainDecimals) {
@@ -112,14 +116,8 @@ TEST(IntStr, WritesPlainDecimals) {
   }
 }
 
-struct RealCase {
-  const char* name;
-  std::u16string text;
-  double expected;
-};
-
 TEST(ValReal, ReadsTheFieldFormsAndZeroForEverythingElse) {
-  const std::vector<RealCase> cases = {
+  const std::vector<FieldCase<double>> cases = {
       {"empty", u"", 0},
       {"plain", u"1.5", 1.5},
       {"blanks, sign, exponent", u" -2.5e2", -250},
@@ -159,10 +157,8 @@ TEST(ValReal, ReadsTheFieldFormsAndZeroForEverythingElse) {
       {"correct rounding just above halfway",
        u"9007199254740993.000000000000000000001", 9007199254740994.0},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(ValReal(c.text), c.expected);
-  }
+  test_support::ExpectEach(cases,
+                           [](const auto& c) { return ValReal(c.text); });
 }
 
 TEST(ValReal, ReadsTheNearestDouble) {
@@ -240,20 +236,122 @@ TEST(RealStr, WritesTheShortestGeneralForm) {
       {"negative not a number", -std::numeric_limits<double>::quiet_NaN(),
        "-NAN"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(Narrow(RealStr(c.value)), c.expected);
+  test_support::ExpectEach(
+      cases, [](const auto& c) { return Narrow(RealStr(c.value)); });
+}
+
+/// RealStr's text made another way: std::to_chars gives the 18 significant
+/// digits, which are rounded to 15 (a 5 or more in the 16th rounds up),
+/// trailing zeros cut, and written in the fixed form from 1E-4 to below 1E15,
+/// in the E form otherwise.
+std::string RealStrByToChars(double v) {
+  // "d.ddddddddddddddddde+XX": 17 decimals after the first digit.
+  char buf[32];
+  const char* end = std::to_chars(buf, buf + sizeof buf, std::fabs(v),
+                                  std::chars_format::scientific, 17)
+                        .ptr;
+  std::string digits = buf[0] + std::string(buf + 2, buf + 19);
+  const char* e = buf + 20;  // after the 'e'
+  int exp10 = 0;
+  std::from_chars(*e == '+' ? e + 1 : e, end, exp10);
+  if (digits[15] >= '5') {
+    int i = 14;
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    if (i < 0) {
+      digits.insert(digits.begin(), '1');
+      ++exp10;
+    } else {
+      ++digits[i];
+    }
   }
+  digits.resize(15);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+  std::string text = v < 0 ? "-" : "";
+  const int point = exp10 + 1;  // digits in front of the point
+  const auto count = static_cast<int>(digits.size());
+  if (point >= -3 && point <= 15) {
+    if (point <= 0) {
+      text +=
+          "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+    } else if (count <= point) {
+      text +=
+          digits + std::string(static_cast<std::size_t>(point - count), '0');
+    } else {
+      text += digits.substr(0, point) + "." + digits.substr(point);
+    }
+  } else {
+    text += digits.substr(0, 1);
+    if (count > 1) text += "." + digits.substr(1);
+    text += "E" + std::to_string(exp10);
+  }
+  return text;
+}
+
+// RealStr converts the magnitudes of drawings, 1E-5 to below 2^53, to 18
+// digits in 128-bit integer arithmetic of its own, and everything else with
+// std::to_chars. Both must give the same digits: random doubles of that
+// range (evenly spread over the binary exponents), values at its ends, and
+// values whose exact decimal form has 19 digits, so that the 18-digit
+// rounding meets an exact tie (to the even digit, as std::to_chars rounds).
+TEST(RealStr, IntegerDigitsOfDrawingMagnitudesAgreeWithToChars) {
+  constexpr double kLow = 1e-5;
+  constexpr double kHigh = 9007199254740992.0;  // 2^53
+  std::vector<double> values = {kLow,
+                                std::nextafter(kLow, 0.0),
+                                std::nextafter(kLow, 1.0),
+                                std::nextafter(kHigh, 0.0),
+                                kHigh,
+                                1.0,
+                                0.1,
+                                999999999999999.9,
+                                0.12345678901232449};
+  std::mt19937_64 rng(20240611);
+  const auto lowBits = std::bit_cast<std::uint64_t>(kLow);
+  const auto highBits = std::bit_cast<std::uint64_t>(kHigh);
+  std::uniform_int_distribution<std::uint64_t> anyBits(lowBits, highBits - 1);
+  for (int k = 0; k < 1'000'000; ++k) {
+    values.push_back(std::bit_cast<double>(anyBits(rng)));
+  }
+  // k / 2^n with 19 - n digits in front of the point: 19 significant
+  // digits, the last a 5.
+  for (int n = 5; n <= 18; ++n) {
+    const double scale = std::ldexp(1.0, n);
+    const auto lo = static_cast<std::uint64_t>(std::pow(10.0, 18 - n) * scale);
+    const auto hi = static_cast<std::uint64_t>(std::pow(10.0, 19 - n) * scale);
+    std::uniform_int_distribution<std::uint64_t> odd(lo / 2, hi / 2 - 1);
+    for (int k = 0; k < 10'000; ++k) {
+      values.push_back(static_cast<double>(2 * odd(rng) + 1) / scale);
+    }
+  }
+  int failures = 0;
+  for (const double v : values) {
+    for (const double x : {v, -v}) {
+      const std::string expected = RealStrByToChars(x);
+      const std::string got = Narrow(RealStr(x));
+      if (got != expected && ++failures <= 10) {
+        char shortest[32];
+        const auto end =
+            std::to_chars(shortest, shortest + sizeof shortest, x).ptr;
+        ADD_FAILURE() << std::string_view(shortest, end - shortest)
+                      << ": RealStr " << got << ", std::to_chars " << expected;
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
 }
 
 /// Separators injected for one test and put back after it.
 class SeparatorsOfTheUser : public ::testing::Test {
  protected:
   void Use(std::u16string decimal, std::u16string thousands) {
-    platform::OverrideNumberSeparators(
+    separators_.reset();
+    separators_.emplace(
         platform::NumberSeparators{std::move(decimal), std::move(thousands)});
   }
-  void TearDown() override { platform::OverrideNumberSeparators(std::nullopt); }
+
+ private:
+  std::optional<test_support::NumberSeparatorsOverride> separators_;
 };
 
 TEST_F(SeparatorsOfTheUser, RealStrKeepsThePeriodForTheInterchangeFile) {
@@ -310,10 +408,8 @@ TEST_F(SeparatorsOfTheUser, RealStrNRoundsAndGroups) {
        "-INF"},
       {"not a number", 3, std::numeric_limits<double>::quiet_NaN(), "NAN"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(Narrow(RealStrN(c.n, c.value)), c.expected);
-  }
+  test_support::ExpectEach(
+      cases, [](const auto& c) { return Narrow(RealStrN(c.n, c.value)); });
 }
 
 TEST_F(SeparatorsOfTheUser, RealStrNWritesVeryLargeValuesInFull) {
