@@ -206,7 +206,7 @@ Chain MakeChain(ChainKind kind, std::int32_t segments) {
   std::string& out = chain.file;
   out.reserve(static_cast<std::size_t>(segments) * 80 + 256);
   out +=
-      "file=C:\\zumen\\chain.jww\r\nhk0\r\n"
+      "file=C:\\drawings\\chain\r\nhk0\r\n"
       "hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nhzs 420 297\r\n"
       "hp1 0 0\r\nlg0\r\nly0\r\nlc2\r\nlt1\r\nlw1\r\n";
   for (const Segment& s : segs) {

@@ -1,10 +1,8 @@
 // The Linux program as the host runs it: copied into a folder beside
 // JWC_TEMP.TXT, started with no arguments, the distance on standard input.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <filesystem>
-
+#include "program_support.h"
 #include "unit1_support.h"
 
 namespace {
@@ -14,51 +12,21 @@ using namespace unit1_test;
 const std::string kMark = "\xEF\xBB\xBF";
 const std::string kTitle = "Zelk - 分割点２\n";
 
-struct RunResult {
-  int exitStatus = -1;
-  std::string out;  ///< what the program printed
-};
+using program_test::ProgramFolder;
+using program_test::ProgramRun;
 
-/// A program folder with its own copy of divpoint.
-class ProgramFolder {
- public:
-  ProgramFolder() {
-    const std::filesystem::path program = folder_.path() / "divpoint";
-    std::filesystem::copy_file(DIVPOINT_BINARY_DIR "/divpoint", program);
-    std::filesystem::permissions(program, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add);
-  }
-
-  std::u16string TempFile() const { return folder_.File(u"JWC_TEMP.TXT"); }
-  std::u16string DatFile() const { return folder_.File(u"divpoint.dat"); }
-
-  /// Runs the program with input on standard input; nullptr: closed input.
-  RunResult Run(const char* input) const {
-    const std::filesystem::path dir = folder_.path();
-    std::string stdinFile = "/dev/null";
-    if (input != nullptr) {
-      stdinFile = (dir / "stdin.txt").string();
-      WriteBytes(folder_.File(u"stdin.txt"), input);
-    }
-    const std::string command = "cd '" + dir.string() +
-                                "' && LC_ALL=C.UTF-8 ./divpoint < '" +
-                                stdinFile + "' > stdout.txt";
-    const int status = std::system(command.c_str());
-    RunResult r;
-    if (WIFEXITED(status)) r.exitStatus = WEXITSTATUS(status);
-    r.out = ReadBytes(folder_.File(u"stdout.txt"));
-    return r;
-  }
-
- private:
-  TempFolder folder_;
-};
+/// Runs the program with input on standard input; nullptr: closed input.
+ProgramRun RunWith(const ProgramFolder& p, const char* input) {
+  const ProgramRun r = p.Run(input != nullptr ? input : "");
+  EXPECT_TRUE(r.exited) << program_test::Describe(r);
+  return r;
+}
 
 TEST(DivpointProgram, DividesTheHostsLineByteForByte) {
   ProgramFolder p;
   WriteBytes(p.TempFile(),
              "hp1 0 0\r\nlg0\r\nly0\r\nlc2\r\nlt1\r\n0 0 100 0\r\n");
-  const RunResult r = p.Run("30\n");
+  const ProgramRun r = RunWith(p, "30\n");
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(ReadBytes(p.TempFile()),
             "lg0\r\nly0\r\nlc2\r\npn2\r\nlt1\r\npt 30 0\r\npt 60 0\r\n"
@@ -77,7 +45,7 @@ TEST(DivpointProgram, ChainsAreDividedAlongThePath) {
     SCOPED_TRACE(c.name);
     ProgramFolder p;
     WriteBytes(p.TempFile(), HostFileOf(c));
-    EXPECT_EQ(p.Run((c.distance + "\n").c_str()).exitStatus, 0);
+    EXPECT_EQ(RunWith(p, (c.distance + "\n").c_str()).exitStatus, 0);
     ExpectSameOutput(OutputLines(ReadBytes(p.TempFile())), ExpectedOutput(c));
   }
 }
@@ -111,12 +79,12 @@ TEST(DivpointProgram, SettingsFileAndCancel) {
     ProgramFolder p;
     if (!c.datBefore.empty()) WriteBytes(p.DatFile(), c.datBefore);
     if (!c.host.empty()) WriteBytes(p.TempFile(), c.host);
-    const RunResult r = p.Run(c.input);
+    const ProgramRun r = RunWith(p, c.input);
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(ReadBytes(p.DatFile()), c.datAfter);
     if (c.host.empty()) {
-      EXPECT_FALSE(platform::IsExistingFile(p.TempFile()));
+      EXPECT_FALSE(platform::IsExistingFile(p.TempFile().u16string()));
     } else {
       EXPECT_EQ(ReadBytes(p.TempFile()), c.host);  // byte for byte
     }

@@ -14,6 +14,7 @@
 // XFS, Btrfs; not tmpfs); they are skipped otherwise.
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -21,33 +22,36 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "bad_input_support.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
+#include "program_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using program_test::ProgramFolder;
 using program_test::ProgramRun;
+using test_support::ReadBytes;
+using test_support::WriteBytes;
 
 /// The user and group "nobody" of Debian.
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNogroup = 65534;
 
-const std::string kHost = "hp1 0 0\r\nlg0\r\nly0\r\nlc2\r\nlt1\r\n0 0 100 0\r\n";
+const std::string kHost =
+    "hp1 0 0\r\nlg0\r\nly0\r\nlc2\r\nlt1\r\n0 0 100 0\r\n";
 const std::string kOutput =
     "lg0\r\nly0\r\nlc2\r\npn2\r\nlt1\r\npt 30 0\r\npt 60 0\r\npt 90 0\r\nh#" +
     platform::EncodeAnsi(u"全長：100.000mm") + "\r\n";
-const std::string kSettings = "\xEF\xBB\xBF" "50\r\n50\r\n30\r\n";
+const std::string kSettings =
+    "\xEF\xBB\xBF"
+    "50\r\n50\r\n30\r\n";
 
 bool IsRoot() { return ::geteuid() == 0; }
 
@@ -104,9 +108,10 @@ struct Folder {
 struct FsCase {
   const char* name;
   Needs needs;
-  std::function<void(const Folder&)> before;    ///< sets the folder up
-  std::function<void(const Folder&)> atPrompt;  ///< after the host's file was read
-  std::function<void()> inChild;                ///< before the program starts
+  std::function<void(const Folder&)> before;  ///< sets the folder up
+  std::function<void(const Folder&)>
+      atPrompt;                   ///< after the host's file was read
+  std::function<void()> inChild;  ///< before the program starts
   Left temp;
   Left dat;
   std::vector<const char*> undo;  ///< names to clear the immutable attribute of
@@ -114,78 +119,136 @@ struct FsCase {
 
 void Chmod(const fs::path& p, fs::perms perms) { fs::permissions(p, perms); }
 
-constexpr fs::perms kReadOnlyFile = fs::perms::owner_read | fs::perms::group_read |
-                                    fs::perms::others_read;
+constexpr fs::perms kReadOnlyFile =
+    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 constexpr fs::perms kReadOnlyFolder = kReadOnlyFile | fs::perms::owner_exec |
-                                      fs::perms::group_exec | fs::perms::others_exec;
+                                      fs::perms::group_exec |
+                                      fs::perms::others_exec;
 
 std::vector<FsCase> Cases() {
   return {
       // Writing fails: the file is deleted as the rules say (the folder
       // allows it), so the host does not read its own input back as commands.
-      {"temp_file_read_only", Needs::PermissionBits,
-       [](const Folder& f) { Chmod(f.temp(), kReadOnlyFile); }, nullptr, nullptr,
-       Left::Removed, Left::Settings, {}},
+      {"temp_file_read_only",
+       Needs::PermissionBits,
+       [](const Folder& f) { Chmod(f.temp(), kReadOnlyFile); },
+       nullptr,
+       nullptr,
+       Left::Removed,
+       Left::Settings,
+       {}},
       // Neither written nor deleted: it stays as the host wrote it.
-      {"temp_file_read_only_in_read_only_folder", Needs::PermissionBits,
+      {"temp_file_read_only_in_read_only_folder",
+       Needs::PermissionBits,
        [](const Folder& f) {
          Chmod(f.temp(), kReadOnlyFile);
          Chmod(f.program.path(), kReadOnlyFolder);
        },
-       nullptr, nullptr, Left::Unchanged, Left::Removed, {}},
-      {"temp_file_immutable", Needs::Immutable,
-       [](const Folder& f) { ASSERT_TRUE(SetImmutable(f.temp(), true)); }, nullptr,
-       nullptr, Left::Unchanged, Left::Settings, {"JWC_TEMP.TXT"}},
+       nullptr,
+       nullptr,
+       Left::Unchanged,
+       Left::Removed,
+       {}},
+      {"temp_file_immutable",
+       Needs::Immutable,
+       [](const Folder& f) { ASSERT_TRUE(SetImmutable(f.temp(), true)); },
+       nullptr,
+       nullptr,
+       Left::Unchanged,
+       Left::Settings,
+       {"JWC_TEMP.TXT"}},
       // A folder that takes no new file: the existing file is rewritten in
       // place; the settings file cannot be created and is simply missing.
-      {"folder_read_only", Needs::PermissionBits,
-       [](const Folder& f) { Chmod(f.program.path(), kReadOnlyFolder); }, nullptr,
-       nullptr, Left::Output, Left::Removed, {}},
-      {"folder_immutable", Needs::Immutable,
-       [](const Folder& f) { ASSERT_TRUE(SetImmutable(f.program.path(), true)); },
-       nullptr, nullptr, Left::Output, Left::Removed, {"."}},
+      {"folder_read_only",
+       Needs::PermissionBits,
+       [](const Folder& f) { Chmod(f.program.path(), kReadOnlyFolder); },
+       nullptr,
+       nullptr,
+       Left::Output,
+       Left::Removed,
+       {}},
+      {"folder_immutable",
+       Needs::Immutable,
+       [](const Folder& f) {
+         ASSERT_TRUE(SetImmutable(f.program.path(), true));
+       },
+       nullptr,
+       nullptr,
+       Left::Output,
+       Left::Removed,
+       {"."}},
       // The disk is full from the first byte: every write fails with "no
       // space"; the link that stood for the file is removed.
-      {"temp_file_replaced_by_link_to_dev_full", Needs::Nothing, nullptr,
+      {"temp_file_replaced_by_link_to_dev_full",
+       Needs::Nothing,
+       nullptr,
        [](const Folder& f) {
          fs::remove(f.temp());
          fs::create_symlink("/dev/full", f.temp());
        },
-       nullptr, Left::Removed, Left::Settings, {}},
+       nullptr,
+       Left::Removed,
+       Left::Settings,
+       {}},
       // A device is no interchange file: nothing is read (not forever), the
       // dialog reports it, Cancel leaves the link alone.
-      {"temp_file_link_to_dev_full_from_the_start", Needs::Nothing,
+      {"temp_file_link_to_dev_full_from_the_start",
+       Needs::Nothing,
        [](const Folder& f) {
          fs::remove(f.temp());
          fs::create_symlink("/dev/full", f.temp());
        },
-       nullptr, nullptr, Left::Unchanged, Left::Settings, {}},
+       nullptr,
+       nullptr,
+       Left::Unchanged,
+       Left::Settings,
+       {}},
       // The disk fills up part-way: the write fails after 48 bytes of the
       // output (the settings file is shorter), and the truncated file is
       // removed.
-      {"write_fails_part_way", Needs::Nothing, nullptr, nullptr,
+      {"write_fails_part_way",
+       Needs::Nothing,
+       nullptr,
+       nullptr,
        [] {
          ::signal(SIGXFSZ, SIG_IGN);  // a failing write instead of a signal
          struct rlimit limit {};
          limit.rlim_cur = limit.rlim_max = 48;
          ::setrlimit(RLIMIT_FSIZE, &limit);
        },
-       Left::Removed, Left::Settings, {}},
+       Left::Removed,
+       Left::Settings,
+       {}},
       // The settings file: a folder of its name is neither read nor removed;
       // one that cannot be written is deleted, so the next start takes the
       // defaults.
-      {"settings_file_is_a_folder", Needs::Nothing,
-       [](const Folder& f) { fs::create_directory(f.dat()); }, nullptr, nullptr,
-       Left::Output, Left::Folder, {}},
-      {"settings_file_read_only", Needs::PermissionBits,
+      {"settings_file_is_a_folder",
+       Needs::Nothing,
+       [](const Folder& f) { fs::create_directory(f.dat()); },
+       nullptr,
+       nullptr,
+       Left::Output,
+       Left::Folder,
+       {}},
+      {"settings_file_read_only",
+       Needs::PermissionBits,
        [](const Folder& f) {
-         ASSERT_TRUE(platform::WriteWholeFile(f.dat().u16string(), kSettings));
+         WriteBytes(f.dat(), kSettings);
          Chmod(f.dat(), kReadOnlyFile);
        },
-       nullptr, nullptr, Left::Output, Left::Removed, {}},
-      {"settings_file_link_to_dev_full", Needs::Nothing,
-       [](const Folder& f) { fs::create_symlink("/dev/full", f.dat()); }, nullptr,
-       nullptr, Left::Output, Left::Removed, {}},
+       nullptr,
+       nullptr,
+       Left::Output,
+       Left::Removed,
+       {}},
+      {"settings_file_link_to_dev_full",
+       Needs::Nothing,
+       [](const Folder& f) { fs::create_symlink("/dev/full", f.dat()); },
+       nullptr,
+       nullptr,
+       Left::Output,
+       Left::Removed,
+       {}},
   };
 }
 
@@ -193,12 +256,6 @@ std::vector<FsCase> Cases() {
 void PrintTo(const FsCase& c, std::ostream* os) { *os << c.name; }
 
 class FailingFs : public testing::TestWithParam<FsCase> {};
-
-std::string ReadFile(const fs::path& file) {
-  std::string bytes;
-  platform::ReadWholeFile(file.u16string(), bytes);
-  return bytes;
-}
 
 /// Hands the folder and everything in it to "nobody", so that its permission
 /// bits bind that user as they bind the owner.
@@ -214,16 +271,16 @@ void ExpectLeft(const fs::path& file, Left left, const std::string& before,
   std::error_code ec;
   switch (left) {
     case Left::Output:
-      EXPECT_EQ(ReadFile(file), kOutput);
+      EXPECT_EQ(ReadBytes(file), kOutput);
       break;
     case Left::Settings:
-      EXPECT_EQ(ReadFile(file), kSettings);
+      EXPECT_EQ(ReadBytes(file), kSettings);
       break;
     case Left::Unchanged:
       if (wasLink) {
         EXPECT_TRUE(fs::is_symlink(file));
       } else {
-        EXPECT_EQ(ReadFile(file), before);
+        EXPECT_EQ(ReadBytes(file), before);
       }
       break;
     case Left::Removed:
@@ -251,9 +308,10 @@ TEST_P(FailingFs, EndsWithTheWholeOutputOrNone) {
 
   ProgramFolder p;
   const Folder f{p};
-  ASSERT_TRUE(platform::WriteWholeFile(p.TempFile().u16string(), kHost));
+  ASSERT_NO_FATAL_FAILURE(WriteBytes(p.TempFile(), kHost));
   if (c.needs == Needs::Immutable) {
-    if (!SetImmutable(p.TempFile(), true) || !SetImmutable(p.TempFile(), false)) {
+    if (!SetImmutable(p.TempFile(), true) ||
+        !SetImmutable(p.TempFile(), false)) {
       GTEST_SKIP() << "the file system of " << p.path()
                    << " has no immutable attribute";
     }
@@ -261,7 +319,8 @@ TEST_P(FailingFs, EndsWithTheWholeOutputOrNone) {
   if (asNobody) GiveToNobody(p.path());
   if (c.before) c.before(f);
   const bool tempWasLink = fs::is_symlink(p.TempFile());
-  const std::string tempBefore = ReadFile(p.TempFile());
+  // A link to a device is not read: only the link itself is compared.
+  const std::string tempBefore = tempWasLink ? "" : ReadBytes(p.TempFile());
 
   ProgramFolder::RunOptions options;
   options.input = "30\n";

@@ -3,8 +3,15 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 #include "jwwgaibu/JwwGaibu.h"
+#include "jwwgaibu_support.h"
+
+/// Layer group, layer, colour, line type and width, then text kind, width,
+/// height, spacing and colour: what a new object draws and writes with.
+constexpr auto kPenAndTextDefaults =
+    std::tuple(0, 0, 1, 1, 0, 1, 2.0, 2.0, 0.0, 1);
 
 struct TJGdataTestAccess {
   static void Parse(TJGdata& jg, const std::u16string& line) {
@@ -21,16 +28,9 @@ struct TJGdataTestAccess {
       EXPECT_TRUE(f);
     }
     EXPECT_EQ(jg.w_IPNo, 0);
-    EXPECT_EQ(jg.w_LGrp, 0);
-    EXPECT_EQ(jg.w_Lay, 0);
-    EXPECT_EQ(jg.w_Col, 1);
-    EXPECT_EQ(jg.w_Ltp, 1);
-    EXPECT_EQ(jg.w_Wid, 0);
-    EXPECT_EQ(jg.w_Mjs, 1);
-    EXPECT_EQ(jg.w_MjsW, 2.0);
-    EXPECT_EQ(jg.w_MjsH, 2.0);
-    EXPECT_EQ(jg.w_MjsD, 0.0);
-    EXPECT_EQ(jg.w_MjsC, 1);
+    EXPECT_EQ(std::tie(jg.w_LGrp, jg.w_Lay, jg.w_Col, jg.w_Ltp, jg.w_Wid,
+                       jg.w_Mjs, jg.w_MjsW, jg.w_MjsH, jg.w_MjsD, jg.w_MjsC),
+              kPenAndTextDefaults);
     EXPECT_EQ(jg.w_Mbs, 0);
     EXPECT_EQ(jg.w_Font, u"<ＭＳ ゴシック>");
     EXPECT_EQ(jg.w_Attr, 0);
@@ -45,6 +45,8 @@ struct TJGdataTestAccess {
 namespace {
 
 using Access = TJGdataTestAccess;
+using jwwgaibu_test::ExpectAttr;
+using jwwgaibu_test::Fields;
 
 /// Every default a new object and DataInit give.
 void ExpectDefaults(const TJGdata& jg) {
@@ -57,31 +59,18 @@ void ExpectDefaults(const TJGdata& jg) {
   EXPECT_EQ(jg.ZumenXsize, 1189.0);
   EXPECT_EQ(jg.ZumenYsize, 841.0);
   for (int k = 1; k <= 10; ++k) {
-    EXPECT_EQ(jg.Mojisyu[k].W, 3.0);
-    EXPECT_EQ(jg.Mojisyu[k].H, 3.0);
-    EXPECT_EQ(jg.Mojisyu[k].D, 0.0);
-    EXPECT_EQ(jg.Mojisyu[k].C, 2);
+    EXPECT_EQ(Fields(jg.Mojisyu[k]), std::tuple(3.0, 3.0, 0.0, 2)) << k;
   }
   EXPECT_FALSE(jg.Zusun);
   EXPECT_EQ(jg.AreaX1, 0.0);
   EXPECT_EQ(jg.AreaY2, 0.0);
-  EXPECT_EQ(jg.CurLGrp, 0);
-  EXPECT_EQ(jg.CurLay, 0);
-  EXPECT_EQ(jg.CurCol, 1);
-  EXPECT_EQ(jg.CurLtp, 1);
-  EXPECT_EQ(jg.CurWid, 0);
-  EXPECT_EQ(jg.CurMjs, 1);
-  EXPECT_EQ(jg.CurMjsW, 2.0);
-  EXPECT_EQ(jg.CurMjsH, 2.0);
-  EXPECT_EQ(jg.CurMjsD, 0.0);
-  EXPECT_EQ(jg.CurMjsC, 1);
+  EXPECT_EQ(std::tie(jg.CurLGrp, jg.CurLay, jg.CurCol, jg.CurLtp, jg.CurWid,
+                     jg.CurMjs, jg.CurMjsW, jg.CurMjsH, jg.CurMjsD, jg.CurMjsC),
+            kPenAndTextDefaults);
   EXPECT_EQ(jg.CurFont, u"");
   ASSERT_EQ(jg.IPoints.size(), 100u);
   for (const TJwwIndPoint& p : jg.IPoints) {
-    EXPECT_FALSE(p.flg);
-    EXPECT_EQ(p.x, 0.0);
-    EXPECT_EQ(p.y, 0.0);
-    EXPECT_EQ(p.sta, 0);
+    EXPECT_EQ(Fields(p), std::tuple(false, 0.0, 0.0, 0));
   }
   EXPECT_EQ(jg.IPointN, 0);
   EXPECT_FALSE(jg.WidF);
@@ -106,13 +95,7 @@ void ExpectDefaults(const TJGdata& jg) {
   for (std::size_t n : sizes) EXPECT_EQ(n, 0u);
 
   const TJwwEntLine& s = jg.EntSunLine;
-  EXPECT_EQ(s.att.IPNo, 0);
-  EXPECT_EQ(s.att.LGrp, 0);
-  EXPECT_EQ(s.att.Lay, 0);
-  EXPECT_EQ(s.att.Col, 1);
-  EXPECT_EQ(s.att.Ltp, 1);
-  EXPECT_EQ(s.att.Wid, 0);
-  EXPECT_EQ(s.att.Attr, 0);
+  ExpectAttr(s.att, 0, 0, 0, 1, 1, 0, 0);
   EXPECT_EQ(s.CrvNo, 0);
   EXPECT_EQ(s.x1, 0.0);
   EXPECT_EQ(s.y1, 0.0);

@@ -1,7 +1,6 @@
 // Entity output commands: the lines each sends and the degenerate input each
 // refuses, and a round trip through the host's file forms.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -10,35 +9,14 @@
 #include <vector>
 
 #include "jwwgaibu/JwwGaibu.h"
+#include "jwwgaibu_support.h"
+#include "test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Lines = std::vector<std::u16string>;
-
-Lines Sent(const TJGdata& g) {
-  return Lines(g.t_Mem.begin(), g.t_Mem.begin() + g.t_MemN);
-}
-
-std::u16string U16(const std::string& s) {
-  return std::u16string(s.begin(), s.end());  // the paths used are ASCII
-}
-
-struct CommandCase {
-  const char* name;
-  std::function<void(TJGdata&)> calls;
-  Lines expected;
-};
-
-void RunCases(const std::vector<CommandCase>& cases) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TJGdata g;
-    g.S_Init();
-    c.calls(g);
-    EXPECT_EQ(Sent(g), c.expected);
-  }
-}
+using namespace jwwgaibu_test;
+using test_support::Fixture;
+using test_support::TempFolder;
 
 TEST(EntityCommands, LinesPointsMarksCirclesArcs) {
   RunCases({
@@ -273,6 +251,36 @@ void SendTextStyle(TJGdata& g, const TJwwEntText& t) {
   g.S_Font(t.fo);
 }
 
+/// A solid's colour and attributes, before its command.
+template <typename Solid>
+void SendSolidAttr(TJGdata& g, const Solid& e) {
+  g.S_SCol(e.Color), SendAttr(g, e.att), g.S_Attr(e.att.Attr);
+}
+
+/// A solid of two, three or four points with its command.
+void SendSolid(TJGdata& g, const TJwwEntSld2& e) {
+  SendSolidAttr(g, e), g.S_Solid2(e.x1, e.y1, e.x2, e.y2);
+}
+void SendSolid(TJGdata& g, const TJwwEntSld3& e) {
+  SendSolidAttr(g, e), g.S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
+}
+void SendSolid(TJGdata& g, const TJwwEntSld4& e) {
+  SendSolidAttr(g, e);
+  g.S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
+}
+
+/// The last value of a circular solid's command: sc and se end in their
+/// flag, so and sg in their ring.
+std::int32_t LastValue(const TJwwEntSldC& e) { return e.fl; }
+double LastValue(const TJwwEntSldD& e) { return e.ri; }
+
+/// A circular solid with its command.
+template <typename Solid, typename Command>
+void SendRoundSolid(TJGdata& g, const Solid& e, Command command) {
+  SendSolidAttr(g, e);
+  (g.*command)(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, LastValue(e));
+}
+
 /// Every entity of the host's file, written back in EntNo order with its
 /// attributes (block references have no output command and are left out).
 void WriteBack(const TJGdata& in, TJGdata& out) {
@@ -325,46 +333,27 @@ void WriteBack(const TJGdata& in, TJGdata& out) {
                   e.txt.x2, e.txt.y2, e.txt.st);
         break;
       }
-      case 9: {
-        const auto& e = in.EntSld2[i];
-        out.S_SCol(e.Color), SendAttr(out, e.att), out.S_Attr(e.att.Attr);
-        out.S_Solid2(e.x1, e.y1, e.x2, e.y2);
+      case 9:
+        SendSolid(out, in.EntSld2[i]);
         break;
-      }
-      case 10: {
-        const auto& e = in.EntSld3[i];
-        out.S_SCol(e.Color), SendAttr(out, e.att), out.S_Attr(e.att.Attr);
-        out.S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
+      case 10:
+        SendSolid(out, in.EntSld3[i]);
         break;
-      }
-      case 11: {
-        const auto& e = in.EntSld4[i];
-        out.S_SCol(e.Color), SendAttr(out, e.att), out.S_Attr(e.att.Attr);
-        out.S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
+      case 11:
+        SendSolid(out, in.EntSld4[i]);
         break;
-      }
       case 12:
-      case 13: {
-        const auto& e = in.EntNo[k].yn == 12 ? in.EntSldC[i] : in.EntSldE[i];
-        out.S_SCol(e.Color), SendAttr(out, e.att), out.S_Attr(e.att.Attr);
-        if (in.EntNo[k].yn == 12) {
-          out.S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
-        } else {
-          out.S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
-        }
+        SendRoundSolid(out, in.EntSldC[i], &TJGdata::S_SolidC);
         break;
-      }
+      case 13:
+        SendRoundSolid(out, in.EntSldE[i], &TJGdata::S_SolidD);
+        break;
       case 14:
-      case 15: {
-        const auto& e = in.EntNo[k].yn == 14 ? in.EntSldO[i] : in.EntSldG[i];
-        out.S_SCol(e.Color), SendAttr(out, e.att), out.S_Attr(e.att.Attr);
-        if (in.EntNo[k].yn == 14) {
-          out.S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
-        } else {
-          out.S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
-        }
+        SendRoundSolid(out, in.EntSldO[i], &TJGdata::S_SolidO);
         break;
-      }
+      case 15:
+        SendRoundSolid(out, in.EntSldG[i], &TJGdata::S_SolidG);
+        break;
       default:
         break;
     }
@@ -373,7 +362,7 @@ void WriteBack(const TJGdata& in, TJGdata& out) {
 
 TEST(EntityCommands, WhatIsWrittenReadsBackAsTheSameEntities) {
   TJGdata first;
-  first.OpenTempFile(U16(DIVPOINT_FIXTURES "/writer_all_kinds.txt"));
+  first.OpenTempFile(Fixture("writer_all_kinds.txt"));
   ASSERT_TRUE(first.MojiCode);
   // Every kind is in the fixture.
   std::vector<int> seen(16, 0);
@@ -386,13 +375,11 @@ TEST(EntityCommands, WhatIsWrittenReadsBackAsTheSameEntities) {
   out.CurFont = first.CurFont;
   out.S_Init();
   WriteBack(first, out);
-  const fs::path file =
-      fs::temp_directory_path() /
-      ("divpoint_writer_roundtrip_" + std::to_string(::getpid()) + ".txt");
-  ASSERT_TRUE(out.SaveTempFile(U16(file.string())));
+  const TempFolder dir;
+  const std::u16string file = dir.File(u"JWC_TEMP.TXT");
+  ASSERT_TRUE(out.SaveTempFile(file));
   TJGdata second;
-  second.OpenTempFile(U16(file.string()));
-  fs::remove(file);
+  second.OpenTempFile(file);
 
   std::vector<TJwwEntNo> order, orderBack;
   for (std::int32_t k = 0; k < first.EntN; ++k) {

@@ -1,15 +1,14 @@
 // The output buffer, the attribute commands with their suppression, and the
 // bytes of the saved interchange file.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "jwwgaibu/JwwGaibu.h"
-#include "platform/FileSystem.h"
+#include "jwwgaibu_support.h"
+#include "test_support.h"
 
 struct TJGdataTestAccess {
   static std::int32_t ConvCol(TJGdata& g, std::int32_t v) {
@@ -23,54 +22,12 @@ struct TJGdataTestAccess {
 namespace {
 
 namespace fs = std::filesystem;
-using Lines = std::vector<std::u16string>;
-
-Lines Sent(const TJGdata& g) {
-  return Lines(g.t_Mem.begin(), g.t_Mem.begin() + g.t_MemN);
-}
-
-/// A fresh folder for the files of one test, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    path_ = fs::temp_directory_path() /
-            ("divpoint_writer_" + std::to_string(::getpid()) + "_" +
-             std::to_string(counter_++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  fs::path Path(const char* name) const { return path_ / name; }
-
- private:
-  static inline int counter_ = 0;
-  fs::path path_;
-};
-
-std::u16string U16(const fs::path& p) {
-  const std::u8string s = p.u8string();
-  std::u16string out;
-  for (char8_t c : s) out.push_back(c);  // the temporary folders are ASCII
-  return out;
-}
-
-std::string ReadBytes(const fs::path& p) {
-  std::string bytes;
-  EXPECT_TRUE(platform::ReadWholeFile(U16(p), bytes));
-  return bytes;
-}
-
-struct CommandCase {
-  const char* name;
-  std::function<void(TJGdata&)> calls;
-  Lines expected;
-};
+using namespace jwwgaibu_test;
+using test_support::ReadBytes;
+using test_support::TempFolder;
 
 TEST(AttributeCommands, SendOnlyWhatTheHostDoesNotHold) {
-  const std::vector<CommandCase> cases = {
+  RunCases({
       {"a colour is forced after S_Init, then suppressed",
        [](TJGdata& g) {
          g.S_Col(1, 0);
@@ -192,14 +149,7 @@ TEST(AttributeCommands, SendOnlyWhatTheHostDoesNotHold) {
          g.S_Col(5, 0), g.S_LGrp(1), g.S_Lay(1), g.S_Mbs(2);
        },
        {u"lc5", u"lg1", u"ly1", u"cc2", u"lc5", u"lg1", u"ly1", u"cc2"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TJGdata g;
-    g.S_Init();
-    c.calls(g);
-    EXPECT_EQ(Sent(g), c.expected);
-  }
+  });
 }
 
 TEST(AttributeCommands, NumberMappings) {
@@ -256,32 +206,32 @@ TEST(SaveTempFile, WritesEveryLineWithCrLfInTheFilesEncoding) {
        {u"h#caf\u00e9", u"h#\U0001F600次", u"h#①"},
        "h#caf?\r\nh#?\x8E\x9F\r\nh#\x87\x40\r\n"},
   };
-  TempDir dir;
-  const auto file = dir.Path("JWC_TEMP.TXT");
+  TempFolder dir;
+  const std::u16string file = dir.File(u"JWC_TEMP.TXT");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TJGdata g;
     g.MojiCode = c.utf8;
     for (const auto& l : c.lines) g.SendMem(l);
-    ASSERT_TRUE(g.SaveTempFile(U16(file)));
+    ASSERT_TRUE(g.SaveTempFile(file));
     EXPECT_EQ(ReadBytes(file), c.bytes);
     // The buffer stays as it was: saving again writes the same file.
     EXPECT_EQ(Sent(g), c.lines);
-    ASSERT_TRUE(g.SaveTempFile(U16(file)));
+    ASSERT_TRUE(g.SaveTempFile(file));
     EXPECT_EQ(ReadBytes(file), c.bytes);
   }
 }
 
 TEST(SaveTempFile, DimensionTextJoinsItsCsLineOnly) {
-  TempDir dir;
-  const auto file = dir.Path("JWC_TEMP.TXT");
+  TempFolder dir;
+  const std::u16string file = dir.File(u"JWC_TEMP.TXT");
   TJGdata g;
   g.S_Dim(0, 0, 100, 0, 0, 5, 1, 0, u"");
   // A text that itself ends in a double quote keeps the next line apart.
   g.S_Text(0, 0, 0, 1, 0, u"say \"");
   g.S_Ten(1, 1);
   g.S_Dim(0, 0, 0, 2, 0, 5, 1, 0, u" A ");
-  ASSERT_TRUE(g.SaveTempFile(U16(file)));
+  ASSERT_TRUE(g.SaveTempFile(file));
   EXPECT_EQ(ReadBytes(file),
             "msg\r\n0 0 100 0\r\ncs 0 5 1 0 \"100\r\n"
             "ch 0 0 1 0 \"say \"\r\npt 1 1\r\n"
@@ -290,27 +240,27 @@ TEST(SaveTempFile, DimensionTextJoinsItsCsLineOnly) {
 }
 
 TEST(SaveTempFile, DroppedOutputForgetsItsDimensionTexts) {
-  TempDir dir;
-  const auto file = dir.Path("JWC_TEMP.TXT");
+  TempFolder dir;
+  const std::u16string file = dir.File(u"JWC_TEMP.TXT");
   TJGdata g;
   g.S_Dim(0, 0, 100, 0, 0, 5, 1, 0, u"");  // text at buffer line 3
   g.StopJwwGaibu();
   for (const auto* l : {u"x", u"y", u"h#z \"", u"w"}) g.SendMem(l);
-  ASSERT_TRUE(g.SaveTempFile(U16(file)));
+  ASSERT_TRUE(g.SaveTempFile(file));
   EXPECT_EQ(ReadBytes(file), "x\r\ny\r\nh#z \"\r\nw\r\n");
 }
 
 TEST(SaveTempFile, DimensionReadBackByTheHostsRules) {
-  TempDir dir;
-  const auto file = dir.Path("JWC_TEMP.TXT");
+  TempFolder dir;
+  const std::u16string file = dir.File(u"JWC_TEMP.TXT");
   {
     TJGdata g;
     g.S_Init();
     g.S_Dim(0, 0, 3, 4, 1, 2, 1, 0, u"");
-    ASSERT_TRUE(g.SaveTempFile(U16(file)));
+    ASSERT_TRUE(g.SaveTempFile(file));
   }
   TJGdata back;
-  back.OpenTempFile(U16(file));
+  back.OpenTempFile(file);
   ASSERT_EQ(back.EntDimN, 1);
   EXPECT_EQ(back.EntN, 1);
   EXPECT_EQ(back.EntDim[0].txt.st, u"5");
@@ -322,26 +272,26 @@ TEST(SaveTempFile, DimensionReadBackByTheHostsRules) {
 }
 
 TEST(SaveTempFile, UnwritableTargetLeavesNoFile) {
-  TempDir dir;
+  TempFolder dir;
   TJGdata g;
   g.S_Ten(1, 2);
 
   // A path whose folder does not exist.
-  const auto missing = dir.Path("no such folder") / "JWC_TEMP.TXT";
-  EXPECT_FALSE(g.SaveTempFile(U16(missing)));
+  const auto missing = dir.path() / "no such folder" / "JWC_TEMP.TXT";
+  EXPECT_FALSE(g.SaveTempFile(missing.u16string()));
   EXPECT_FALSE(fs::exists(missing));
 
   // A folder of the file's name is neither written nor removed.
-  const auto folder = dir.Path("JWC_TEMP.TXT");
+  const auto folder = dir.path() / "JWC_TEMP.TXT";
   fs::create_directory(folder);
-  EXPECT_FALSE(g.SaveTempFile(U16(folder)));
+  EXPECT_FALSE(g.SaveTempFile(folder.u16string()));
   EXPECT_TRUE(fs::is_directory(folder));
 
   // A file on a full device: the write fails and the name is deleted.
   if (fs::exists("/dev/full")) {
-    const auto full = dir.Path("full.txt");
+    const auto full = dir.path() / "full.txt";
     fs::create_symlink("/dev/full", full);
-    EXPECT_FALSE(g.SaveTempFile(U16(full)));
+    EXPECT_FALSE(g.SaveTempFile(full.u16string()));
     EXPECT_FALSE(fs::exists(fs::symlink_status(full)));
   }
 }

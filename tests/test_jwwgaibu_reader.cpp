@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "jwwgaibu/JwwGaibu.h"
+#include "jwwgaibu_support.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
+#include "test_support.h"
 
 struct TJGdataTestAccess {
   static void Parse(TJGdata& jg, std::u16string_view line) {
@@ -36,22 +38,14 @@ struct TJGdataTestAccess {
 namespace {
 
 using Access = TJGdataTestAccess;
+using jwwgaibu_test::ExpectAttr;
+using jwwgaibu_test::Fields;
+using test_support::Fixture;
+using test_support::TempFolder;
 using namespace std::string_literals;
 
 void Read(TJGdata& jg, std::initializer_list<std::u16string_view> lines) {
   for (std::u16string_view line : lines) Access::Parse(jg, line);
-}
-
-std::u16string Fixture(const char* name) {
-  return platform::DecodeUtf8(std::string(DIVPOINT_FIXTURES) + "/" + name);
-}
-
-/// Writes bytes to a file of its own in the test's temporary folder.
-std::u16string TempFile(const std::string& name, std::string_view bytes) {
-  const std::u16string path =
-      platform::DecodeUtf8(::testing::TempDir() + "reader_" + name);
-  EXPECT_TRUE(platform::WriteWholeFile(path, bytes));
-  return path;
 }
 
 /// The kinds of EntNo in order.
@@ -59,18 +53,6 @@ std::vector<std::int32_t> Kinds(const TJGdata& jg) {
   std::vector<std::int32_t> kinds;
   for (std::int32_t i = 0; i < jg.EntN; ++i) kinds.push_back(jg.EntNo[i].yn);
   return kinds;
-}
-
-void ExpectAttr(const TJwwEntAttr& a, std::int32_t ipno, std::int32_t lgrp,
-                std::int32_t lay, std::int32_t col, std::int32_t ltp,
-                std::int32_t wid, std::int32_t attr) {
-  EXPECT_EQ(a.IPNo, ipno);
-  EXPECT_EQ(a.LGrp, lgrp);
-  EXPECT_EQ(a.Lay, lay);
-  EXPECT_EQ(a.Col, col);
-  EXPECT_EQ(a.Ltp, ltp);
-  EXPECT_EQ(a.Wid, wid);
-  EXPECT_EQ(a.Attr, attr);
 }
 
 bool SameAttr(const TJwwEntAttr& a, const TJwwEntAttr& b) {
@@ -98,10 +80,7 @@ void ExpectSameTables(const TJGdata& a, const TJGdata& b) {
   EXPECT_EQ(a.ZumenXsize, b.ZumenXsize);
   EXPECT_EQ(a.ZumenYsize, b.ZumenYsize);
   for (int k = 1; k <= 10; ++k) {
-    EXPECT_EQ(a.Mojisyu[k].W, b.Mojisyu[k].W);
-    EXPECT_EQ(a.Mojisyu[k].H, b.Mojisyu[k].H);
-    EXPECT_EQ(a.Mojisyu[k].D, b.Mojisyu[k].D);
-    EXPECT_EQ(a.Mojisyu[k].C, b.Mojisyu[k].C);
+    EXPECT_EQ(Fields(a.Mojisyu[k]), Fields(b.Mojisyu[k])) << "text kind " << k;
   }
   EXPECT_EQ(a.RGB, b.RGB);
   EXPECT_EQ(a.Zusun, b.Zusun);
@@ -122,10 +101,7 @@ void ExpectSameTables(const TJGdata& a, const TJGdata& b) {
   EXPECT_EQ(a.CurFont, b.CurFont);
   ASSERT_EQ(a.IPoints.size(), b.IPoints.size());
   for (std::size_t i = 0; i < a.IPoints.size(); ++i) {
-    EXPECT_EQ(a.IPoints[i].flg, b.IPoints[i].flg);
-    EXPECT_EQ(a.IPoints[i].x, b.IPoints[i].x);
-    EXPECT_EQ(a.IPoints[i].y, b.IPoints[i].y);
-    EXPECT_EQ(a.IPoints[i].sta, b.IPoints[i].sta);
+    EXPECT_EQ(Fields(a.IPoints[i]), Fields(b.IPoints[i])) << "point " << i;
   }
   EXPECT_EQ(a.IPointN, b.IPointN);
   EXPECT_EQ(a.WidF, b.WidF);
@@ -606,9 +582,10 @@ TEST(ReaderLoading, MissingFileOrEmptyNameReadsNothing) {
   EXPECT_FALSE(jg.OpenTempFile(platform::DecodeUtf8(DIVPOINT_FIXTURES)));
   EXPECT_EQ(jg.EntN, 0);
 
-  EXPECT_TRUE(jg.OpenTempFile(TempFile("empty.txt", "")));
+  const TempFolder dir;
+  EXPECT_TRUE(jg.OpenTempFile(dir.Write(u"empty.txt", "")));
   EXPECT_EQ(jg.EntN, 0);
-  EXPECT_TRUE(jg.OpenTempFile(TempFile("mark_only.txt", "\xEF\xBB\xBF")));
+  EXPECT_TRUE(jg.OpenTempFile(dir.Write(u"mark_only.txt", "\xEF\xBB\xBF")));
   EXPECT_TRUE(jg.MojiCode);
   EXPECT_EQ(jg.EntN, 0);
 }
@@ -631,10 +608,11 @@ TEST(ReaderLoading, LineBreaksAndTheEndOfTheText) {
       {"NUL ends the text", "1 0 0 0\n2 0 0 0\0\n3 0 0 0\n"s, {1, 2}},
       {"NUL inside a line", "1 0 0 0\n2 0\0 0 0\n3 0 0 0"s, {1}},
   };
+  const TempFolder dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TJGdata jg;
-    ASSERT_TRUE(jg.OpenTempFile(TempFile("breaks.txt", c.bytes)));
+    ASSERT_TRUE(jg.OpenTempFile(dir.Write(u"breaks.txt", c.bytes)));
     EXPECT_FALSE(jg.MojiCode);
     std::vector<double> got;
     for (int i = 0; i < jg.EntLineN; ++i) got.push_back(jg.EntLine[i].x1);
@@ -672,10 +650,11 @@ TEST(ReaderLoading, MarkDecidesEncodingAndMojiCode) {
        "\x90\xE8\x54\xC1"s,
        false},
   };
+  const TempFolder dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TJGdata jg;
-    ASSERT_TRUE(jg.OpenTempFile(TempFile("mark.txt", c.bytes)));
+    ASSERT_TRUE(jg.OpenTempFile(dir.Write(u"mark.txt", c.bytes)));
     EXPECT_EQ(jg.MojiCode, c.mojiCode);
     ASSERT_EQ(jg.EntBlkN, 1);
     EXPECT_EQ(jg.EntBlk[0].nam, u"部品");
@@ -686,8 +665,9 @@ TEST(ReaderLoading, BrokenCodePage932LeadByteDoesNotStopTheRead) {
   // 0x81 needs a trail byte from 0x40; the blank after it is none. A lead
   // byte cut off by the end of the file is broken as well.
   TJGdata jg;
-  ASSERT_TRUE(jg.OpenTempFile(TempFile(
-      "broken932.txt", "BL 0 0 a\x81 b\r\nBL 1 1 \x95\x94\r\nBL 2 2 c\x81")));
+  const TempFolder dir;
+  ASSERT_TRUE(jg.OpenTempFile(dir.Write(
+      u"broken932.txt", "BL 0 0 a\x81 b\r\nBL 1 1 \x95\x94\r\nBL 2 2 c\x81")));
   ASSERT_EQ(jg.EntBlkN, 3);
   EXPECT_EQ(jg.EntBlk[0].nam, u"a\uFFFD");
   EXPECT_EQ(jg.EntBlk[1].nam, u"部");
@@ -696,7 +676,9 @@ TEST(ReaderLoading, BrokenCodePage932LeadByteDoesNotStopTheRead) {
 
 TEST(ReaderLoading, ReadingAddsToWhatTheObjectHolds) {
   TJGdata jg;
-  const std::u16string path = TempFile("twice.txt", "1 2 3 4\r\nci 0 0 1\r\n");
+  const TempFolder dir;
+  const std::u16string path =
+      dir.Write(u"twice.txt", "1 2 3 4\r\nci 0 0 1\r\n");
   ASSERT_TRUE(jg.OpenTempFile(path));
   ASSERT_TRUE(jg.OpenTempFile(path));
   EXPECT_EQ(Kinds(jg), (std::vector<std::int32_t>{1, 2, 1, 2}));
@@ -712,7 +694,7 @@ TEST(ReaderLoading, EveryCommandOfTheHostReachesItsTable) {
   EXPECT_TRUE(jg.MojiCode);
 
   // Settings.
-  EXPECT_EQ(jg.ZumenFile, u"C:\\jww\\sample drawing.jww");
+  EXPECT_EQ(jg.ZumenFile, u"C:\\drawings\\sample drawing");
   EXPECT_EQ(jg.Jikukaku, 12.5);
   for (int k = 0; k < 15; ++k) EXPECT_EQ(jg.LGrpScale[k], 1.0);
   EXPECT_EQ(jg.LGrpScale[15], 0.5);

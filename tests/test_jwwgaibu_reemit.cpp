@@ -5,17 +5,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "jwwgaibu/JwwGaibu.h"
-#include "platform/FileSystem.h"
-#include "platform/Keyboard.h"
 #include "platform/TextCodec.h"
+#include "test_support.h"
 
 // The private writers, for the straightforward form of the curve pass below.
 struct TJGdataTestAccess {
@@ -36,51 +36,16 @@ using Overrides = std::array<std::int32_t, 8>;
 /// Every entity keeps its own attributes.
 constexpr Overrides kOwn = {16, 16, -1, -1, -1, -1, -1, 0};
 
-/// Resets the injected key state however a test ends.
-class EscapeOverride {
- public:
-  explicit EscapeOverride(std::function<bool()> state) {
-    platform::OverrideEscPressed(std::move(state));
-  }
-  ~EscapeOverride() { platform::OverrideEscPressed({}); }
-  EscapeOverride(const EscapeOverride&) = delete;
-  EscapeOverride& operator=(const EscapeOverride&) = delete;
-};
-
-/// A folder of its own for the files of one test, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("divpoint_reemit_") +
-                       info->test_suite_name() + "_" + info->name() + "_" +
-                       std::to_string(std::random_device{}());
-    std::replace(name.begin(), name.end(), '/', '_');
-    path_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::u16string File(const std::string& name) const {
-    return (path_ / name).u16string();
-  }
-
- private:
-  std::filesystem::path path_;
-};
+using test_support::EscPressedOverride;
+using test_support::Fixture;
+using test_support::TempFolder;
 
 /// Reads interchange text (UTF-8 with mark, one command per element) into jg.
-void ReadLines(TJGdata& jg, const TempDir& dir,
-               const std::vector<std::string>& lines) {
+void ReadLines(TJGdata& jg, const std::vector<std::string>& lines) {
   std::string bytes = "\xEF\xBB\xBF";
   for (const auto& l : lines) bytes += l + "\r\n";
-  const auto fn = dir.File("in.txt");
-  ASSERT_TRUE(platform::WriteWholeFile(fn, bytes));
-  jg.OpenTempFile(fn);
+  const TempFolder dir;
+  jg.OpenTempFile(dir.Write(u"in.txt", bytes));
 }
 
 /// The output buffer as UTF-8 lines.
@@ -97,6 +62,14 @@ void EntAll(TJGdata& jg, const Overrides& a) {
 }
 void EntAllp(TJGdata& jg, const Overrides& a) {
   jg.S_EntAllp(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+}
+/// S_EntAllp with polylines, S_EntAll without.
+void Reemit(TJGdata& jg, bool polylines, const Overrides& a) {
+  if (polylines) {
+    EntAllp(jg, a);
+  } else {
+    EntAll(jg, a);
+  }
 }
 
 const char* const kFont = "cn\"$<ＭＳ ゴシック>";
@@ -117,19 +90,26 @@ const std::vector<std::string> kEveryKind = {
 
 struct EntAllCase {
   const char* name;
+  bool polylines;  ///< S_EntAllp instead of S_EntAll
   std::vector<std::string> input;
   Overrides a;
   std::vector<std::string> expected;
 };
 
-// S_EntAll right after S_Init: every attribute command of a kind is written
-// the first time, later only when its value changes. Blocks never appear;
-// texts get no colour, line type or width command; solids take the solid
-// colour rule.
-TEST(S_EntAll, WritesEachEntityWithTheAttributesItNeeds) {
+/// A case shows as its name in failure messages.
+void PrintTo(const EntAllCase& c, std::ostream* os) { *os << c.name; }
+
+// Right after S_Init every attribute command of a kind is written the first
+// time, later only when its value changes. Blocks never appear; texts get no
+// colour, line type or width command; solids take the solid colour rule.
+//
+// S_EntAllp (polylines): lines of curves come last, one "pl" ... "#" block
+// per curve number in increasing number; curve numbers that no line carries
+// write nothing.
+std::vector<EntAllCase> EntAllCases() {
   // clang-format off
-  const std::vector<EntAllCase> cases = {
-      {"own attributes",
+  return {
+      {"own attributes", false,
        kEveryKind,
        kOwn,
        {"lg1", "ly2", "lc3", "lt2", "lw1", "z1", "0 0 10 0",  //
@@ -144,7 +124,7 @@ TEST(S_EntAll, WritesEachEntityWithTheAttributesItNeeds) {
       // Everything imposed: a text colour turns texts into the free style of
       // their own size; an imposed colour other than 10 is a plain colour for
       // solids too; the closing commands return to layer group 1, layer 2.
-      {"all imposed",
+      {"all imposed", false,
        kEveryKind,
        {3, 4, 6, 5, 7, 8, 2, 0},
        {"lg3", "ly4", "lc6", "lt5", "lw7", "z1", "0 0 10 0",  //
@@ -158,7 +138,7 @@ TEST(S_EntAll, WritesEachEntityWithTheAttributesItNeeds) {
         "lg1", "ly2"}},
       // a1 = 3 puts every entity into layer group 3; a3 = 10 writes lines in
       // colour 10 and every solid with the RGB value of a8, never its own.
-      {"colour 10 with solid colour a8",
+      {"colour 10 with solid colour a8", false,
        kEveryKind,
        {3, 16, 10, -1, -1, -1, -1, 65280},
        {"lg3", "ly2", "lc10", "lt2", "lw1", "z1", "0 0 10 0",  //
@@ -172,81 +152,74 @@ TEST(S_EntAll, WritesEachEntityWithTheAttributesItNeeds) {
         "so 0 0 5 1 0 0 360 2", "sg 0 0 5 1 0 0 360 2",        //
         "lg1", "ly2"}},
       // A three-point solid has no width command, a two-point solid has one.
-      {"solid widths",
+      {"solid widths", false,
        {"lw2", "sl 0 0 1 0 0 1", "sl 0 0 5 5"},
        kOwn,
        {"lg0", "ly0", "lc1", "sl 0 0 1 0 0 1", "lw2", "sl 0 0 5 5"}},
       // Without a width line in the host's file no width is ever written.
-      {"no width commands without lw",
+      {"no width commands without lw", false,
        {"ci 0 0 5", "sl 0 0 5 5"},
        {16, 16, -1, -1, 7, -1, -1, 0},
        {"lg0", "ly0", "lc1", "lt1", "ci 0 0 5", "sl 0 0 5 5"}},
-      {"the bz marker comes first",
+      {"the bz marker comes first", false,
        {"bz", "pt 1 2"},
        kOwn,
        {"bz", "lg0", "ly0", "pn1", "pt 1 2"}},
-      {"nothing stored", {}, kOwn, {"lg0", "ly0"}},
-      {"only a block", {"lg5", "BL 1 2 blk"}, kOwn, {"lg5", "ly0"}},
+      {"nothing stored", false, {}, kOwn, {"lg0", "ly0"}},
+      {"only a block", false, {"lg5", "BL 1 2 blk"}, kOwn, {"lg5", "ly0"}},
       // S_EntAll writes the lines of a curve in place, as plain lines.
-      {"curve lines in place",
+      {"curve lines in place", false,
        {"0 0 1 1", "pl", "0 0 1 0", "1 0 2 0", "#", "ci 0 0 5", "pl",
         "5 5 6 6", "#"},
        kOwn,
        {"lg0", "ly0", "lc1", "lt1", "0 0 1 1", "0 0 1 0", "1 0 2 0",
         "ci 0 0 5", "5 5 6 6"}},
-  };
-  // clang-format on
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    TJGdata jg;
-    ReadLines(jg, dir, c.input);
-    jg.S_Init();
-    EntAll(jg, c.a);
-    EXPECT_EQ(Output(jg), c.expected);
-  }
-}
-
-// S_EntAllp: lines of curves come last, one "pl" ... "#" block per curve
-// number in increasing number; curve numbers that no line carries write
-// nothing.
-TEST(S_EntAllp, RegroupsCurveLinesAfterAllOtherEntities) {
-  // clang-format off
-  const std::vector<EntAllCase> cases = {
       // An empty "pl" block uses up curve number 1: only curve 2 has lines.
-      {"curve 2 only",
+      {"curve 2 only", true,
        {"pl", "#", "pl", "0 0 1 0", "1 0 2 0", "#", "ci 0 0 5"},
        kOwn,
        {"lg0", "ly0", "lc1", "lt1", "ci 0 0 5", "pl", "0 0 1 0", "1 0 2 0",
         "#"}},
-      {"a curve of one line",
+      {"a curve of one line", true,
        {"pl", "0 0 1 0", "#"},
        kOwn,
        {"lg0", "ly0", "lc1", "lt1", "pl", "0 0 1 0", "#"}},
       // Each curve starts with the attribute commands of its first line,
       // before "pl"; flags of a line stand inside the block, before it.
-      {"two curves and plain lines",
+      {"two curves and plain lines", true,
        {"lc2", "pl", "0 0 1 0", "z2", "1 0 2 0", "#", "9 9 8 8", "lc3", "pl",
         "5 5 6 6", "#", "7 7 8 7"},
        kOwn,
        {"lg0", "ly0", "lc2", "lt1", "9 9 8 8", "lc3", "7 7 8 7", "lc2", "pl",
         "0 0 1 0", "z2", "1 0 2 0", "#", "lc3", "pl", "5 5 6 6", "#"}},
-      {"no curves: as S_EntAll",
+      {"no curves: as S_EntAll", true,
        {"0 0 1 1", "ci 0 0 5"},
        kOwn,
        {"lg0", "ly0", "lc1", "lt1", "0 0 1 1", "ci 0 0 5"}},
   };
   // clang-format on
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    TJGdata jg;
-    ReadLines(jg, dir, c.input);
-    jg.S_Init();
-    EntAllp(jg, c.a);
-    EXPECT_EQ(Output(jg), c.expected);
-  }
 }
+
+class S_EntAllAndS_EntAllp : public ::testing::TestWithParam<EntAllCase> {};
+
+TEST_P(S_EntAllAndS_EntAllp, WriteEachEntityWithTheAttributesItNeeds) {
+  const EntAllCase& c = GetParam();
+  TJGdata jg;
+  ReadLines(jg, c.input);
+  jg.S_Init();
+  Reemit(jg, c.polylines, c.a);
+  EXPECT_EQ(Output(jg), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, S_EntAllAndS_EntAllp, ::testing::ValuesIn(EntAllCases()),
+    [](const ::testing::TestParamInfo<EntAllCase>& info) {
+      std::string name = info.param.polylines ? "S_EntAllp_" : "S_EntAll_";
+      for (const char* p = info.param.name; *p != '\0'; ++p) {
+        name += std::isalnum(static_cast<unsigned char>(*p)) != 0 ? *p : '_';
+      }
+      return name;
+    });
 
 // Lines of one curve number are joined into one block even when other
 // entities, or lines of other curves, stood between them.
@@ -287,21 +260,16 @@ TEST(S_EntAllEscape, HeldAtTheFirstTestLeavesOnlyTheClosingCommands) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
     TJGdata jg;
-    ReadLines(jg, dir, {"bz", "0 0 1 1", "pl", "0 0 1 0", "#", "ci 0 0 5"});
+    ReadLines(jg, {"bz", "0 0 1 1", "pl", "0 0 1 0", "#", "ci 0 0 5"});
     jg.S_Init();
     jg.S_Comment(u"before");
     if (c.layerAlreadyWritten) {
       jg.S_LGrp(jg.CurLGrp);
       jg.S_Lay(jg.CurLay);
     }
-    const EscapeOverride held([] { return true; });
-    if (c.polylines) {
-      EntAllp(jg, kOwn);
-    } else {
-      EntAll(jg, kOwn);
-    }
+    const EscPressedOverride held([] { return true; });
+    Reemit(jg, c.polylines, kOwn);
     EXPECT_EQ(Output(jg), c.expected);
   }
 }
@@ -318,7 +286,7 @@ TEST(S_EntAllEscape, PolledEveryHundredPositionsAndOncePerCurveNumber) {
 
   int calls = 0;
   {
-    const EscapeOverride count([&] {
+    const EscPressedOverride count([&] {
       ++calls;
       return false;
     });
@@ -336,7 +304,7 @@ TEST(S_EntAllEscape, PolledEveryHundredPositionsAndOncePerCurveNumber) {
   // the first pass, so the closing commands are left out: the host then
   // receives nothing at all.
   calls = 0;
-  const EscapeOverride atCurves([&] { return ++calls > 3; });
+  const EscPressedOverride atCurves([&] { return ++calls > 3; });
   jg.StopJwwGaibu();
   jg.S_Init();
   EntAllp(jg, kOwn);
@@ -482,11 +450,11 @@ TEST(S_EntAllp, CurvePassMatchesTheStraightforwardForm) {
       fast.S_Init();
       plain.S_Init();
       {
-        const EscapeOverride count([&] { return ++fastCalls < 0; });
+        const EscPressedOverride count([&] { return ++fastCalls < 0; });
         EntAllp(fast, a);
       }
       {
-        const EscapeOverride count([&] { return ++plainCalls < 0; });
+        const EscPressedOverride count([&] { return ++plainCalls < 0; });
         QuadraticEntAllp(plain, a);
       }
       ASSERT_EQ(Output(fast), Output(plain));
@@ -622,17 +590,15 @@ void ExpectSolidColour(const T& got, const T& want) {
 //   as the host holds it, since texts of kinds 1 to 10 take their sizes and
 //   colour from it.
 TEST(S_EntAllp, RoundTripThroughTheInterchangeFileKeepsEveryEntity) {
-  TempDir dir;
+  const TempFolder dir;
   TJGdata a;
-  a.OpenTempFile(
-      std::filesystem::path(DIVPOINT_FIXTURES "/reemit_all_commands.txt")
-          .u16string());
+  a.OpenTempFile(Fixture("reemit_all_commands.txt"));
   ASSERT_TRUE(a.MojiCode);
   ASSERT_GT(a.EntBlkN, 0);
   ASSERT_GT(a.EntDimN, 0);
   a.S_Init();
   EntAllp(a, kOwn);
-  const auto saved = dir.File("saved.txt");
+  const std::u16string saved = dir.File(u"saved.txt");
   ASSERT_TRUE(a.SaveTempFile(saved));
 
   TJGdata b;

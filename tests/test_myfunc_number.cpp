@@ -2,17 +2,24 @@
 // and the total length shown to the user.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <optional>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "myfunc/MyFunc.h"
 #include "platform/Regional.h"
+#include "test_support.h"
 
 // Counts the program's heap allocations, to show that reading a number field
 // allocates nothing (the sanitizers bring their own allocator).
@@ -51,14 +58,16 @@ std::u16string Widen(const std::string& s) {
   return std::u16string(s.begin(), s.end());
 }
 
-struct IntCase {
+/// A field's text and the number it reads as.
+template <typename Number>
+struct FieldCase {
   const char* name;
   std::u16string text;
-  std::int32_t expected;
+  Number expected;
 };
 
 TEST(ValInt, ReadsTheFieldFormsAndZeroForEverythingElse) {
-  const std::vector<IntCase> cases = {
+  const std::vector<FieldCase<std::int32_t>> cases = {
       {"empty", u"", 0},
       {"leading blanks", u"  42", 42},
       {"trailing blank", u"42 ", 0},
@@ -95,10 +104,7 @@ TEST(ValInt, ReadsTheFieldFormsAndZeroForEverythingElse) {
       {"full-width digit", u"\uFF11", 0},
       {"letters", u"abc", 0},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(ValInt(c.text), c.expected);
-  }
+  test_support::ExpectEach(cases, [](const auto& c) { return ValInt(c.text); });
 }
 
 TEST(IntStr, WritesPlainDecimals) {
@@ -112,14 +118,8 @@ TEST(IntStr, WritesPlainDecimals) {
   }
 }
 
-struct RealCase {
-  const char* name;
-  std::u16string text;
-  double expected;
-};
-
 TEST(ValReal, ReadsTheFieldFormsAndZeroForEverythingElse) {
-  const std::vector<RealCase> cases = {
+  const std::vector<FieldCase<double>> cases = {
       {"empty", u"", 0},
       {"plain", u"1.5", 1.5},
       {"blanks, sign, exponent", u" -2.5e2", -250},
@@ -159,10 +159,8 @@ TEST(ValReal, ReadsTheFieldFormsAndZeroForEverythingElse) {
       {"correct rounding just above halfway",
        u"9007199254740993.000000000000000000001", 9007199254740994.0},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(ValReal(c.text), c.expected);
-  }
+  test_support::ExpectEach(cases,
+                           [](const auto& c) { return ValReal(c.text); });
 }
 
 TEST(ValReal, ReadsTheNearestDouble) {
@@ -240,20 +238,173 @@ TEST(RealStr, WritesTheShortestGeneralForm) {
       {"negative not a number", -std::numeric_limits<double>::quiet_NaN(),
        "-NAN"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(Narrow(RealStr(c.value)), c.expected);
+  test_support::ExpectEach(
+      cases, [](const auto& c) { return Narrow(RealStr(c.value)); });
+}
+
+/// A positive double's 18 significant digits from std::to_chars, and the
+/// count of digits in front of the point (value = 0.ddd x 10^point).
+struct Digits18 {
+  std::string digits;
+  int point = 0;
+};
+
+Digits18 ToChars18(double magnitude) {
+  // "d.ddddddddddddddddde+XX": 17 decimals after the first digit.
+  char buf[32];
+  const char* end = std::to_chars(buf, buf + sizeof buf, magnitude,
+                                  std::chars_format::scientific, 17)
+                        .ptr;
+  Digits18 d{buf[0] + std::string(buf + 2, buf + 19), 0};
+  const char* e = buf + 20;  // after the 'e'
+  std::from_chars(*e == '+' ? e + 1 : e, end, d.point);
+  ++d.point;
+  return d;
+}
+
+/// Rounds the digits to their first `keep`, a 5 or more in the first dropped
+/// digit rounding up; true when the carry runs out of the front.
+bool RoundUpFrom(std::string& digits, std::size_t keep) {
+  const bool up = keep < digits.size() && digits[keep] >= '5';
+  digits.resize(keep);
+  for (std::size_t i = keep; up && i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return false;
+    }
+    digits[i] = '0';
   }
+  return up;
+}
+
+/// RealStr's text made another way: the 18 digits of std::to_chars rounded
+/// to 15, trailing zeros cut, in the fixed form from 1E-4 to below 1E15 and
+/// in the E form otherwise.
+std::string RealStrByToChars(double v) {
+  Digits18 d = ToChars18(std::fabs(v));
+  std::string digits = d.digits;
+  if (RoundUpFrom(digits, 15)) {
+    digits = "1";
+    ++d.point;
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+  std::string text = v < 0 ? "-" : "";
+  const int point = d.point;
+  const auto count = static_cast<int>(digits.size());
+  if (point >= -3 && point <= 15) {
+    if (point <= 0) {
+      text +=
+          "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+    } else if (count <= point) {
+      text +=
+          digits + std::string(static_cast<std::size_t>(point - count), '0');
+    } else {
+      text += digits.substr(0, point) + "." + digits.substr(point);
+    }
+  } else {
+    text += digits.substr(0, 1);
+    if (count > 1) text += "." + digits.substr(1);
+    text += "E" + std::to_string(point - 1);
+  }
+  return text;
+}
+
+/// RealStrN(n, v) made another way for a positive v, with a period and no
+/// group separator: the 18 digits of std::to_chars rounded at the n-th
+/// decimal (they all show when that is at or past the 18th digit).
+std::string RealStrNByToChars(std::int32_t n, double v) {
+  const Digits18 d = ToChars18(v);
+  std::string scaled = d.digits;  // the digits of v x 10^n
+  const int keep = d.point + n;
+  if (keep >= 18) {
+    scaled.append(static_cast<std::size_t>(keep - 18), '0');
+  } else if (keep >= 0) {
+    if (RoundUpFrom(scaled, static_cast<std::size_t>(keep)))
+      scaled.insert(0, "1");
+  } else {
+    scaled.clear();
+  }
+  scaled.erase(0, std::min(scaled.find_first_not_of('0'), scaled.size()));
+  const auto decimals = static_cast<std::size_t>(n);
+  if (scaled.size() < decimals + 1)
+    scaled.insert(0, decimals + 1 - scaled.size(), '0');
+  return scaled.substr(0, scaled.size() - decimals) + "." +
+         scaled.substr(scaled.size() - decimals);
+}
+
+// RealStr and RealStrN convert the magnitudes of drawings, 1E-5 to below
+// 2^53, to 18 digits in 128-bit integer arithmetic of their own, and
+// everything else with std::to_chars. Both ways must give the same digits.
+// RealStr's 15 digits hide the 18th (a tie at the 18th digit never carries
+// into the 16th), so RealStrN shows all 18, with as many decimals as reach
+// the 18th digit. The values: random doubles of that range (evenly spread
+// over the binary exponents), its ends, and values whose exact decimal form
+// has 19 digits, so that the 18-digit rounding meets an exact tie (to the
+// even digit, as std::to_chars rounds).
+TEST(RealStr, IntegerDigitsOfDrawingMagnitudesAgreeWithToChars) {
+  constexpr double kLow = 1e-5;
+  constexpr double kHigh = 9007199254740992.0;  // 2^53
+  std::vector<double> values = {kLow,
+                                std::nextafter(kLow, 0.0),
+                                std::nextafter(kLow, 1.0),
+                                std::nextafter(kHigh, 0.0),
+                                kHigh,
+                                1.0,
+                                0.1,
+                                999999999999999.9,
+                                0.12345678901232449};
+  std::mt19937_64 rng(20240611);
+  const auto lowBits = std::bit_cast<std::uint64_t>(kLow);
+  const auto highBits = std::bit_cast<std::uint64_t>(kHigh);
+  std::uniform_int_distribution<std::uint64_t> anyBits(lowBits, highBits - 1);
+  for (int k = 0; k < 1'000'000; ++k) {
+    values.push_back(std::bit_cast<double>(anyBits(rng)));
+  }
+  // Odd k / 2^n with 19 - n digits in front of the point: 19 significant
+  // digits, the last a 5.
+  for (int n = 5; n <= 18; ++n) {
+    const double scale = std::ldexp(1.0, n);
+    const auto lo = static_cast<std::uint64_t>(std::pow(10.0, 18 - n) * scale);
+    const auto hi = static_cast<std::uint64_t>(std::pow(10.0, 19 - n) * scale);
+    std::uniform_int_distribution<std::uint64_t> half(lo / 2, hi / 2 - 1);
+    for (int k = 0; k < 10'000; ++k) {
+      values.push_back(static_cast<double>(2 * half(rng) + 1) / scale);
+    }
+  }
+
+  const test_support::NumberSeparatorsOverride plain({u".", u""});
+  int failures = 0;
+  auto check = [&failures](double v, const std::string& got,
+                           const std::string& expected) {
+    if (got != expected && ++failures <= 10) {
+      char shortest[32];
+      const auto end =
+          std::to_chars(shortest, shortest + sizeof shortest, v).ptr;
+      ADD_FAILURE() << std::string_view(shortest, end - shortest) << ": " << got
+                    << ", by std::to_chars " << expected;
+    }
+  };
+  for (const double v : values) {
+    check(v, Narrow(RealStr(v)), RealStrByToChars(v));
+    check(-v, Narrow(RealStr(-v)), RealStrByToChars(-v));
+    const std::int32_t n = std::min(18, 18 - ToChars18(v).point);
+    check(v, Narrow(RealStrN(n, v)), RealStrNByToChars(n, v));
+  }
+  EXPECT_EQ(failures, 0);
 }
 
 /// Separators injected for one test and put back after it.
 class SeparatorsOfTheUser : public ::testing::Test {
  protected:
   void Use(std::u16string decimal, std::u16string thousands) {
-    platform::OverrideNumberSeparators(
+    separators_.reset();
+    separators_.emplace(
         platform::NumberSeparators{std::move(decimal), std::move(thousands)});
   }
-  void TearDown() override { platform::OverrideNumberSeparators(std::nullopt); }
+
+ private:
+  std::optional<test_support::NumberSeparatorsOverride> separators_;
 };
 
 TEST_F(SeparatorsOfTheUser, RealStrKeepsThePeriodForTheInterchangeFile) {
@@ -310,10 +461,8 @@ TEST_F(SeparatorsOfTheUser, RealStrNRoundsAndGroups) {
        "-INF"},
       {"not a number", 3, std::numeric_limits<double>::quiet_NaN(), "NAN"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(Narrow(RealStrN(c.n, c.value)), c.expected);
-  }
+  test_support::ExpectEach(
+      cases, [](const auto& c) { return Narrow(RealStrN(c.n, c.value)); });
 }
 
 TEST_F(SeparatorsOfTheUser, RealStrNWritesVeryLargeValuesInFull) {

@@ -9,6 +9,7 @@
 #include "myfunc/MyFunc.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
+#include "test_support.h"
 
 namespace {
 
@@ -54,10 +55,8 @@ TEST(TextPos, FindsTheFirstOccurrence) {
       {"after a surrogate pair", u"x", kPair + u"x", 2},
       {"half of a pair", std::u16string(1, kPair[1]), u"a" + kPair, 2},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(TextPos(c.sub, c.s), c.expected);
-  }
+  test_support::ExpectEach(cases,
+                           [](const auto& c) { return TextPos(c.sub, c.s); });
 }
 
 struct FromCase {
@@ -73,10 +72,8 @@ TEST(TextFrom, GivesTheTail) {
       {"beyond the end", u"lc", 7, u""}, {"negative start", u"lc", -3, u"lc"},
       {"empty text", u"", 0, u""},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(TextFrom(c.s, c.k), c.expected);
-  }
+  test_support::ExpectEach(cases,
+                           [](const auto& c) { return TextFrom(c.s, c.k); });
 }
 
 struct MidCase {
@@ -99,10 +96,8 @@ TEST(TextMid, GivesAtMostNUnits) {
       {"cuts a pair in half", u"a" + kPair, 0, 2,
        u"a" + std::u16string(1, kPair[0])},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(TextMid(c.s, c.k, c.n), c.expected);
-  }
+  test_support::ExpectEach(
+      cases, [](const auto& c) { return TextMid(c.s, c.k, c.n); });
 }
 
 TEST(StripSpaces, DropsBlanksIdeographicSpacesAndControls) {
@@ -140,29 +135,14 @@ TEST(SurrogateKind, TellsHighFromLow) {
   EXPECT_EQ(SurrogateKind(u""), 0);
 }
 
-/// A fresh folder for one test, removed after it.
-class MyFuncFiles : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           (std::string("divpoint_text_") + info->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::u16string Name(const std::string& leaf) const {
-    return platform::DecodeUtf8((dir_ / leaf).string());
-  }
-  std::filesystem::path dir_;
-};
+class MyFuncFiles : public test_support::TempFolderTest {};
 
 TEST_F(MyFuncFiles, ExistFileIsTrueForFilesOnly) {
   const std::u16string file = Name("JWC_TEMP.TXT");
   EXPECT_FALSE(ExistFile(file));
   ASSERT_TRUE(platform::WriteWholeFile(file, "hq\r\n"));
   EXPECT_TRUE(ExistFile(file));
-  EXPECT_FALSE(ExistFile(platform::DecodeUtf8(dir_.string())));
+  EXPECT_FALSE(ExistFile(Dir()));
   EXPECT_FALSE(ExistFile(u""));
 }
 
@@ -173,8 +153,8 @@ TEST_F(MyFuncFiles, RemoveFileDeletesAndReportsFailure) {
   EXPECT_FALSE(ExistFile(file));
   EXPECT_FALSE(RemoveFile(file));  // no longer there
   EXPECT_FALSE(RemoveFile(Name("missing/inner.txt")));
-  EXPECT_FALSE(RemoveFile(platform::DecodeUtf8(dir_.string())));
-  EXPECT_TRUE(std::filesystem::is_directory(dir_));
+  EXPECT_FALSE(RemoveFile(Dir()));
+  EXPECT_TRUE(std::filesystem::is_directory(folder_.path()));
   EXPECT_FALSE(RemoveFile(u""));
 }
 

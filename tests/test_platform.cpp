@@ -12,6 +12,7 @@
 #include "platform/Process.h"
 #include "platform/Regional.h"
 #include "platform/TextCodec.h"
+#include "test_support.h"
 
 namespace {
 
@@ -156,23 +157,7 @@ TEST(EncodeAnsi, RoundTripOfTheHostsTexts) {
   }
 }
 
-/// A fresh folder for one test, removed after it.
-class PlatformFiles : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           (std::string("divpoint_platform_") + info->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::u16string Name(const std::string& leaf) const {
-    return platform::DecodeUtf8((dir_ / leaf).string());
-  }
-  std::u16string Dir() const { return platform::DecodeUtf8(dir_.string()); }
-  std::filesystem::path dir_;
-};
+class PlatformFiles : public test_support::TempFolderTest {};
 
 TEST_F(PlatformFiles, WriteAndReadRoundTrip) {
   const std::u16string name = Name("分割点２.dat");
@@ -211,9 +196,12 @@ TEST_F(PlatformFiles, IsExistingFileFollowsLinksAndRefusesFolders) {
   EXPECT_TRUE(platform::IsExistingFile(file));
   EXPECT_FALSE(platform::IsExistingFile(Dir()));
 
-  std::filesystem::create_symlink(dir_ / "JWC_TEMP.TXT", dir_ / "link");
-  std::filesystem::create_symlink(dir_ / "gone", dir_ / "dangling");
-  std::filesystem::create_directory_symlink(dir_, dir_ / "folderlink");
+  std::filesystem::create_symlink(folder_.path() / "JWC_TEMP.TXT",
+                                  folder_.path() / "link");
+  std::filesystem::create_symlink(folder_.path() / "gone",
+                                  folder_.path() / "dangling");
+  std::filesystem::create_directory_symlink(folder_.path(),
+                                            folder_.path() / "folderlink");
   EXPECT_TRUE(platform::IsExistingFile(Name("link")));
   EXPECT_FALSE(platform::IsExistingFile(Name("dangling")));
   EXPECT_FALSE(platform::IsExistingFile(Name("folderlink")));
@@ -227,7 +215,7 @@ TEST_F(PlatformFiles, DeleteFileAtRemovesFilesOnly) {
   EXPECT_FALSE(platform::DeleteFileAt(file));  // missing
   EXPECT_FALSE(platform::DeleteFileAt(Name("no/such/file.txt")));
   EXPECT_FALSE(platform::DeleteFileAt(Dir()));
-  EXPECT_TRUE(std::filesystem::is_directory(dir_));
+  EXPECT_TRUE(std::filesystem::is_directory(folder_.path()));
 }
 
 TEST(PlatformEscape, OverrideAndInterrupt) {

@@ -14,6 +14,7 @@
 #include "platform/Process.h"
 #include "platform/Regional.h"
 #include "platform/TextCodec.h"
+#include "test_support.h"
 
 namespace {
 
@@ -87,25 +88,12 @@ TEST(AnsiCodePage, FileWithoutMarkIsDecodedInTheAnsiCodePage) {
 /// user's folder "Documents\外部 変形", removed afterwards.
 class JapaneseFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ =
-        fs::temp_directory_path() / (std::string("divpoint ") + info->name());
-    fs::remove_all(root_);
-    dir_ = root_ / fs::path(u"外部 変形");
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(File(u"読取専用.txt"), fs::perms::owner_write,
-                    fs::perm_options::add, ec);
-    fs::remove_all(root_, ec);
-  }
+  void SetUp() override { fs::create_directory(dir_); }
   fs::path File(std::u16string name) const { return dir_ / fs::path(name); }
   static std::u16string Name(const fs::path& p) { return p.u16string(); }
 
-  fs::path root_;
-  fs::path dir_;
+  test_support::TempFolder root_;
+  fs::path dir_ = root_.path() / fs::path(u"外部 変形");
 };
 
 TEST_F(JapaneseFolder, WriteThenReadGivesTheSameBytes) {
@@ -215,9 +203,8 @@ TEST(Keyboard, EscapeIsReadFromTheKeyStateAndNeedsNoWatch) {
       << "nobody holds the Escape key while the tests run";
   {
     platform::EscapeWatch watch;
-    platform::OverrideEscPressed([] { return true; });
+    const test_support::EscPressedOverride held([] { return true; });
     EXPECT_TRUE(EscPressed());
-    platform::OverrideEscPressed({});
   }
   EXPECT_FALSE(EscPressed());
 }

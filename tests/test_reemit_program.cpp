@@ -4,12 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
+#include "test_support.h"
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -20,34 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kFixtures = DIVPOINT_FIXTURES;
-
-/// A folder of its own for one test, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = fs::temp_directory_path() /
-            (std::string("divpoint_reemit_program_") + info->name() + "_" +
-             std::to_string(std::random_device{}()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string Bytes(const fs::path& p) {
-  std::string bytes;
-  platform::ReadWholeFile(p.u16string(), bytes);
-  return bytes;
-}
+using test_support::ReadBytes;
+using test_support::TempFolder;
 
 std::string Quote(const std::string& s) {
   std::string quoted(1, '"');
@@ -79,10 +52,10 @@ int RunReemit(const std::vector<std::string>& args, const fs::path& errFile) {
 }
 
 TEST(ReemitProgram, UsageErrorsExitTwoWithoutWritingAFile) {
-  TempDir dir;
+  const TempFolder dir;
   const std::string in = Arg(kFixtures / "reemit_program_in.txt");
-  const std::string out = Arg(dir.Path() / "out.txt");
-  const auto err = dir.Path() / "err.txt";
+  const std::string out = Arg(dir.path() / "out.txt");
+  const auto err = dir.path() / "err.txt";
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -108,8 +81,8 @@ TEST(ReemitProgram, UsageErrorsExitTwoWithoutWritingAFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(RunReemit(c.args, err), 2);
-    EXPECT_NE(Bytes(err).find("usage: reemit IN OUT"), std::string::npos);
-    EXPECT_FALSE(fs::exists(dir.Path() / "out.txt"));
+    EXPECT_NE(ReadBytes(err).find("usage: reemit IN OUT"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir.path() / "out.txt"));
   }
 }
 
@@ -132,36 +105,37 @@ TEST(ReemitProgram, WritesEveryEntityBackAsExpected) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
-    const auto out = dir.Path() / "out.txt";
+    const TempFolder dir;
+    const auto out = dir.path() / "out.txt";
     std::vector<std::string> args = {Arg(kFixtures / "reemit_program_in.txt"),
                                      Arg(out)};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    EXPECT_EQ(RunReemit(args, dir.Path() / "err.txt"), 0);
-    EXPECT_EQ(Bytes(out), Bytes(kFixtures / c.expected));
+    EXPECT_EQ(RunReemit(args, dir.path() / "err.txt"), 0);
+    EXPECT_EQ(ReadBytes(out), ReadBytes(kFixtures / c.expected));
   }
 }
 
 // File names reach the program as UTF-8 bytes and are decoded as such.
 TEST(ReemitProgram, AcceptsFileNamesOutsideAscii) {
-  TempDir dir;
-  const auto in = dir.Path() / fs::path(u8"図面 入力.txt");
-  const auto out = dir.Path() / fs::path(u8"結果.txt");
+  const TempFolder dir;
+  const auto in = dir.path() / fs::path(u8"図面 入力.txt");
+  const auto out = dir.path() / fs::path(u8"結果.txt");
   fs::copy_file(kFixtures / "reemit_program_in.txt", in);
-  EXPECT_EQ(RunReemit({Arg(in), Arg(out)}, dir.Path() / "err.txt"), 0);
-  EXPECT_EQ(Bytes(out), Bytes(kFixtures / "reemit_program_expected.txt"));
+  EXPECT_EQ(RunReemit({Arg(in), Arg(out)}, dir.path() / "err.txt"), 0);
+  EXPECT_EQ(ReadBytes(out),
+            ReadBytes(kFixtures / "reemit_program_expected.txt"));
 }
 
 // A missing input reads as an empty file: only the host's layer group and
 // layer come back. An output that cannot be written exits 1.
 TEST(ReemitProgram, MissingInputAndUnwritableOutput) {
-  TempDir dir;
-  const auto err = dir.Path() / "err.txt";
-  const auto out = dir.Path() / "out.txt";
-  EXPECT_EQ(RunReemit({Arg(dir.Path() / "none.txt"), Arg(out)}, err), 0);
-  EXPECT_EQ(Bytes(out), "lg0\r\nly0\r\n");
+  const TempFolder dir;
+  const auto err = dir.path() / "err.txt";
+  const auto out = dir.path() / "out.txt";
+  EXPECT_EQ(RunReemit({Arg(dir.path() / "none.txt"), Arg(out)}, err), 0);
+  EXPECT_EQ(ReadBytes(out), "lg0\r\nly0\r\n");
 
-  const auto nowhere = dir.Path() / "no folder" / "out.txt";
+  const auto nowhere = dir.path() / "no folder" / "out.txt";
   EXPECT_EQ(
       RunReemit({Arg(kFixtures / "reemit_program_in.txt"), Arg(nowhere)}, err),
       1);

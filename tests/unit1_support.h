@@ -18,6 +18,7 @@
 #include "app/Unit1.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
+#include "test_support.h"
 
 namespace unit1_test {
 
@@ -25,34 +26,10 @@ namespace unit1_test {
 /// (relative to the coordinate's size above 1 mm).
 inline constexpr double kPointTolerance = 1e-9;
 
-/// A fresh folder that stands for the program's own folder; removed with
-/// everything in it at the end of the test.
-class TempFolder {
- public:
-  TempFolder() {
-    std::random_device rd;
-    const auto base = std::filesystem::temp_directory_path();
-    for (;;) {
-      path_ = base / ("divpoint-test-" + std::to_string(rd()));
-      if (std::filesystem::create_directory(path_)) break;
-    }
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  /// Full name of a file in the folder, in the system's text form.
-  std::u16string File(std::u16string_view name) const {
-    return (path_ / std::filesystem::path(name)).u16string();
-  }
-
- private:
-  std::filesystem::path path_;
-};
+// The program's own folder is a temporary folder of the test's own.
+using test_support::ReadBytes;
+using test_support::TempFolder;
+using test_support::WriteBytes;
 
 /// The dialog's controls, recorded.
 class FakeWindow : public TForm1Window {
@@ -74,16 +51,6 @@ class FakeWindow : public TForm1Window {
   void SetTop(std::int32_t v) override { top = v; }
   void Closed() override { ++closedCount; }
 };
-
-inline std::string ReadBytes(const std::u16string& file) {
-  std::string bytes;
-  platform::ReadWholeFile(file, bytes);
-  return bytes;
-}
-
-inline void WriteBytes(const std::u16string& file, std::string_view bytes) {
-  ASSERT_TRUE(platform::WriteWholeFile(file, bytes));
-}
 
 inline std::u16string U16(std::string_view utf8) {
   return platform::DecodeUtf8(utf8);

@@ -1,13 +1,14 @@
-// Runs the Linux program as the host does, for the bad-input and failing
-// file system tests: a copy of divpoint in a folder of its own beside
-// JWC_TEMP.TXT, no arguments, the distance on standard input. The run has a
-// time limit (a hang fails the test instead of blocking it), the Escape key
-// can be pressed during the walk (the terminal program takes an interrupt,
-// Ctrl-C, for it while the output runs), and the folder can be changed while
-// the dialog waits for the distance.
+// Runs the Linux program as the host does, for the tests of the program, of
+// bad input and of failing file systems: a copy of divpoint in a folder of
+// its own beside JWC_TEMP.TXT, no arguments, the distance on standard input
+// (closed after it). The run has a time limit (a hang fails the test instead
+// of blocking it), the Escape key can be pressed during the walk (the
+// terminal program takes an interrupt, Ctrl-C, for it while the output runs),
+// and the folder can be changed while the dialog waits for the distance.
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -15,36 +16,36 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
 #include <string_view>
+
+#include "test_support.h"
 
 namespace program_test {
 
 /// Status line shown while the walk runs; the Escape key is armed from then.
-inline constexpr std::string_view kWalkingStatus = "連続線検索＆作図中です[ESC:中断]";
+inline constexpr std::string_view kWalkingStatus =
+    "連続線検索＆作図中です[ESC:中断]";
 
 struct ProgramRun {
-  bool exited = false;   ///< ended by itself (not by a signal)
-  int exitStatus = -1;   ///< its exit status when it did
-  int signal = 0;        ///< the signal that ended it otherwise
-  bool timedOut = false; ///< killed at the time limit
-  std::string out;       ///< standard output
-  std::string err;       ///< standard error (sanitizer reports land here)
-  long peakRssKb = 0;    ///< largest resident size of the program
+  bool exited = false;    ///< ended by itself (not by a signal)
+  int exitStatus = -1;    ///< its exit status when it did
+  int signal = 0;         ///< the signal that ended it otherwise
+  bool timedOut = false;  ///< killed at the time limit
+  std::string out;        ///< standard output
+  std::string err;        ///< standard error (sanitizer reports land here)
+  long peakRssKb = 0;     ///< largest resident size of the program
 };
 
 /// What a run's outcome looks like in a failure message.
 inline std::string Describe(const ProgramRun& r) {
-  std::string s = r.timedOut ? "timed out" :
-                  r.exited   ? "exit " + std::to_string(r.exitStatus)
+  std::string s = r.timedOut ? "timed out"
+                  : r.exited ? "exit " + std::to_string(r.exitStatus)
                              : "signal " + std::to_string(r.signal);
   return s + "\nstdout:\n" + r.out + "\nstderr:\n" + r.err;
 }
@@ -53,31 +54,17 @@ inline std::string Describe(const ProgramRun& r) {
 class ProgramFolder {
  public:
   ProgramFolder() {
-    std::random_device rd;
-    const auto base = std::filesystem::temp_directory_path();
-    for (;;) {
-      path_ = base / ("divpoint-prog-" + std::to_string(rd()));
-      if (std::filesystem::create_directory(path_)) break;
-    }
-    std::filesystem::copy_file(DIVPOINT_BINARY_DIR "/divpoint", path_ / "divpoint");
+    std::filesystem::copy_file(DIVPOINT_BINARY_DIR "/divpoint",
+                               folder_.path() / "divpoint");
   }
-  ~ProgramFolder() {
-    std::error_code ec;
-    // A test may have left the folder without write permission.
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-  ProgramFolder(const ProgramFolder&) = delete;
-  ProgramFolder& operator=(const ProgramFolder&) = delete;
 
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path TempFile() const { return path_ / "JWC_TEMP.TXT"; }
-  std::filesystem::path DatFile() const { return path_ / "divpoint.dat"; }
+  const std::filesystem::path& path() const { return folder_.path(); }
+  std::filesystem::path TempFile() const { return path() / "JWC_TEMP.TXT"; }
+  std::filesystem::path DatFile() const { return path() / "divpoint.dat"; }
 
   struct RunOptions {
-    std::string input;        ///< standard input, closed after it
-    bool pressEscape = false; ///< interrupt as soon as the walk's status shows
+    std::string input;         ///< standard input, closed after it
+    bool pressEscape = false;  ///< interrupt as soon as the walk's status shows
     std::chrono::seconds limit{120};
     /// Runs in the child before the program starts (drop privileges, set
     /// limits); must only make system calls.
@@ -102,7 +89,7 @@ class ProgramFolder {
       ::dup2(inPipe[0], 0);
       ::dup2(outPipe[1], 1);
       ::dup2(errPipe[1], 2);
-      if (::chdir(path_.c_str()) != 0) ::_exit(126);
+      if (::chdir(path().c_str()) != 0) ::_exit(126);
       ::setenv("LC_ALL", "C.UTF-8", 1);
       if (options.inChild) options.inChild();
       ::execl("./divpoint", "divpoint", static_cast<char*>(nullptr));
@@ -133,7 +120,9 @@ class ProgramFolder {
       }
       pollfd fds[2] = {{outOpen ? outPipe[0] : -1, POLLIN, 0},
                        {errOpen ? errPipe[0] : -1, POLLIN, 0}};
-      if (::poll(fds, 2, static_cast<int>(std::min<long long>(left.count(), 200))) < 0) {
+      if (::poll(fds, 2,
+                 static_cast<int>(std::min<long long>(left.count(), 200))) <
+          0) {
         continue;
       }
       char buffer[4096];
@@ -143,7 +132,8 @@ class ProgramFolder {
         if (got <= 0) {
           (k == 0 ? outOpen : errOpen) = false;
         } else {
-          (k == 0 ? r.out : r.err).append(buffer, static_cast<std::size_t>(got));
+          (k == 0 ? r.out : r.err)
+              .append(buffer, static_cast<std::size_t>(got));
         }
       }
       if (inPipe[1] >= 0 && r.out.find("mm: ") != std::string::npos) {
@@ -180,7 +170,7 @@ class ProgramFolder {
   }
 
  private:
-  std::filesystem::path path_;
+  test_support::TempFolder folder_;
 };
 
 }  // namespace program_test
