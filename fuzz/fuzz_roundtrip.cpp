@@ -34,7 +34,7 @@
 
 namespace {
 
-/// The tolerance of the output commands' tests (Part of the host file forms:
+/// The tolerance of the output commands' tests (a rule of the host file forms:
 /// points coincide below it, radii and ratios must exceed it).
 constexpr double kGeomZero = 1e-10;
 /// Values this close (relative) to the tolerance may fall on either side of
