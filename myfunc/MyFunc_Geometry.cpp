@@ -43,10 +43,28 @@ struct Pt {
 
 bool IsCircular(double he) { return std::fabs(he - 1) <= kGeomTolerance; }
 
+/// Cosine and sine of RotatePoint's angle: taken once per arc for the
+/// thousands of points its loops turn by the same tilt.
+struct Rotation {
+  double c, s;
+};
+
+Rotation RotationOf(double a) {
+  const double rad = a * kPi14 / 180;
+  Rotation rot{};
+  rot.c = std::cos(rad);
+  rot.s = std::sin(rad);
+  return rot;
+}
+
+Pt Rotated(double x, double y, double cx, double cy, Rotation rot) {
+  const double nx = cx + rot.c * (x - cx) - rot.s * (y - cy);
+  const double ny = cy + rot.s * (x - cx) + rot.c * (y - cy);
+  return {nx, ny};
+}
+
 Pt Rotated(double x, double y, double cx, double cy, double a) {
-  Pt p{};
-  RotatePoint(x, y, cx, cy, a, p.x, p.y);
-  return p;
+  return Rotated(x, y, cx, cy, RotationOf(a));
 }
 
 /// Circle3P on three points; its result is returned and the circle stored.
@@ -89,13 +107,9 @@ double PointAngleDeg(double dx, double dy) {
 
 void RotatePoint(double x, double y, double cx, double cy, double a, double& xr,
                  double& yr) {
-  const double rad = a * kPi14 / 180;
-  const double c = std::cos(rad);
-  const double s = std::sin(rad);
-  const double nx = cx + c * (x - cx) - s * (y - cy);
-  const double ny = cy + s * (x - cx) + c * (y - cy);
-  xr = nx;
-  yr = ny;
+  const Pt p = Rotated(x, y, cx, cy, a);
+  xr = p.x;
+  yr = p.y;
 }
 
 double RotateY(double x, double y, double cx, double cy, double a) {
@@ -143,8 +157,9 @@ double ArcLength(double r, double he, double sa, double ea, double ka) {
   // the ellipse does not enter the length.
   const double step = sw * kPi / 180 / kEllipsePieces;
   double theta = sa * kPi / 180;
+  const Rotation tilt = RotationOf(ka);
   auto sample = [&](double t) {
-    return Rotated(r * std::cos(t), r * he * std::sin(t), 0, 0, ka);
+    return Rotated(r * std::cos(t), r * he * std::sin(t), 0, 0, tilt);
   };
   Pt p1 = sample(theta);
   theta = theta + step;
@@ -184,14 +199,17 @@ void ArcPoint(double px, double py, double dir, double d, double cx, double cy,
 
   // Elliptic arc: walk the same circular pieces as ArcLength, from the
   // parametric angle of the given point, until the distance is reached.
-  const Pt local = Rotated(px - cx, py - cy, 0, 0, -ka);
+  const Rotation tilt = RotationOf(ka);
+  const Rotation untilt = RotationOf(-ka);
+  const Pt local = Rotated(px - cx, py - cy, 0, 0, untilt);
   double theta = PointAngle(local.x, local.y / he);
   double sweep = ea - sa;
   if (sweep < 0) sweep = sweep + 360;
   if (dir < 0) sweep = -sweep;
   const double step = sweep * kPi / 180 / kEllipsePieces;
   auto onEllipse = [&](double t) {
-    return Rotated(cx + r * std::cos(t), cy + r * he * std::sin(t), cx, cy, ka);
+    return Rotated(cx + r * std::cos(t), cy + r * he * std::sin(t), cx, cy,
+                   tilt);
   };
 
   double acc = 0;
@@ -216,7 +234,7 @@ void ArcPoint(double px, double py, double dir, double d, double cx, double cy,
         const double phi = step > 0 ? a1 + (d - acc) / rc : a1 - (d - acc) / rc;
         const Pt q{c.x + rc * std::cos(phi), c.y + rc * std::sin(phi)};
         // Back onto the ellipse along the ray from its centre.
-        const Pt ql = Rotated(q.x - cx, q.y - cy, 0, 0, -ka);
+        const Pt ql = Rotated(q.x - cx, q.y - cy, 0, 0, untilt);
         result = onEllipse(PointAngle(ql.x, ql.y / he));
         break;
       }
