@@ -10,11 +10,13 @@
 // library.
 //
 // Accuracy: every finite argument gives a result within 1 ulp of the exact
-// value (about 0.5 ulp in practice; the tests measure the maximum against a
-// 113-bit reference over millions of arguments). Sin and Cos reduce their
-// argument by pi/2 with a three-part pi/2 below 2^20 x pi/2 and with the bits
-// of 2/pi beyond that, so that a huge angle is reduced exactly, not by a
-// rounded multiple of pi.
+// value. The tests measure the largest error against a 113-bit reference in
+// ten million evaluations: below 0.6 ulp for Sin and Cos, below 0.55 ulp for
+// Atan2.
+//
+// Sin and Cos reduce their argument by pi/2 with a three-part pi/2 below
+// 2^20 x pi/2 and with the bits of 2/pi beyond that, so that a huge angle is
+// reduced exactly, not by a rounded multiple of pi.
 //
 // Special values: Sin(+-0) = +-0 and Cos(+-0) = 1 exactly; Sin, Cos of +-inf
 // or NaN give NaN. Atan2 follows the IEEE 754 table: Atan2(+-0, +0) = +-0,

@@ -23,38 +23,40 @@ struct Dd {
   double lo;
 };
 
-double Abs(double x) {
+inline double Abs(double x) {
   return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) &
                                ~(std::uint64_t{1} << 63));
 }
 
-bool SignBit(double x) { return (std::bit_cast<std::uint64_t>(x) >> 63) != 0; }
+inline bool SignBit(double x) {
+  return (std::bit_cast<std::uint64_t>(x) >> 63) != 0;
+}
 
 /// The biased exponent field of x (0 for zero and subnormals).
-int ExponentField(double x) {
+inline int ExponentField(double x) {
   return static_cast<int>((std::bit_cast<std::uint64_t>(x) >> 52) & 0x7ff);
 }
 
 /// 2^k for k in [-1022, 1023], built from its bits.
-double Pow2(int k) {
+inline double Pow2(int k) {
   return std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52);
 }
 
 /// a + b = s + e exactly, for |a| >= |b| (or a = 0).
-Dd FastTwoSum(double a, double b) {
+inline Dd FastTwoSum(double a, double b) {
   const double s = a + b;
   return {s, b - (s - a)};
 }
 
 /// a + b = s + e exactly, any order of magnitude.
-Dd TwoSum(double a, double b) {
+inline Dd TwoSum(double a, double b) {
   const double s = a + b;
   const double bb = s - a;
   return {s, (a - (s - bb)) + (b - bb)};
 }
 
 /// Splits a into two halves of 26 bits each whose products are exact.
-Dd Split(double a) {
+constexpr Dd Split(double a) {
   /// 2^27 + 1: the multiplier that cuts a double's 53 bits in two.
   constexpr double kSplitter = 134217729.0;
   const double c = kSplitter * a;
@@ -65,7 +67,7 @@ Dd Split(double a) {
 /// a x b = p + e exactly (no fused multiply-add: the products of the halves
 /// are exact). Valid while neither the product nor a x 2^27 leaves the
 /// normal range.
-Dd TwoProd(double a, double b) {
+inline Dd TwoProd(double a, double b) {
   const double p = a * b;
   const Dd as = Split(a);
   const Dd bs = Split(b);
@@ -74,13 +76,14 @@ Dd TwoProd(double a, double b) {
   return {p, e};
 }
 
-/// (ah + al) / (bh + bl) as a normalised pair, about 100 bits accurate.
-Dd DivDd(double ah, double al, double bh, double bl) {
-  const double q = ah / bh;
+/// a / (bh + bl) as a pair, about 100 bits accurate: a quotient from the
+/// reciprocal, corrected by its exact residual.
+inline Dd DivDd(double a, double bh, double bl) {
+  const double inv = 1.0 / bh;
+  const double q = a * inv;
   const Dd p = TwoProd(q, bh);
-  // ah - p.hi is exact: q x bh lies within a rounding of ah.
-  const double r = (((ah - p.hi) - p.lo) + al - q * bl) / bh;
-  return TwoSum(q, r);
+  // a - p.hi is exact: q x bh lies within a few roundings of a.
+  return {q, (((a - p.hi) - p.lo) - q * bl) * inv};
 }
 
 // ---------------------------------------------------------------------------
@@ -98,6 +101,9 @@ constexpr double kPio4Hi = 0x1.921fb54442d18p-1;
 constexpr double kPio4Lo = 0x1.1a62633145c07p-55;
 /// 3pi/4 rounded.
 constexpr double k3Pio4 = 0x1.2d97c7f3321d2p+1;
+/// atan(1/4) = kAtanQuarterHi + kAtanQuarterLo.
+constexpr double kAtanQuarterHi = 0x1.f5b75f92c80ddp-3;
+constexpr double kAtanQuarterLo = 0x1.8ab6e3cf7afbdp-57;
 /// atan(1/2) = kAtanHalfHi + kAtanHalfLo.
 constexpr double kAtanHalfHi = 0x1.dac670561bb4fp-2;
 constexpr double kAtanHalfLo = 0x1.a2b7f222f65e2p-56;
@@ -133,7 +139,7 @@ constexpr double kRoundToInt = 0x1.8p52;
 /// Cody and Waite's reduction with a three-part pi/2, 0 < |x| <
 /// kThreePartLimit. The second and third parts are used only when cancellation
 /// has eaten the bits the previous part supplied.
-Reduced ReduceThreePart(double x) {
+inline Reduced ReduceThreePart(double x) {
   const double fn = (x * kInvPio2 + kRoundToInt) - kRoundToInt;
   const auto n = static_cast<std::int32_t>(fn);
   double r = x - fn * kPio2_1;
@@ -267,7 +273,7 @@ Reduced ReducePayneHanek(double x) {
 }
 
 /// x = n x pi/2 + (hi + lo), for finite |x| > pi/4.
-Reduced Reduce(double x) {
+inline Reduced Reduce(double x) {
   if (Abs(x) < kThreePartLimit) return ReduceThreePart(x);
   return ReducePayneHanek(x);
 }
@@ -297,37 +303,58 @@ constexpr double kC6 = -0x1.8fae9be8838d4p-37;
 /// are below a tenth of an ulp).
 constexpr double kTinyAngle = 0x1p-27;
 
-double SinPoly(double z) {
-  const double w = z * z;
-  return kS2 + z * (kS3 + z * kS4) + z * w * (kS5 + z * kS6);
+/// S1 split into halves for the exact product of the leading term.
+constexpr Dd kS1Split = Split(kS1);
+
+/// x^2 = hi + lo exactly, from x split once.
+inline Dd TwoSquare(double x, Dd xs) {
+  const double p = x * x;
+  const double e = ((xs.hi * xs.hi - p) + 2.0 * xs.hi * xs.lo) + xs.lo * xs.lo;
+  return {p, e};
 }
 
-/// sin(x), |x| <= pi/4, x not tiny.
-double KernelSin(double x) {
-  const double z = x * x;
-  const double v = z * x;
-  return x + v * (kS1 + z * SinPoly(z));
+/// a x b = p + e exactly, b already split.
+inline Dd TwoProd(double a, double b, Dd bs) {
+  const double p = a * b;
+  const Dd as = Split(a);
+  const double e =
+      ((as.hi * bs.hi - p) + as.hi * bs.lo + as.lo * bs.hi) + as.lo * bs.lo;
+  return {p, e};
 }
 
-/// sin(x + y), |x| <= pi/4, y the tail of x: sin(x + y) ~ sin x + y cos x.
-double KernelSin(double x, double y) {
-  const double z = x * x;
-  const double v = z * x;
-  const double r = SinPoly(z);
-  return x - ((z * (0.5 * y - v * r) - y) - v * kS1);
-}
-
-/// cos(x + y), |x| <= pi/4, y the tail of x: cos(x + y) ~ cos x - x y. The
-/// leading 1 - x^2/2 is split into w + (1 - w - x^2/2) so that its rounding
-/// is carried along.
-double KernelCos(double x, double y) {
-  const double z = x * x;
-  double w = z * z;
+/// sin(x + y), |x| <= pi/4 and not tiny, y the tail of x (or 0).
+///
+/// sin(x + y) ~ x + S1 x^3 + x^5 (S2 + ... + S6 x^8) + y (1 - x^2/2). The
+/// leading two terms are the large ones: x^3 and S1 x^3 are formed exactly
+/// as pairs and added to x exactly, so that only the small terms and the
+/// final sum are rounded (about 0.5 ulp in all).
+inline double KernelSin(double x, double y) {
+  const Dd xs = Split(x);
+  const Dd z = TwoSquare(x, xs);
+  Dd v = TwoProd(z.hi, x, xs);  // x^3
+  v.lo = v.lo + z.lo * x;
+  const Dd t = TwoProd(v.hi, kS1, kS1Split);  // S1 x^3
+  const double w = z.hi * z.hi;
   const double r =
-      z * (kC1 + z * (kC2 + z * kC3)) + w * w * (kC4 + z * (kC5 + z * kC6));
-  const double hz = 0.5 * z;
-  w = 1.0 - hz;
-  return w + (((1.0 - w) - hz) + (z * r - x * y));
+      kS2 + z.hi * (kS3 + z.hi * kS4) + z.hi * w * (kS5 + z.hi * kS6);
+  const double small =
+      (t.lo + v.lo * kS1) + v.hi * z.hi * r + (y - 0.5 * z.hi * y);
+  const Dd s = FastTwoSum(x, t.hi);
+  return s.hi + (s.lo + small);
+}
+
+/// cos(x + y), |x| <= pi/4, y the tail of x (or 0).
+///
+/// cos(x + y) ~ 1 - x^2/2 + x^4 (C1 + ... + C6 x^10) - x y. x^2 is formed
+/// exactly and 1 - x^2/2 carried as an exact pair, so that only the small
+/// terms and the final sum are rounded.
+inline double KernelCos(double x, double y) {
+  const Dd z = TwoSquare(x, Split(x));
+  const double w = z.hi * z.hi;
+  const double r = z.hi * (kC1 + z.hi * (kC2 + z.hi * kC3)) +
+                   w * w * (kC4 + z.hi * (kC5 + z.hi * kC6));
+  const Dd one = FastTwoSum(1.0, -0.5 * z.hi);
+  return one.hi + (one.lo + ((z.hi * r - 0.5 * z.lo) - x * y));
 }
 
 /// A NaN from an infinite or NaN argument.
@@ -339,7 +366,7 @@ double Sin(double x) {
   const double ax = Abs(x);
   if (ax <= kPio4Hi) {
     if (ax < kTinyAngle) return x;  // keeps the sign of zero
-    return KernelSin(x);
+    return KernelSin(x, 0.0);
   }
   if (!(ax <= std::numeric_limits<double>::max())) return NotANumber(x);
   const Reduced r = Reduce(x);
@@ -382,7 +409,7 @@ void SinCos(double x, double& s, double& c) {
       s = x;
       c = 1.0;
     } else {
-      s = KernelSin(x);
+      s = KernelSin(x, 0.0);
       c = KernelCos(x, 0.0);
     }
     return;
@@ -428,11 +455,15 @@ constexpr std::array<double, 11> kAtanT = {
     0x1.10d66a0d03d51p-4,  -0x1.dde2d52defd9ap-5, 0x1.97b4b24760debp-5,
     -0x1.2b4442c6a6c2fp-5, 0x1.0ad3ae322da11p-6};
 
-/// Upper ends of the ranges of a ratio t in [0, 1]: below the first, atan t
-/// from the polynomial directly; below the second, atan(1/2) + atan u with
-/// u = (2t - 1)/(2 + t); above, atan(1) + atan u with u = (t - 1)/(t + 1).
-/// Each keeps |u| <= 7/16, the polynomial's range.
-constexpr double kAtanDirect = 0.4375;
+/// Upper ends of the ranges of a ratio t = num/den in [0, 1]: below the
+/// first, atan t from the polynomial directly; then atan(c) + atan u with
+/// u = (t - c)/(1 + c t) for c = 1/4, 1/2 and 1, formed from num and den:
+/// (4 num - den)/(4 den + num), (2 num - den)/(2 den + num) and
+/// (num - den)/(num + den), whose numerators are exact. Each keeps |u| below
+/// 0.19, where the polynomial's terms beyond u are small enough that their
+/// roundings stay far below the result's ulp.
+constexpr double kAtanDirect = 0.1875;
+constexpr double kAtanQuarter = 0.4375;
 constexpr double kAtanHalf = 0.6875;
 
 /// Two operands whose exponents differ by more than this: the ratio t is
@@ -446,9 +477,9 @@ constexpr double kScaleUpBelow = 0x1p-800;
 constexpr double kScaleDown = 0x1p-600;
 constexpr double kScaleUp = 0x1p600;
 
-/// atan(uh + ul) for |uh| <= 7/16: the polynomial at uh plus the tail's
-/// share ul / (1 + uh^2). Returned as uh + (the rest).
-double AtanTail(double uh, double ul) {
+/// atan(uh + ul) - uh for |uh| <= 7/16: the polynomial at uh plus the
+/// tail's share ul / (1 + uh^2).
+inline double AtanTail(double uh, double ul) {
   const double z = uh * uh;
   const double w = z * z;
   const auto& t = kAtanT;
@@ -457,11 +488,11 @@ double AtanTail(double uh, double ul) {
       (t[0] + w * (t[2] + w * (t[4] + w * (t[6] + w * (t[8] + w * t[10])))));
   const double s2 =
       w * (t[1] + w * (t[3] + w * (t[5] + w * (t[7] + w * t[9]))));
-  return ul / (1.0 + z) - uh * (s1 + s2);
+  return ul * (1.0 - z * (1.0 - z)) - uh * (s1 + s2);
 }
 
 /// atan(num / den) for 0 < num <= den, both finite, as a pair.
-Dd AtanRatio(double num, double den) {
+inline Dd AtanRatio(double num, double den) {
   if (num < den * kTinyRatio) return {num / den, 0.0};
   if (den > kScaleDownAbove) {
     num = num * kScaleDown;
@@ -470,19 +501,23 @@ Dd AtanRatio(double num, double den) {
     num = num * kScaleUp;
     den = den * kScaleUp;
   }
-  const Dd t = DivDd(num, 0.0, den, 0.0);
-  if (t.hi < kAtanDirect) return {t.hi, AtanTail(t.hi, t.lo)};
+  if (num < den * kAtanDirect) {
+    const Dd u = DivDd(num, den, 0.0);
+    return {u.hi, AtanTail(u.hi, u.lo)};
+  }
   Dd u{};
   Dd base{};
-  if (t.hi < kAtanHalf) {
-    // 2t - 1 is exact for t in [7/16, 11/16].
-    const Dd d = TwoSum(2.0, t.hi);
-    u = DivDd(2.0 * t.hi - 1.0, 2.0 * t.lo, d.hi, d.lo + t.lo);
+  if (num < den * kAtanQuarter) {
+    const Dd d = TwoSum(4.0 * den, num);
+    u = DivDd(4.0 * num - den, d.hi, d.lo);
+    base = {kAtanQuarterHi, kAtanQuarterLo};
+  } else if (num < den * kAtanHalf) {
+    const Dd d = TwoSum(2.0 * den, num);
+    u = DivDd(2.0 * num - den, d.hi, d.lo);
     base = {kAtanHalfHi, kAtanHalfLo};
   } else {
-    // t - 1 is exact for t in [11/16, 1].
-    const Dd d = TwoSum(t.hi, 1.0);
-    u = DivDd(t.hi - 1.0, t.lo, d.hi, d.lo + t.lo);
+    const Dd d = TwoSum(num, den);
+    u = DivDd(num - den, d.hi, d.lo);
     base = {kPio4Hi, kPio4Lo};
   }
   const Dd s = FastTwoSum(base.hi, u.hi);
@@ -490,13 +525,13 @@ Dd AtanRatio(double num, double den) {
 }
 
 /// (bh + bl) + sign x (a.hi + a.lo), rounded once; the base dominates.
-double AddToBase(double bh, double bl, Dd a, bool subtract) {
+inline double AddToBase(double bh, double bl, Dd a, bool subtract) {
   if (subtract) a = {-a.hi, -a.lo};
   const Dd s = FastTwoSum(bh, a.hi);
   return s.hi + (s.lo + (bl + a.lo));
 }
 
-double WithSignOf(double v, bool negative) { return negative ? -v : v; }
+inline double WithSignOf(double v, bool negative) { return negative ? -v : v; }
 
 }  // namespace
 
