@@ -4,16 +4,23 @@
 // The division output depends on these values to the last bit: each formula
 // keeps its operands in the written order, and each function uses the value
 // of pi it has always used (a fourteen-decimal pi for rotations and
-// directions, the full-precision pi for arc lengths and arc points).
+// directions, the full-precision pi for arc lengths and arc points). Sines,
+// cosines and arctangents are MyFunc's own (Elementary.h), not the C
+// library's, so that every build computes the same bits.
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 
+#include "myfunc/Elementary.h"
 #include "myfunc/MyFunc.h"
 
 namespace {
 
+using myfunc::Atan2;
+using myfunc::Cos;
 using myfunc::kPi14;
+using myfunc::Sin;
+using myfunc::SinCos;
 /// 2 x kPi14, the wrap-around of PointAngle, written as the host writes it.
 constexpr double kTwoPi14 = 6.28318530717958;
 /// Full-precision pi of ArcLength and ArcPoint.
@@ -52,8 +59,7 @@ struct Rotation {
 Rotation RotationOf(double a) {
   const double rad = a * kPi14 / 180;
   Rotation rot{};
-  rot.c = std::cos(rad);
-  rot.s = std::sin(rad);
+  SinCos(rad, rot.s, rot.c);
   return rot;
 }
 
@@ -95,7 +101,7 @@ double PointDist(double x1, double y1, double x2, double y2) {
 
 double PointAngle(double dx, double dy) {
   if (std::fabs(dx) < kZeroVector && std::fabs(dy) < kZeroVector) return 0;
-  double a = std::atan2(dy, dx);
+  double a = Atan2(dy, dx);
   if (SameReal(a, 0)) return 0;
   if (a < 0) a = a + kTwoPi14;
   return a;
@@ -113,7 +119,10 @@ void RotatePoint(double x, double y, double cx, double cy, double a, double& xr,
 }
 
 double RotateY(double x, double y, double cx, double cy, double a) {
-  return cy + std::sin(a) * (x - cx) + std::cos(a) * (y - cy);
+  double s = 0;
+  double c = 0;
+  SinCos(a, s, c);
+  return cy + s * (x - cx) + c * (y - cy);
 }
 
 double LineDist(double x1, double y1, double x2, double y2, double px,
@@ -159,7 +168,10 @@ double ArcLength(double r, double he, double sa, double ea, double ka) {
   double theta = sa * kPi / 180;
   const Rotation tilt = RotationOf(ka);
   auto sample = [&](double t) {
-    return Rotated(r * std::cos(t), r * he * std::sin(t), 0, 0, tilt);
+    double s = 0;
+    double c = 0;
+    SinCos(t, s, c);
+    return Rotated(r * c, r * he * s, 0, 0, tilt);
   };
   Pt p1 = sample(theta);
   theta = theta + step;
@@ -190,8 +202,8 @@ void ArcPoint(double px, double py, double dir, double d, double cx, double cy,
     const double a0 = PointAngle(px - cx, py - cy);
     double t = d / r;
     if (dir < 0) t = -t;
-    const double nx = cx + r * std::cos(a0 + t);
-    const double ny = cy + r * he * std::sin(a0 + t);
+    const double nx = cx + r * Cos(a0 + t);
+    const double ny = cy + r * he * Sin(a0 + t);
     x = nx;
     y = ny;
     return;
@@ -208,8 +220,10 @@ void ArcPoint(double px, double py, double dir, double d, double cx, double cy,
   if (dir < 0) sweep = -sweep;
   const double step = sweep * kPi / 180 / kEllipsePieces;
   auto onEllipse = [&](double t) {
-    return Rotated(cx + r * std::cos(t), cy + r * he * std::sin(t), cx, cy,
-                   tilt);
+    double s = 0;
+    double c = 0;
+    SinCos(t, s, c);
+    return Rotated(cx + r * c, cy + r * he * s, cx, cy, tilt);
   };
 
   double acc = 0;
@@ -232,7 +246,7 @@ void ArcPoint(double px, double py, double dir, double d, double cx, double cy,
       piece = rc * delta;
       if (acc + piece >= d) {
         const double phi = step > 0 ? a1 + (d - acc) / rc : a1 - (d - acc) / rc;
-        const Pt q{c.x + rc * std::cos(phi), c.y + rc * std::sin(phi)};
+        const Pt q{c.x + rc * Cos(phi), c.y + rc * Sin(phi)};
         // Back onto the ellipse along the ray from its centre.
         const Pt ql = Rotated(q.x - cx, q.y - cy, 0, 0, untilt);
         result = onEllipse(PointAngle(ql.x, ql.y / he));
@@ -243,8 +257,7 @@ void ArcPoint(double px, double py, double dir, double d, double cx, double cy,
       piece = PointDist(p1.x, p1.y, p2.x, p2.y);
       if (acc + piece >= d) {
         const double b = PointAngle(p2.x - p1.x, p2.y - p1.y);
-        result = {p1.x + (d - acc) * std::cos(b),
-                  p1.y + (d - acc) * std::sin(b)};
+        result = {p1.x + (d - acc) * Cos(b), p1.y + (d - acc) * Sin(b)};
         break;
       }
     }
