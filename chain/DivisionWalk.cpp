@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "chain/EndpointIndex.h"
+#include "myfunc/Elementary.h"
 #include "myfunc/MyFunc.h"
 #include "platform/Keyboard.h"
 
@@ -53,8 +54,7 @@ MeasuredSegment MeasureSegment(const TJGdata& JG, const TPntField& entry,
 void AimSegment(MeasuredSegment& seg) {
   if (seg.isArc) return;
   const double dir = PointAngle(seg.to.x - seg.from.x, seg.to.y - seg.from.y);
-  seg.cosDir = std::cos(dir);
-  seg.sinDir = std::sin(dir);
+  myfunc::SinCos(dir, seg.sinDir, seg.cosDir);
 }
 
 PlanePoint PointAlong(const MeasuredSegment& seg, PlanePoint p, double s) {

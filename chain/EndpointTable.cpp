@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "myfunc/Elementary.h"
 #include "myfunc/MyFunc.h"
 
 namespace chain {
@@ -37,8 +38,11 @@ PlanePoint IndicatedPoint1(const TJGdata& JG) {
 }
 
 PlanePoint ArcEnd(const TJwwEntArc& a, double theta) {
-  const double px = a.cx + a.cr * std::cos(theta * kPi14 / 180);
-  const double py = a.cy + a.cr * a.he * std::sin(theta * kPi14 / 180);
+  double s = 0.0;
+  double c = 0.0;
+  myfunc::SinCos(theta * kPi14 / 180, s, c);
+  const double px = a.cx + a.cr * c;
+  const double py = a.cy + a.cr * a.he * s;
   PlanePoint p;
   RotatePoint(px, py, a.cx, a.cy, a.ka, p.x, p.y);
   return p;

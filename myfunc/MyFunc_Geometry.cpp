@@ -4,16 +4,23 @@
 // The division output depends on these values to the last bit: each formula
 // keeps its operands in the written order, and each function uses the value
 // of pi it has always used (a fourteen-decimal pi for rotations and
-// directions, the full-precision pi for arc lengths and arc points).
+// directions, the full-precision pi for arc lengths and arc points). Sines,
+// cosines and arctangents are MyFunc's own (Elementary.h), not the C
+// library's, so that every build computes the same bits.
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 
+#include "myfunc/Elementary.h"
 #include "myfunc/MyFunc.h"
 
 namespace {
 
+using myfunc::Atan2;
+using myfunc::Cos;
 using myfunc::kPi14;
+using myfunc::Sin;
+using myfunc::SinCos;
 /// 2 x kPi14 to fourteen decimals, the wrap-around of PointAngle: a negative
 /// angle gains exactly this (the "down wraps" cases of PointAngle in
 /// tests/test_myfunc_geometry.cpp; the walk's directions depend on it).
@@ -46,10 +53,27 @@ struct Pt {
 
 bool IsCircular(double he) { return std::fabs(he - 1) <= kGeomTolerance; }
 
+/// Cosine and sine of RotatePoint's angle: taken once per arc for the
+/// thousands of points its loops turn by the same tilt.
+struct Rotation {
+  double c, s;
+};
+
+Rotation RotationOf(double a) {
+  const double rad = a * kPi14 / 180;
+  Rotation rot{};
+  SinCos(rad, rot.s, rot.c);
+  return rot;
+}
+
+Pt Rotated(double x, double y, double cx, double cy, Rotation rot) {
+  const double nx = cx + rot.c * (x - cx) - rot.s * (y - cy);
+  const double ny = cy + rot.s * (x - cx) + rot.c * (y - cy);
+  return {nx, ny};
+}
+
 Pt Rotated(double x, double y, double cx, double cy, double a) {
-  Pt p{};
-  RotatePoint(x, y, cx, cy, a, p.x, p.y);
-  return p;
+  return Rotated(x, y, cx, cy, RotationOf(a));
 }
 
 /// Circle3P on three points; its result is returned and the circle stored.
@@ -80,7 +104,7 @@ double PointDist(double x1, double y1, double x2, double y2) {
 
 double PointAngle(double dx, double dy) {
   if (std::fabs(dx) < kZeroVector && std::fabs(dy) < kZeroVector) return 0;
-  double a = std::atan2(dy, dx);
+  double a = Atan2(dy, dx);
   if (SameReal(a, 0)) return 0;
   if (a < 0) a = a + kTwoPi14;
   return a;
@@ -92,17 +116,16 @@ double PointAngleDeg(double dx, double dy) {
 
 void RotatePoint(double x, double y, double cx, double cy, double a, double& xr,
                  double& yr) {
-  const double rad = a * kPi14 / 180;
-  const double c = std::cos(rad);
-  const double s = std::sin(rad);
-  const double nx = cx + c * (x - cx) - s * (y - cy);
-  const double ny = cy + s * (x - cx) + c * (y - cy);
-  xr = nx;
-  yr = ny;
+  const Pt p = Rotated(x, y, cx, cy, a);
+  xr = p.x;
+  yr = p.y;
 }
 
 double RotateY(double x, double y, double cx, double cy, double a) {
-  return cy + std::sin(a) * (x - cx) + std::cos(a) * (y - cy);
+  double s = 0;
+  double c = 0;
+  SinCos(a, s, c);
+  return cy + s * (x - cx) + c * (y - cy);
 }
 
 double LineDist(double x1, double y1, double x2, double y2, double px,
@@ -148,8 +171,12 @@ double ArcLength(double r, double he, double sa, double ea, double ka) {
   // the ellipse does not enter the length.
   const double step = sw * kPi / 180 / kEllipsePieces;
   double theta = sa * kPi / 180;
+  const Rotation tilt = RotationOf(ka);
   auto sample = [&](double t) {
-    return Rotated(r * std::cos(t), r * he * std::sin(t), 0, 0, ka);
+    double s = 0;
+    double c = 0;
+    SinCos(t, s, c);
+    return Rotated(r * c, r * he * s, 0, 0, tilt);
   };
   Pt p1 = sample(theta);
   theta = theta + step;
@@ -180,8 +207,8 @@ void ArcPoint(double px, double py, double dir, double d, double cx, double cy,
     const double a0 = PointAngle(px - cx, py - cy);
     double t = d / r;
     if (dir < 0) t = -t;
-    const double nx = cx + r * std::cos(a0 + t);
-    const double ny = cy + r * he * std::sin(a0 + t);
+    const double nx = cx + r * Cos(a0 + t);
+    const double ny = cy + r * he * Sin(a0 + t);
     x = nx;
     y = ny;
     return;
@@ -189,14 +216,19 @@ void ArcPoint(double px, double py, double dir, double d, double cx, double cy,
 
   // Elliptic arc: walk the same circular pieces as ArcLength, from the
   // parametric angle of the given point, until the distance is reached.
-  const Pt local = Rotated(px - cx, py - cy, 0, 0, -ka);
+  const Rotation tilt = RotationOf(ka);
+  const Rotation untilt = RotationOf(-ka);
+  const Pt local = Rotated(px - cx, py - cy, 0, 0, untilt);
   double theta = PointAngle(local.x, local.y / he);
   double sweep = ea - sa;
   if (sweep < 0) sweep = sweep + 360;
   if (dir < 0) sweep = -sweep;
   const double step = sweep * kPi / 180 / kEllipsePieces;
   auto onEllipse = [&](double t) {
-    return Rotated(cx + r * std::cos(t), cy + r * he * std::sin(t), cx, cy, ka);
+    double s = 0;
+    double c = 0;
+    SinCos(t, s, c);
+    return Rotated(cx + r * c, cy + r * he * s, cx, cy, tilt);
   };
 
   double acc = 0;
@@ -219,9 +251,9 @@ void ArcPoint(double px, double py, double dir, double d, double cx, double cy,
       piece = rc * delta;
       if (acc + piece >= d) {
         const double phi = step > 0 ? a1 + (d - acc) / rc : a1 - (d - acc) / rc;
-        const Pt q{c.x + rc * std::cos(phi), c.y + rc * std::sin(phi)};
+        const Pt q{c.x + rc * Cos(phi), c.y + rc * Sin(phi)};
         // Back onto the ellipse along the ray from its centre.
-        const Pt ql = Rotated(q.x - cx, q.y - cy, 0, 0, -ka);
+        const Pt ql = Rotated(q.x - cx, q.y - cy, 0, 0, untilt);
         result = onEllipse(PointAngle(ql.x, ql.y / he));
         break;
       }
@@ -230,8 +262,7 @@ void ArcPoint(double px, double py, double dir, double d, double cx, double cy,
       piece = PointDist(p1.x, p1.y, p2.x, p2.y);
       if (acc + piece >= d) {
         const double b = PointAngle(p2.x - p1.x, p2.y - p1.y);
-        result = {p1.x + (d - acc) * std::cos(b),
-                  p1.y + (d - acc) * std::sin(b)};
+        result = {p1.x + (d - acc) * Cos(b), p1.y + (d - acc) * Sin(b)};
         break;
       }
     }

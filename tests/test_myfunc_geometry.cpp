@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "myfunc/Elementary.h"
 #include "myfunc/MyFunc.h"
 
 namespace {
@@ -41,7 +42,7 @@ TEST(PointAngle, RadiansFromZeroBelowTwoPi14) {
       {"a hair below the x axis is 0", 1, -1e-11, 0},
       {"a hair above the x axis is 0", 1, 1e-11, 0},
       {"just below the x axis wraps", 1, -1e-9,
-       std::atan2(-1e-9, 1) + 6.28318530717958},
+       myfunc::Atan2(-1e-9, 1) + 6.28318530717958},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,9 +177,9 @@ TEST(EllipseAngle, ParametricAngle) {
   EXPECT_NEAR(EllipseAngle(0, 5, 0, 0, 0, 0), 90, kTight);
   EXPECT_NEAR(EllipseAngle(1, 1, 0, 0, -2, 0), 45, kTight);
   // The parametric angle of (r cos 60, r he sin 60) is 60, not its direction.
-  EXPECT_NEAR(
-      EllipseAngle(10 * std::cos(kPi / 3), 5 * std::sin(kPi / 3), 0, 0, 0.5, 0),
-      60, 1e-9);
+  EXPECT_NEAR(EllipseAngle(10 * myfunc::Cos(kPi / 3), 5 * myfunc::Sin(kPi / 3),
+                           0, 0, 0.5, 0),
+              60, 1e-9);
   // Turned by 90 degrees about (100, 50): the top of the ellipse is at left.
   EXPECT_NEAR(EllipseAngle(95, 50, 100, 50, 0.5, 90), 90, 1e-9);
 }
@@ -269,10 +270,10 @@ TEST(ArcPoint, WholeLengthOfEveryTurnedArcEndsAtItsEnd) {
       SCOPED_TRACE(testing::Message() << "ka " << ka << " sa " << sa);
       double sx = 0, sy = 0, ex = 0, ey = 0, x = 0, y = 0;
       constexpr double kDeg = std::numbers::pi / 180;
-      RotatePoint(cx + r * std::cos(sa * kDeg),
-                  cy + r * he * std::sin(sa * kDeg), cx, cy, ka, sx, sy);
-      RotatePoint(cx + r * std::cos(ea * kDeg),
-                  cy + r * he * std::sin(ea * kDeg), cx, cy, ka, ex, ey);
+      RotatePoint(cx + r * myfunc::Cos(sa * kDeg),
+                  cy + r * he * myfunc::Sin(sa * kDeg), cx, cy, ka, sx, sy);
+      RotatePoint(cx + r * myfunc::Cos(ea * kDeg),
+                  cy + r * he * myfunc::Sin(ea * kDeg), cx, cy, ka, ex, ey);
       const double len = ArcLength(r, he, sa, ea, ka);
       ArcPoint(sx, sy, 1, len, cx, cy, r, he, sa, ea, ka, x, y);
       EXPECT_NEAR(x, ex, 1e-6);
@@ -281,6 +282,38 @@ TEST(ArcPoint, WholeLengthOfEveryTurnedArcEndsAtItsEnd) {
       EXPECT_NEAR(x, sx, 1e-6);
       EXPECT_NEAR(y, sy, 1e-6);
     }
+  }
+}
+
+struct PinnedArc {
+  const char* name;
+  double cx, cy, r, he, sa, ea, ka, d;
+  double length, x, y;  // ArcLength, and ArcPoint d along from the start
+};
+
+TEST(ArcPoint, SameBitsOnEveryBuild) {
+  // Tilted elliptic arcs: each piece of the walk goes through Sin, Cos and
+  // Atan2 of MyFunc, so the Windows build must give these bits exactly, as
+  // recorded from the Linux build.
+  const std::vector<PinnedArc> cases = {
+      {"flat, tilted 123.4", 1234.5, -678.25, 1000, 0.3, 45, 180, 123.4, 700,
+       0x1.c4d57c006f3d9p+10, 0x1.e7f2745818c18p+9, -0x1.9f7c613603538p+9},
+      {"half, tilted 30", 0, 0, 10, 0.5, 0, 90, 30, 5, 0x1.8389b5b4013ep+3,
+       0x1.0bd1d0d6c4b13p+2, 0x1.a57b231bb1a52p+2},
+      {"tall, tilted 271, across 0", -50, 20, 7.5, 2.0, 300, 60, 271, 20,
+       0x1.b8d42b026abe7p+4, -0x1.5da5a2c0ea3a5p+5, 0x1.a8c487e108663p+3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    double sx = 0, sy = 0, x = 0, y = 0;
+    constexpr double kDeg = std::numbers::pi / 180;
+    RotatePoint(c.cx + c.r * myfunc::Cos(c.sa * kDeg),
+                c.cy + c.r * c.he * myfunc::Sin(c.sa * kDeg), c.cx, c.cy, c.ka,
+                sx, sy);
+    EXPECT_EQ(ArcLength(c.r, c.he, c.sa, c.ea, c.ka), c.length);
+    ArcPoint(sx, sy, 1, c.d, c.cx, c.cy, c.r, c.he, c.sa, c.ea, c.ka, x, y);
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
   }
 }
 

@@ -5,6 +5,14 @@ endif()
 divpoint_add_test(test_myfunc_number LIBS myfunc)
 divpoint_add_test(test_myfunc_text LIBS myfunc)
 divpoint_add_test(test_myfunc_geometry LIBS myfunc)
+divpoint_add_test(test_myfunc_elementary LIBS myfunc)
+# The 113-bit reference is GCC's libquadmath: native GCC build only.
+if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  divpoint_add_test(test_myfunc_elementary_accuracy LIBS myfunc quadmath)
+  # Ten million arguments; a tenth of them under the sanitizers.
+  target_compile_definitions(test_myfunc_elementary_accuracy PRIVATE
+    DIVPOINT_ELEMENTARY_SCALE=$<IF:$<BOOL:${DIVPOINT_SANITIZE}>,1,10>)
+endif()
 divpoint_add_test(test_jwwgaibu_data LIBS jwwgaibu)
 divpoint_add_test(test_jwwgaibu_reader LIBS jwwgaibu)
 divpoint_add_test(test_jwwgaibu_output LIBS jwwgaibu)
