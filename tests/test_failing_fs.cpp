@@ -351,8 +351,8 @@ TEST_P(FailingFs, EndsWithTheWholeOutputOrNone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailingFs, testing::ValuesIn(Cases()),
-                         [](const testing::TestParamInfo<FsCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<FsCase>& caseInfo) {
+                           return std::string(caseInfo.param.name);
                          });
 
 }  // namespace

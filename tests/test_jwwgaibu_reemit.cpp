@@ -213,9 +213,9 @@ TEST_P(S_EntAllAndS_EntAllp, WriteEachEntityWithTheAttributesItNeeds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, S_EntAllAndS_EntAllp, ::testing::ValuesIn(EntAllCases()),
-    [](const ::testing::TestParamInfo<EntAllCase>& info) {
-      std::string name = info.param.polylines ? "S_EntAllp_" : "S_EntAll_";
-      for (const char* p = info.param.name; *p != '\0'; ++p) {
+    [](const ::testing::TestParamInfo<EntAllCase>& caseInfo) {
+      std::string name = caseInfo.param.polylines ? "S_EntAllp_" : "S_EntAll_";
+      for (const char* p = caseInfo.param.name; *p != '\0'; ++p) {
         name += std::isalnum(static_cast<unsigned char>(*p)) != 0 ? *p : '_';
       }
       return name;
