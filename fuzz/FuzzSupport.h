@@ -50,7 +50,7 @@ std::string Narrow(std::u16string_view text);
 }  // namespace fuzz
 
 /// Stops the run when cond is false.
-#define FUZZ_CHECK(cond)                                   \
-  do {                                                     \
-    if (!(cond)) ::fuzz::Fail(#cond, __FILE__, __LINE__);  \
+#define FUZZ_CHECK(cond)                                  \
+  do {                                                    \
+    if (!(cond)) ::fuzz::Fail(#cond, __FILE__, __LINE__); \
   } while (false)

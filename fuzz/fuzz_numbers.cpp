@@ -62,7 +62,8 @@ bool ExpectedValInt(std::u16string_view s, std::int32_t& value) {
   std::size_t prefix = 0;
   if (body.starts_with(u"0x") || body.starts_with(u"0X")) {
     prefix = 2;
-  } else if (!body.empty() && (body[0] == u'$' || body[0] == u'x' || body[0] == u'X')) {
+  } else if (!body.empty() &&
+             (body[0] == u'$' || body[0] == u'x' || body[0] == u'X')) {
     prefix = 1;
   }
   if (prefix > 0) {
@@ -108,7 +109,8 @@ void CheckInt(std::int32_t v) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::u16string hex = u"$";
   const auto bits = static_cast<std::uint32_t>(v);
-  for (int shift = 28; shift >= 0; shift -= 4) hex.push_back(kHex[(bits >> shift) & 15]);
+  for (int shift = 28; shift >= 0; shift -= 4)
+    hex.push_back(kHex[(bits >> shift) & 15]);
   FUZZ_CHECK(ValInt(hex) == v);
 }
 
@@ -177,7 +179,8 @@ void CheckValReal(std::u16string_view s) {
   if (r.ec == std::errc::result_out_of_range) {
     // Beyond the range of a double gives 0; a value that underflows may give
     // 0 or the nearest tiny double.
-    FUZZ_CHECK(got == 0.0 || std::fabs(got) <= std::numeric_limits<double>::min());
+    FUZZ_CHECK(got == 0.0 ||
+               std::fabs(got) <= std::numeric_limits<double>::min());
     return;
   }
   FUZZ_CHECK(r.ec == std::errc{});
@@ -247,7 +250,8 @@ void CheckReal(double x) {
   // of the 15th digit is at most 5e-15 of the value, plus the rounding to a
   // double on the way back.
   FUZZ_CHECK(std::fabs(back - x) <=
-             std::fabs(x) * 5.2e-15 + std::numeric_limits<double>::denorm_min());
+             std::fabs(x) * 5.2e-15 +
+                 std::numeric_limits<double>::denorm_min());
 }
 
 // ---- RealStrN -------------------------------------------------------------
@@ -264,7 +268,8 @@ void CheckRealStrN(std::int32_t n, double x) {
   std::size_t intDigits = 0;
   for (; i < s.size() && s[i] != u'.'; ++i) {
     if (s[i] == u',') {
-      FUZZ_CHECK(group == 3 || (intDigits == group && group >= 1 && group <= 3));
+      FUZZ_CHECK(group == 3 ||
+                 (intDigits == group && group >= 1 && group <= 3));
       group = 0;
       continue;
     }
@@ -287,7 +292,8 @@ void CheckRealStrN(std::int32_t n, double x) {
     }
   }
   double shown = 0.0;
-  const auto r = std::from_chars(plain.data(), plain.data() + plain.size(), shown);
+  const auto r =
+      std::from_chars(plain.data(), plain.data() + plain.size(), shown);
   FUZZ_CHECK(r.ec == std::errc{} || r.ec == std::errc::result_out_of_range);
   if (r.ec != std::errc{}) return;
   // Within half a unit of the last decimal, plus the 18 significant digits
@@ -305,7 +311,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
   if (size >= 4) {
     std::int32_t v = 0;
     std::memcpy(&v, data, 4);
@@ -316,7 +323,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&bits, data, 8);
     const double x = std::bit_cast<double>(bits);
     CheckReal(x);
-    const std::int32_t n = size >= 9 ? static_cast<std::int32_t>(data[8] % 22) - 1 : 3;
+    const std::int32_t n =
+        size >= 9 ? static_cast<std::int32_t>(data[8] % 22) - 1 : 3;
     CheckRealStrN(n, x);
   }
   // The whole input as a text too, so that short texts need no prefix.

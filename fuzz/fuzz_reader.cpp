@@ -109,7 +109,8 @@ bool HasLoneSurrogate(std::u16string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (c >= 0xD800 && c <= 0xDBFF) {
-      if (i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      if (i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+          text[i + 1] <= 0xDFFF) {
         ++i;
         continue;
       }
@@ -121,7 +122,8 @@ bool HasLoneSurrogate(std::u16string_view text) {
 }
 
 std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
-  std::string out = bigEndian ? std::string("\xFE\xFF") : std::string("\xFF\xFE");
+  std::string out =
+      bigEndian ? std::string("\xFE\xFF") : std::string("\xFF\xFE");
   out.reserve(2 + 2 * text.size());
   for (char16_t c : text) {
     const char lo = static_cast<char>(c & 0xFF);
@@ -134,7 +136,8 @@ std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::u16string path = fuzz::ScratchPath("JWC_TEMP.TXT");
 

@@ -96,15 +96,16 @@ std::int32_t AttrBack(std::int32_t a) {
 std::int32_t ClassOf(std::int32_t yn) { return (yn >= 9 && yn <= 11) ? 9 : yn; }
 
 struct Context {
-  const TJGdata& a;   // first read
-  const TJGdata& b;   // second read
-  bool carriesText;   // the output's encoding keeps every text as it is
+  const TJGdata& a;  // first read
+  const TJGdata& b;  // second read
+  bool carriesText;  // the output's encoding keeps every text as it is
 };
 
 /// A text as the second read holds it: through the output's encoding, then
 /// without the control characters the reader drops.
 std::u16string TextBack(const Context& c, const std::u16string& s) {
-  std::u16string t = c.carriesText ? s : platform::DecodeAnsi(platform::EncodeAnsi(s));
+  std::u16string t =
+      c.carriesText ? s : platform::DecodeAnsi(platform::EncodeAnsi(s));
   std::erase_if(t, [](char16_t ch) { return ch < 0x20; });
   return t;
 }
@@ -134,7 +135,8 @@ Sent Choose(Sent test, Sent ifYes, Sent ifNo) {
 
 Sent Coincide(double x1, double y1, double x2, double y2) {
   const Sent apart = Apart(x1, y1, x2, y2);
-  return apart == Sent::Yes ? Sent::No : (apart == Sent::No ? Sent::Yes : Sent::Either);
+  return apart == Sent::Yes ? Sent::No
+                            : (apart == Sent::No ? Sent::Yes : Sent::Either);
 }
 
 Sent Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
@@ -145,8 +147,9 @@ Sent Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
 /// S_Solid4's rules in their order: a three-point solid, nothing, or the
 /// four points.
 Sent Solid4(const TJwwEntSld4& s) {
-  const Sent rule6 = Choose(Coincide(s.x4, s.y4, s.x3, s.y3),
-                            Solid3(s.x1, s.y1, s.x2, s.y2, s.x3, s.y3), Sent::Yes);
+  const Sent rule6 =
+      Choose(Coincide(s.x4, s.y4, s.x3, s.y3),
+             Solid3(s.x1, s.y1, s.x2, s.y2, s.x3, s.y3), Sent::Yes);
   const Sent rule5 = Choose(Coincide(s.x4, s.y4, s.x2, s.y2), Sent::No, rule6);
   const Sent rule4 = Choose(Coincide(s.x3, s.y3, s.x2, s.y2),
                             Solid3(s.x1, s.y1, s.x2, s.y2, s.x4, s.y4), rule5);
@@ -194,8 +197,9 @@ Sent WillSend(const TJGdata& a, const TJwwEntNo& e) {
     case 12:
     case 13: {
       const TJwwEntSldC& s = e.yn == 12 ? a.EntSldC[i] : a.EntSldE[i];
-      const bool codeOk = e.yn == 12 ? (s.fl == -1 || s.fl == 0 || s.fl == 5 || s.fl == 100)
-                                     : (s.fl == 0 || s.fl == 100);
+      const bool codeOk =
+          e.yn == 12 ? (s.fl == -1 || s.fl == 0 || s.fl == 5 || s.fl == 100)
+                     : (s.fl == 0 || s.fl == 100);
       return Both(Both(Positive(s.cr), Above(s.he)), If(codeOk));
     }
     case 14:
@@ -206,7 +210,8 @@ Sent WillSend(const TJGdata& a, const TJwwEntNo& e) {
       Sent ring = Sent::Either;
       if (margin > kGeomZero * (1 + kBand)) ring = Sent::Yes;
       if (margin <= kGeomZero * (1 - kBand)) ring = Sent::No;
-      return Both(Both(Positive(s.cr), Positive(s.ri)), Both(ring, Above(s.he)));
+      return Both(Both(Positive(s.cr), Positive(s.ri)),
+                  Both(ring, Above(s.he)));
     }
     default:  // block references (8) are never written
       return Sent::No;
@@ -217,22 +222,38 @@ Sent WillSend(const TJGdata& a, const TJwwEntNo& e) {
 std::int32_t AttrOf(const TJGdata& g, const TJwwEntNo& e) {
   const auto i = static_cast<std::size_t>(e.no);
   switch (e.yn) {
-    case 1: return g.EntLine[i].att.Attr;
-    case 2: return g.EntCirc[i].att.Attr;
-    case 3: return g.EntArc[i].att.Attr;
-    case 4: return g.EntText[i].att.Attr;
-    case 5: return g.EntPnt[i].att.Attr;
-    case 6: return g.EntMark[i].att.Attr;
-    case 7: return g.EntDim[i].att.Attr;
-    case 8: return g.EntBlk[i].att.Attr;
-    case 9: return g.EntSld2[i].att.Attr;
-    case 10: return g.EntSld3[i].att.Attr;
-    case 11: return g.EntSld4[i].att.Attr;
-    case 12: return g.EntSldC[i].att.Attr;
-    case 13: return g.EntSldE[i].att.Attr;
-    case 14: return g.EntSldO[i].att.Attr;
-    case 15: return g.EntSldG[i].att.Attr;
-    default: return 0;
+    case 1:
+      return g.EntLine[i].att.Attr;
+    case 2:
+      return g.EntCirc[i].att.Attr;
+    case 3:
+      return g.EntArc[i].att.Attr;
+    case 4:
+      return g.EntText[i].att.Attr;
+    case 5:
+      return g.EntPnt[i].att.Attr;
+    case 6:
+      return g.EntMark[i].att.Attr;
+    case 7:
+      return g.EntDim[i].att.Attr;
+    case 8:
+      return g.EntBlk[i].att.Attr;
+    case 9:
+      return g.EntSld2[i].att.Attr;
+    case 10:
+      return g.EntSld3[i].att.Attr;
+    case 11:
+      return g.EntSld4[i].att.Attr;
+    case 12:
+      return g.EntSldC[i].att.Attr;
+    case 13:
+      return g.EntSldE[i].att.Attr;
+    case 14:
+      return g.EntSldO[i].att.Attr;
+    case 15:
+      return g.EntSldG[i].att.Attr;
+    default:
+      return 0;
   }
 }
 
@@ -266,7 +287,8 @@ bool Matches(const Context& c, const TJwwEntNo& x, const TJwwEntNo& y) {
       const TJwwEntText& p = a.EntText[i];
       const TJwwEntText& q = b.EntText[j];
       return q.no == p.no && q.x1 == Back(p.x1) && q.y1 == Back(p.y1) &&
-             q.x2 == Back(p.x2) && q.y2 == Back(p.y2) && q.st == TextBack(c, p.st);
+             q.x2 == Back(p.x2) && q.y2 == Back(p.y2) &&
+             q.st == TextBack(c, p.st);
     }
     case 5: {
       const TJwwEntPnt& p = a.EntPnt[i];
@@ -278,17 +300,18 @@ bool Matches(const Context& c, const TJwwEntNo& x, const TJwwEntNo& y) {
       const TJwwEntMark& q = b.EntMark[j];
       const std::int32_t cod = (p.cod < -7 || p.cod > 11) ? -3 : p.cod;
       const Sent scaled = Above(p.bai);
-      const bool baiOk = scaled == Sent::Yes   ? q.bai == Back(p.bai)
-                         : scaled == Sent::No ? q.bai == 1.0
-                                              : (q.bai == 1.0 || q.bai == Back(p.bai));
+      const bool baiOk = scaled == Sent::Yes ? q.bai == Back(p.bai)
+                         : scaled == Sent::No
+                             ? q.bai == 1.0
+                             : (q.bai == 1.0 || q.bai == Back(p.bai));
       return q.px == Back(p.px) && q.py == Back(p.py) && baiOk &&
              q.ang == Back(p.ang) && q.cod == cod;
     }
     case 7: {
       const TJwwEntDim& p = a.EntDim[i];
       const TJwwEntDim& q = b.EntDim[j];
-      const bool textOk = StripSpaces(p.txt.st).empty() ||
-                          q.txt.st == TextBack(c, p.txt.st);
+      const bool textOk =
+          StripSpaces(p.txt.st).empty() || q.txt.st == TextBack(c, p.txt.st);
       return q.lin.x1 == Back(p.lin.x1) && q.lin.y1 == Back(p.lin.y1) &&
              q.lin.x2 == Back(p.lin.x2) && q.lin.y2 == Back(p.lin.y2) &&
              q.txt.x1 == Back(p.txt.x1) && q.txt.y1 == Back(p.txt.y1) &&
@@ -335,7 +358,8 @@ void CheckAttributes(const Context& c, const TJwwEntNo& x, const TJwwEntNo& y) {
       const TJwwEntText& p = a.EntText[i];
       const TJwwEntText& q = b.EntText[j];
       FUZZ_CHECK(q.att.LGrp == p.att.LGrp && q.att.Lay == p.att.Lay);
-      const std::u16string font = (p.fo.empty() || p.fo == u"<>") ? a.CurFont : p.fo;
+      const std::u16string font =
+          (p.fo.empty() || p.fo == u"<>") ? a.CurFont : p.fo;
       FUZZ_CHECK(q.fo == TextBack(c, font));
       break;
     }
@@ -360,7 +384,8 @@ void CheckAttributes(const Context& c, const TJwwEntNo& x, const TJwwEntNo& y) {
       // colour, line type and width of its line.
       FUZZ_CHECK(q.att.LGrp == p.att.LGrp && q.att.Lay == p.att.Lay);
       FUZZ_CHECK(q.lin.att.LGrp == p.att.LGrp && q.lin.att.Lay == p.att.Lay);
-      FUZZ_CHECK(q.lin.att.Col == p.lin.att.Col && q.lin.att.Ltp == p.lin.att.Ltp);
+      FUZZ_CHECK(q.lin.att.Col == p.lin.att.Col &&
+                 q.lin.att.Ltp == p.lin.att.Ltp);
       FUZZ_CHECK(q.lin.att.Wid == WidBack(c, p.lin.att.Wid));
       break;
     }
@@ -373,14 +398,36 @@ void CheckAttributes(const Context& c, const TJwwEntNo& x, const TJwwEntNo& y) {
       auto pick = [](const TJGdata& g, std::int32_t yn, std::size_t k,
                      const TJwwEntAttr*& att, std::int32_t& color) {
         switch (yn) {
-          case 9: att = &g.EntSld2[k].att; color = g.EntSld2[k].Color; break;
-          case 10: att = &g.EntSld3[k].att; color = g.EntSld3[k].Color; break;
-          case 11: att = &g.EntSld4[k].att; color = g.EntSld4[k].Color; break;
-          case 12: att = &g.EntSldC[k].att; color = g.EntSldC[k].Color; break;
-          case 13: att = &g.EntSldE[k].att; color = g.EntSldE[k].Color; break;
-          case 14: att = &g.EntSldO[k].att; color = g.EntSldO[k].Color; break;
-          case 15: att = &g.EntSldG[k].att; color = g.EntSldG[k].Color; break;
-          default: break;
+          case 9:
+            att = &g.EntSld2[k].att;
+            color = g.EntSld2[k].Color;
+            break;
+          case 10:
+            att = &g.EntSld3[k].att;
+            color = g.EntSld3[k].Color;
+            break;
+          case 11:
+            att = &g.EntSld4[k].att;
+            color = g.EntSld4[k].Color;
+            break;
+          case 12:
+            att = &g.EntSldC[k].att;
+            color = g.EntSldC[k].Color;
+            break;
+          case 13:
+            att = &g.EntSldE[k].att;
+            color = g.EntSldE[k].Color;
+            break;
+          case 14:
+            att = &g.EntSldO[k].att;
+            color = g.EntSldO[k].Color;
+            break;
+          case 15:
+            att = &g.EntSldG[k].att;
+            color = g.EntSldG[k].Color;
+            break;
+          default:
+            break;
         }
       };
       pick(a, x.yn, i, p, pColor);
@@ -388,7 +435,8 @@ void CheckAttributes(const Context& c, const TJwwEntNo& x, const TJwwEntNo& y) {
       if (p == nullptr || q == nullptr) return;
       FUZZ_CHECK(q->LGrp == p->LGrp && q->Lay == p->Lay && q->Col == p->Col);
       if (p->Col == 10) {
-        const std::int32_t color = (pColor < 0 || pColor > 16777215) ? 0 : pColor;
+        const std::int32_t color =
+            (pColor < 0 || pColor > 16777215) ? 0 : pColor;
         FUZZ_CHECK(qColor == color);
       }
       break;
@@ -402,8 +450,10 @@ std::vector<TJwwEntNo> WritingOrder(const TJGdata& a, bool curvesLast) {
   std::int32_t lastCurve = 0;
   for (std::int32_t k = 0; k < a.EntN; ++k) {
     const TJwwEntNo& e = a.EntNo[static_cast<std::size_t>(k)];
-    if (curvesLast && e.yn == 1 && a.EntLine[static_cast<std::size_t>(e.no)].CrvNo > 0) {
-      lastCurve = std::max(lastCurve, a.EntLine[static_cast<std::size_t>(e.no)].CrvNo);
+    if (curvesLast && e.yn == 1 &&
+        a.EntLine[static_cast<std::size_t>(e.no)].CrvNo > 0) {
+      lastCurve =
+          std::max(lastCurve, a.EntLine[static_cast<std::size_t>(e.no)].CrvNo);
       continue;
     }
     order.push_back(e);
@@ -411,7 +461,8 @@ std::vector<TJwwEntNo> WritingOrder(const TJGdata& a, bool curvesLast) {
   for (std::int32_t curve = 1; curve <= lastCurve; ++curve) {
     for (std::int32_t k = 0; k < a.EntN; ++k) {
       const TJwwEntNo& e = a.EntNo[static_cast<std::size_t>(k)];
-      if (e.yn == 1 && a.EntLine[static_cast<std::size_t>(e.no)].CrvNo == curve) {
+      if (e.yn == 1 &&
+          a.EntLine[static_cast<std::size_t>(e.no)].CrvNo == curve) {
         order.push_back(e);
       }
     }
@@ -426,10 +477,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
   if (size < 1) return 0;
   const bool curvesLast = (data[0] & 1) != 0;
-  const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  const std::string_view bytes(reinterpret_cast<const char*>(data + 1),
+                               size - 1);
   const std::u16string in = fuzz::ScratchPath("JWC_TEMP.TXT");
   const std::u16string out = fuzz::ScratchPath("JWC_OUT.TXT");
   fuzz::WriteBytes(in, bytes);
@@ -455,7 +508,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const Context c{a, b, a.MojiCode};
   const std::vector<TJwwEntNo> order = WritingOrder(a, curvesLast);
-  std::size_t k = 0;  // position in the second read's order table
+  std::size_t k = 0;   // position in the second read's order table
   std::size_t at = 0;  // position in the writing order
   fuzz::SetFailureNote([&] {
     std::string bytes;
@@ -463,7 +516,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string note = "writing order position " + std::to_string(at) +
                        ", second read position " + std::to_string(k) +
                        "\nfirst read:\n" + fuzz::DumpTables(a) +
-                       "second read:\n" + fuzz::DumpTables(b) + "saved file:\n" + bytes;
+                       "second read:\n" + fuzz::DumpTables(b) +
+                       "saved file:\n" + bytes;
     return note;
   });
   // The marker lines of an entity go out before its command; when the
@@ -478,8 +532,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       pending |= bits;
       continue;
     }
-    const bool here = k < static_cast<std::size_t>(b.EntN) &&
-                      Matches(c, x, b.EntNo[k]);
+    const bool here =
+        k < static_cast<std::size_t>(b.EntN) && Matches(c, x, b.EntNo[k]);
     if (!here) {
       FUZZ_CHECK(sent == Sent::Either);
       pending |= bits;
@@ -505,7 +559,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // of curves into polyline blocks.
       const std::int32_t crv = b.EntLine[static_cast<std::size_t>(y.no)].CrvNo;
       if (!curvesLast) FUZZ_CHECK(crv == 0);
-      if (crv > 0) FUZZ_CHECK(a.EntLine[static_cast<std::size_t>(x.no)].CrvNo > 0);
+      if (crv > 0)
+        FUZZ_CHECK(a.EntLine[static_cast<std::size_t>(x.no)].CrvNo > 0);
     }
     ++k;
   }

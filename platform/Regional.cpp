@@ -1,7 +1,8 @@
 // The user's number separators, read once from the OS, or a test's own.
+#include "platform/Regional.h"
+
 #include <mutex>
 
-#include "platform/Regional.h"
 #include "platform/RegionalOs.h"
 
 namespace platform {

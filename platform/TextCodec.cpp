@@ -147,7 +147,8 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
   const std::size_t pairs = bytes.size() / 2;
   for (std::size_t i = 0; i < pairs; ++i) {
     const unsigned a = p[2 * i], b = p[2 * i + 1];
-    out.push_back(static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a));
+    out.push_back(
+        static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a));
   }
   if (bytes.size() % 2 != 0) out.push_back(kReplacement);
   return out;

@@ -36,23 +36,35 @@ class Converter {
 // here too, so that both builds read and write the same text.
 char16_t WindowsOnlyByte(unsigned char b) {
   switch (b) {
-    case 0x80: return 0x0080;
-    case 0xA0: return 0xF8F0;
-    case 0xFD: return 0xF8F1;
-    case 0xFE: return 0xF8F2;
-    case 0xFF: return 0xF8F3;
-    default: return 0;
+    case 0x80:
+      return 0x0080;
+    case 0xA0:
+      return 0xF8F0;
+    case 0xFD:
+      return 0xF8F1;
+    case 0xFE:
+      return 0xF8F2;
+    case 0xFF:
+      return 0xF8F3;
+    default:
+      return 0;
   }
 }
 
 char WindowsOnlyChar(char16_t c) {
   switch (c) {
-    case 0x0080: return '\x80';
-    case 0xF8F0: return '\xA0';
-    case 0xF8F1: return '\xFD';
-    case 0xF8F2: return '\xFE';
-    case 0xF8F3: return '\xFF';
-    default: return 0;
+    case 0x0080:
+      return '\x80';
+    case 0xF8F0:
+      return '\xA0';
+    case 0xF8F1:
+      return '\xFD';
+    case 0xF8F2:
+      return '\xFE';
+    case 0xF8F3:
+      return '\xFF';
+    default:
+      return 0;
   }
 }
 
@@ -83,7 +95,8 @@ std::u16string DecodeAnsi(std::string_view bytes) {
   char* dst = reinterpret_cast<char*>(out.data());
   std::size_t dstLeft = out.size() * sizeof(char16_t);
   while (inLeft > 0) {
-    if (::iconv(conv.get(), &in, &inLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1)) {
+    if (::iconv(conv.get(), &in, &inLeft, &dst, &dstLeft) !=
+        static_cast<std::size_t>(-1)) {
       break;
     }
     if (errno == EILSEQ || errno == EINVAL) {
@@ -120,7 +133,8 @@ std::string EncodeAnsi(std::u16string_view text) {
   }
   Converter conv(kAnsiCodePage, kNativeUtf16);
   if (!conv.ok()) {
-    for (char16_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    for (char16_t c : text)
+      out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
     return out;
   }
   // A UTF-16 code unit gives at most two bytes in code page 932.
@@ -130,7 +144,8 @@ std::string EncodeAnsi(std::u16string_view text) {
   char* dst = out.data();
   std::size_t dstLeft = out.size();
   while (inLeft > 0) {
-    if (::iconv(conv.get(), &in, &inLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1)) {
+    if (::iconv(conv.get(), &in, &inLeft, &dst, &dstLeft) !=
+        static_cast<std::size_t>(-1)) {
       break;
     }
     if (errno == EILSEQ || errno == EINVAL) {

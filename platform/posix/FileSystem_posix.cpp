@@ -66,7 +66,8 @@ bool WriteWholeFile(const std::u16string& path, std::string_view bytes) {
   if (fd.get() < 0) return false;
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t put = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+    const ssize_t put =
+        ::write(fd.get(), bytes.data() + done, bytes.size() - done);
     if (put < 0) {
       if (errno == EINTR) continue;
       return false;

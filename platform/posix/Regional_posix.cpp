@@ -17,7 +17,8 @@ NumberSeparators ReadUserNumberSeparators() {
   const char* decimal = ::nl_langinfo_l(RADIXCHAR, loc);
   const char* thousands = ::nl_langinfo_l(THOUSEP, loc);
   // The separators are UTF-8 in the UTF-8 locales the system is used with.
-  if (decimal != nullptr && *decimal != '\0') seps.decimal = DecodeUtf8(decimal);
+  if (decimal != nullptr && *decimal != '\0')
+    seps.decimal = DecodeUtf8(decimal);
   if (thousands != nullptr) seps.thousands = DecodeUtf8(thousands);
   ::freelocale(loc);
   return seps;
