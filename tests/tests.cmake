@@ -52,7 +52,7 @@ if(WIN32)  # the version resource and icon of each Windows program, as Windows r
   file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/version_resource_programs.inc
        CONTENT "${programs}")
   target_include_directories(test_version_resource PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)
-  target_compile_definitions(test_version_resource PRIVATE
+  target_compile_definitions(test_version_resource PRIVATE UNICODE _UNICODE
     DIVPOINT_VERSION="${CMAKE_PROJECT_VERSION}"
     DIVPOINT_ICON="${PROJECT_SOURCE_DIR}/app/icon/divpoint.ico")
   add_dependencies(test_version_resource ${versioned})
