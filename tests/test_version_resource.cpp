@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cwchar>
 #include <optional>
 #include <string>
 #include <system_error>
