@@ -1,17 +1,23 @@
 // The Linux program: the division dialog in a terminal. The host (or a
 // script) starts it with no arguments beside JWC_TEMP.TXT; it asks for the
-// distance on standard input and rewrites the file on OK.
+// distance on standard input and rewrites the file on OK. --version prints
+// the program's version and touches no file; other arguments are not read.
 #include <unistd.h>
 
 #include <exception>
 #include <iostream>
 
+#include "Version.h"
 #include "app/TerminalDialog.h"
 #include "app/Unit1.h"
 #include "platform/Process.h"
 
-int main() {
+int main(int argc, char** argv) {
   try {
+    if (divpoint_version::AsksForVersion(
+            platform::ProgramArguments(argc, argv))) {
+      return divpoint_version::PrintVersion("divpoint");
+    }
     TerminalDialog dialog(std::cin, std::cout, ::isatty(STDIN_FILENO) == 0);
     TForm1 form(dialog, platform::ExecutableFullName());
     dialog.Run(form);

@@ -42,3 +42,26 @@ divpoint_add_test(test_chain_path LIBS chain)
 divpoint_add_test(test_chain_plan LIBS chain)
 divpoint_add_test(test_divchain_options LIBS divchain_form)
 divpoint_add_test(test_divchain_output LIBS divchain_form)
+if(NOT WIN32)  # --version of the Linux programs, run through a shell
+  divpoint_add_test(test_version_option LIBS unit1)
+  target_compile_definitions(test_version_option PRIVATE
+    DIVPOINT_VERSION="${CMAKE_PROJECT_VERSION}")
+  add_dependencies(test_version_option divpoint reemit runsvg)
+endif()
+if(WIN32)  # the version resource and icon of each Windows program, as Windows reads them
+  divpoint_add_test(test_version_resource LIBS platform version)
+  get_property(versioned GLOBAL PROPERTY DIVPOINT_VERSIONED_PROGRAMS)
+  set(programs "")
+  foreach(program IN LISTS versioned)
+    get_property(description TARGET ${program} PROPERTY DIVPOINT_FILE_DESCRIPTION)
+    string(APPEND programs "    {\"$<TARGET_FILE:${program}>\", \"$<TARGET_FILE_NAME:${program}>\",\n"
+                           "     u8\"${description}\"},\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/version_resource_programs.inc
+       CONTENT "${programs}")
+  target_include_directories(test_version_resource PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)
+  target_compile_definitions(test_version_resource PRIVATE UNICODE _UNICODE
+    DIVPOINT_VERSION="${CMAKE_PROJECT_VERSION}"
+    DIVPOINT_ICON="${PROJECT_SOURCE_DIR}/app/icon/divpoint.ico")
+  add_dependencies(test_version_resource ${versioned})
+endif()

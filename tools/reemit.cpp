@@ -3,6 +3,7 @@
 // type, width, text colour, "cc" value or solid colour on all of them.
 //
 //   reemit IN OUT [--polylines] [a1 a2 a3 a4 a5 a6 a7 a8]
+//   reemit --version
 //
 // It is also the smallest complete example of an external transformation on
 // the host interface TJGdata, and shows the order every such program keeps:
@@ -17,8 +18,9 @@
 //      file that was read. For the host, IN and OUT are the same JWC_TEMP.TXT
 //      beside the program; here they may differ.
 //
-// Exit status: 0 saved, 1 the output file could not be written (or the run
-// failed), 2 usage error.
+// --version prints the program's version and reads and writes nothing.
+// Exit status: 0 saved (or the version printed), 1 the output file could not
+// be written (or the run failed), 2 usage error.
 // A missing or unreadable IN is read as an empty file, as the host interface
 // does everywhere.
 #include <charconv>
@@ -30,6 +32,7 @@
 #include <system_error>
 #include <vector>
 
+#include "Version.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "platform/Process.h"
 
@@ -41,6 +44,7 @@ constexpr int kExitUsage = 2;
 
 constexpr char kUsage[] =
     "usage: reemit IN OUT [--polylines] [a1 a2 a3 a4 a5 a6 a7 a8]\n"
+    "       reemit --version\n"
     "  Reads the interchange file IN and writes every entity it holds to OUT.\n"
     "  --polylines  the lines of each curve last, one polyline per curve\n"
     "  a1 layer group, a2 layer (0..15 imposes, other values keep each\n"
@@ -73,6 +77,9 @@ int Usage() {
 
 /// The program itself, on the arguments after the program name.
 int Run(const std::vector<std::u16string>& args) {
+  if (divpoint_version::AsksForVersion(args)) {
+    return divpoint_version::PrintVersion("reemit");
+  }
   // IN OUT, then optionally --polylines, then none or all eight overrides.
   if (args.size() < 2) return Usage();
   std::size_t next = 2;

@@ -1,19 +1,23 @@
 // runsvg: draws one run of an external transformation as an SVG picture.
 //
 //   runsvg BEFORE AFTER OUT.svg
+//   runsvg --version
 //
 // BEFORE is the interchange file as the host wrote it, AFTER the same file as
 // the program wrote it back. The picture shows the picked lines, arcs and
 // circles, indicated point 1, the points, ticks and labels written back and,
 // as a legend, the comment lines written back (the total length ...).
 //
-// Exit status: 0 written, 1 BEFORE or AFTER could not be read or OUT could
-// not be written (a message on standard error), 2 usage error.
+// --version prints the program's version and reads and writes nothing.
+// Exit status: 0 written (or the version printed), 1 BEFORE or AFTER could
+// not be read or OUT could not be written (a message on standard error),
+// 2 usage error.
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Version.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/TextCodec.h"
@@ -27,6 +31,7 @@ constexpr int kExitUsage = 2;
 
 constexpr char kUsage[] =
     "usage: runsvg BEFORE AFTER OUT.svg\n"
+    "       runsvg --version\n"
     "  Draws the interchange file BEFORE (as the host wrote it) and AFTER (as\n"
     "  the program wrote it back) as an SVG picture in OUT.svg.\n";
 
@@ -37,6 +42,9 @@ void Fail(const char* what, const std::u16string& path) {
 }
 
 int Run(const std::vector<std::u16string>& args) {
+  if (divpoint_version::AsksForVersion(args)) {
+    return divpoint_version::PrintVersion("runsvg");
+  }
   if (args.size() != 3) {
     std::fputs(kUsage, stderr);
     return kExitUsage;
