@@ -26,6 +26,7 @@ using program_test::ProgramFolder;
 using program_test::ProgramRun;
 
 constexpr std::string_view kNoEnds = "端点が検索出来ませんでした";
+constexpr std::string_view kTooManyPoints = "分割点が多すぎます";
 
 /// The attribute commands of a host file that sets nothing: layer group 0,
 /// layer 0, colour 1 for lines and points, line type 1, no width.
@@ -150,11 +151,14 @@ std::vector<BadInputCase> Cases() {
        Ends::Complete, {}},
       {"closed_arc_of_radius_0", "hp1 0 0\r\nci 0 0 0 30 30 1 0\r\n", "1", Ends::StatusText,
        {std::string(kNoEnds)}},
-      // More than ten million points: Escape stops the walk, the host gets
-      // "hq" and nothing of the half-written output.
-      {"more_than_ten_million_points", "hp1 0 0\r\n0 0 20000000 0\r\n", "1", Ends::Stopped,
-       {}},
-      {"points_without_end", "hp1 0 0\r\n0 0 1e15 0\r\n", "1", Ends::Stopped, {}},
+      // More than ten million points: OK refuses the distance.
+      {"more_than_ten_million_points", "hp1 0 0\r\n0 0 20000000 0\r\n", "1", Ends::StatusText,
+       {std::string(kTooManyPoints)}},
+      {"points_without_end", "hp1 0 0\r\n0 0 1e15 0\r\n", "1", Ends::StatusText,
+       {std::string(kTooManyPoints)}},
+      // Ten million points exactly are allowed; Escape stops the long walk,
+      // the host gets "hq" and nothing of the half-written output.
+      {"ten_million_points_stopped", "hp1 0 0\r\n0 0 10000000 0\r\n", "1", Ends::Stopped, {}},
   };
 }
 
