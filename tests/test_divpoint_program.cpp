@@ -1,9 +1,14 @@
 // The Linux program as the host runs it: copied into a folder beside
 // JWC_TEMP.TXT, started with no arguments, the distance on standard input.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "unit1_support.h"
 
@@ -46,6 +51,60 @@ class ProgramFolder {
     const int status = std::system(command.c_str());
     RunResult r;
     if (WIFEXITED(status)) r.exitStatus = WEXITSTATUS(status);
+    r.out = ReadBytes(folder_.File(u"stdout.txt"));
+    return r;
+  }
+
+  /// Runs the program on a pipe that never delivers a line and interrupts
+  /// it (SIGINT, as Ctrl-C does) once it waits at the prompt. exitStatus
+  /// stays -1 when the interrupt killed it or it did not end in time.
+  RunResult RunInterruptedAtPrompt() const {
+    using Clock = std::chrono::steady_clock;
+    const std::string dir = folder_.path().string();
+    const std::string outFile = (folder_.path() / "stdout.txt").string();
+    char env0[] = "LC_ALL=C.UTF-8";
+    char* const env[] = {env0, nullptr};
+    int in[2];
+    if (::pipe2(in, O_CLOEXEC) != 0) {
+      ADD_FAILURE() << "pipe";
+      return {};
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int out =
+          ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (out < 0 || ::dup2(in[0], 0) < 0 || ::dup2(out, 1) < 0 ||
+          ::chdir(dir.c_str()) != 0)
+        ::_exit(126);
+      ::execle("./divpoint", "divpoint", static_cast<char*>(nullptr), env);
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    auto waitUntil = [&](auto done) {
+      for (;;) {
+        if (done()) return true;
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    };
+    const bool prompted = waitUntil([&] {
+      return ReadBytes(folder_.File(u"stdout.txt")).find("mm: ") !=
+             std::string::npos;
+    });
+    EXPECT_TRUE(prompted) << "no prompt";
+    ::kill(pid, SIGINT);
+    int status = 0;
+    const bool ended =
+        waitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; });
+    if (!ended) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      ADD_FAILURE() << "the program did not end";
+    }
+    ::close(in[1]);  // only now: the program must not see the input end
+    RunResult r;
+    if (ended && WIFEXITED(status)) r.exitStatus = WEXITSTATUS(status);
     r.out = ReadBytes(folder_.File(u"stdout.txt"));
     return r;
   }
@@ -120,6 +179,31 @@ TEST(DivpointProgram, SettingsFileAndCancel) {
     } else {
       EXPECT_EQ(ReadBytes(p.TempFile()), c.host);  // byte for byte
     }
+  }
+}
+
+TEST(DivpointProgram, CtrlCAtThePromptIsCancel) {
+  const std::string host = HostFile({"hp1 0 0", "0 0 100 0"});
+  const struct {
+    const char* name;
+    std::string datBefore;  ///< empty: no settings file
+    std::string prompt;
+    std::string datAfter;
+  } cases[] = {
+      {"first_start", "", "分割距離 [10] mm: ", kMark + "50\r\n50\r\n10\r\n"},
+      {"stored_settings", kMark + "-7\r\n20\r\n2.5\r\n",
+       "分割距離 [2.5] mm: ", kMark + "-7\r\n20\r\n2.5\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFolder p;
+    WriteBytes(p.TempFile(), host);
+    if (!c.datBefore.empty()) WriteBytes(p.DatFile(), c.datBefore);
+    const RunResult r = p.RunInterruptedAtPrompt();
+    EXPECT_EQ(r.exitStatus, 0);  // as for Cancel
+    EXPECT_EQ(r.out, kTitle + c.prompt + "\n");
+    EXPECT_EQ(ReadBytes(p.DatFile()), c.datAfter);
+    EXPECT_EQ(ReadBytes(p.TempFile()), host);  // byte for byte
   }
 }
 
