@@ -14,6 +14,7 @@
 #include "chain/DivisionWalk.h"
 #include "chain/EndpointTable.h"
 #include "myfunc/MyFunc.h"
+#include "platform/Regional.h"
 #include "unit1_support.h"
 
 namespace {
@@ -159,6 +160,12 @@ TEST(PointLimit, NothingToWalkIsNeverRefused) {
 
 class PointLimitDialog : public ::testing::Test {
  protected:
+  // The total length is written with the user's separators: fixed here.
+  void SetUp() override {
+    platform::OverrideNumberSeparators(platform::NumberSeparators{u".", u","});
+  }
+  void TearDown() override { platform::OverrideNumberSeparators(std::nullopt); }
+
   std::u16string Exe() const { return folder_.File(u"divpoint"); }
   std::u16string TempFile() const { return folder_.File(u"JWC_TEMP.TXT"); }
 
@@ -188,7 +195,7 @@ TEST_F(PointLimitDialog, TooManyPointsKeepTheDialogOpen) {
   EXPECT_EQ(window_.closedCount, 1);
   std::vector<std::string> expectedOutput = kOutputAttributes;
   for (int k = 1; k <= 9; ++k) expectedOutput.push_back(Pt(1000 * k, 0));
-  expectedOutput.push_back("h#全長：9765.626mm");
+  expectedOutput.push_back("h#全長：9,765.626mm");
   ExpectSameOutput(OutputLines(ReadBytes(TempFile())), expectedOutput);
 }
 
