@@ -145,7 +145,6 @@ void TForm1::Button1Click() {
   }
   // A distance that would write more points than the host can load is
   // refused here, while the dialog is open and the host's file untouched.
-  arcLengths_ = chain::MeasureArcs(*JG, pnt, pn);
   if (chain::ExceedsPointLimit(*JG, pnt, pn, ip, d, arcLengths_)) {
     window_.SetLabel3Caption(std::u16string(dialog_texts::kTooManyPoints));
     return;

@@ -79,7 +79,7 @@ class TForm1 {
 
   TForm1Window& window_;
   std::u16string exeFullName_;
-  /// The chain's arcs, measured at OK for the point limit's check and kept
+  /// The chain's arcs, measured at OK by the point limit's check and kept
   /// for the walk.
   chain::ArcLengths arcLengths_;
   bool closed_ = false;

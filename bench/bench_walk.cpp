@@ -99,7 +99,7 @@ void BM_Walk(benchmark::State& state, Chain kind, Timed timed) {
       benchmark::DoNotOptimize(r.total);
       continue;
     }
-    const chain::ArcLengths arcs = chain::MeasureArcs(p.jg, p.pnt, p.pn);
+    chain::ArcLengths arcs;
     if (chain::ExceedsPointLimit(p.jg, p.pnt, p.pn, p.ip, kDistance, arcs)) {
       state.SkipWithError("the chain was refused");
       break;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "chain/EndpointIndex.h"
 #include "myfunc/MyFunc.h"
@@ -36,25 +37,6 @@ double ArcLengthOf(const TJGdata& JG, std::int32_t n,
 }
 
 }  // namespace
-
-ArcLengths MeasureArcs(const TJGdata& JG, const std::vector<TPntField>& pnt,
-                       std::int32_t pn) {
-  const std::int32_t n =
-      std::min<std::int32_t>(pn, static_cast<std::int32_t>(pnt.size()));
-  ArcLengths lengths(static_cast<std::size_t>(std::max(JG.EntArcN, 0)), 0.0);
-  // Both ends of an arc name it: it is measured at the first one met.
-  std::vector<bool> measured(lengths.size(), false);
-  for (std::int32_t j = 0; j < n; ++j) {
-    const TPntField& entry = pnt[j];
-    if (entry.t1 != kSegmentArc || entry.n < 0 || entry.n >= JG.EntArcN)
-      continue;
-    const auto k = static_cast<std::size_t>(entry.n);
-    if (measured[k]) continue;
-    measured[k] = true;
-    lengths[k] = ArcLengthOf(JG, entry.n, nullptr);
-  }
-  return lengths;
-}
 
 MeasuredSegment MeasureSegment(const TJGdata& JG, const TPntField& entry,
                                PlanePoint from, PlanePoint to,
@@ -152,25 +134,36 @@ constexpr double kLengthBoundMargin = 1e-6;
 /// lengthened by what the chain's joints may shift its first end (the walk
 /// measures from the end of the previous segment, within kPointMatch of
 /// each coordinate). Infinite or not a number where a line is immeasurable.
+/// The arcs are measured into arcLengths on the way: the one pass over the
+/// table serves both.
 double TableLengthBound(const TJGdata& JG, const std::vector<TPntField>& pnt,
-                        std::int32_t n, const ArcLengths& arcLengths) {
+                        std::int32_t n, ArcLengths& arcLengths) {
+  // Not a number until measured: both ends of an arc name it.
+  arcLengths.assign(static_cast<std::size_t>(std::max(JG.EntArcN, 0)),
+                    std::numeric_limits<double>::quiet_NaN());
   double sum = 0.0;
   for (std::int32_t j = 0; j < n; ++j) {
     const TPntField& entry = pnt[j];
     const std::int32_t e = entry.t2 == kFirstEnd ? j + 1 : j - 1;
     if (e < 0 || e >= n) continue;
-    // A second end beside the first end of the same segment: counted there
-    // (the walk takes a segment from one end only).
     const TPntField& other = pnt[e];
-    if (entry.t2 != kFirstEnd && other.t2 == kFirstEnd &&
-        other.t1 == entry.t1 && other.n == entry.n)
-      continue;
     if (entry.t1 != kSegmentArc) {
       sum += PointDist(entry.x, entry.y, other.x, other.y) + 2 * kPointMatch;
     } else if (entry.n >= 0 && entry.n < JG.EntArcN) {
-      const double len = ArcLengthOf(JG, entry.n, &arcLengths);
+      double& len = arcLengths[static_cast<std::size_t>(entry.n)];
+      if (std::isnan(len)) len = ArcLengthOf(JG, entry.n, nullptr);
       if (std::isfinite(len) && len > 0.0) sum += len;
     }
+    // The second end beside a first end names the same segment: counted
+    // once (the walk takes a segment from one end only).
+    if (e == j + 1 && other.t2 != kFirstEnd && other.t1 == entry.t1 &&
+        other.n == entry.n)
+      ++j;
+  }
+  // Unmeasured arcs, and arcs of no finite length (which the walk passes
+  // over as of zero length), are 0.
+  for (double& len : arcLengths) {
+    if (!std::isfinite(len)) len = 0.0;
   }
   return sum;
 }
@@ -217,8 +210,9 @@ DivisionWalkResult DivisionWalk(TJGdata& JG, std::vector<TPntField>& pnt,
 
 bool ExceedsPointLimit(const TJGdata& JG, std::vector<TPntField>& pnt,
                        std::int32_t pn, std::int32_t ip, double d,
-                       const ArcLengths& arcLengths, std::int64_t limit) {
+                       ArcLengths& arcLengths, std::int64_t limit) {
   const std::int32_t n = TableSize(pnt, pn);
+  arcLengths.clear();
   if (ip < 0 || ip >= n || !(d > 0.0)) return false;  // the walk places none
   // The walk places a point only after d more of path: its points are at
   // most the table's length over d.

@@ -36,14 +36,10 @@ struct MeasuredSegment {
 };
 
 /// The path lengths of JG's arcs as MeasureSegment measures them, by index
-/// of JG's arc table: measured once before the walk, so that the point
-/// limit's check and the walk share an elliptic arc's piece sums. Arcs that
-/// no entry of the endpoint table names are not measured (0).
+/// of JG's arc table: measured once, by the point limit's check, and taken
+/// by the walk, so that an elliptic arc's piece sums are done once. Arcs
+/// that no entry of the endpoint table names are not measured (0).
 using ArcLengths = std::vector<double>;
-
-/// Measures every arc that an entry of the endpoint table (pnt, pn) names.
-ArcLengths MeasureArcs(const TJGdata& JG, const std::vector<TPntField>& pnt,
-                       std::int32_t pn);
 
 /// Measures the segment of entry (an entry of the endpoint table) walked
 /// from `from` to `to`; an arc is read from JG's arc table (an index outside
@@ -73,21 +69,22 @@ struct DivisionWalkResult {
 ///
 /// A segment whose length is not a finite number counts as a segment of zero
 /// length. A d that is not above 0, or an ip outside the table, walks
-/// nothing. arcLengths: the arcs measured by MeasureArcs for this table, or
-/// nullptr to measure each arc as it is walked (the same lengths).
+/// nothing. arcLengths: the arcs measured by ExceedsPointLimit for this
+/// table, or nullptr to measure each arc as it is walked (the same lengths).
 DivisionWalkResult DivisionWalk(TJGdata& JG, std::vector<TPntField>& pnt,
                                 std::int32_t pn, std::int32_t ip, double d,
                                 const ArcLengths* arcLengths = nullptr);
 
-/// True when DivisionWalk(JG, pnt, pn, ip, d, &arcLengths) would place more
-/// than limit points. Decided from the lengths of all segments of the table
-/// together where they leave room for no more than limit points (one pass,
-/// no search); otherwise the chain is followed as the walk follows it,
-/// counting its points without placing any, until the count passes limit.
-/// The free flags of pnt are left as they were.
+/// True when DivisionWalk(JG, pnt, pn, ip, d) would place more than limit
+/// points. Decided from the lengths of all segments of the table together
+/// where they leave room for no more than limit points (one pass, no
+/// search); otherwise the chain is followed as the walk follows it, counting
+/// its points without placing any, until the count passes limit. The free
+/// flags of pnt are left as they were. arcLengths receives the arcs measured
+/// on the way, for the walk (empty where the walk would place nothing).
 bool ExceedsPointLimit(const TJGdata& JG, std::vector<TPntField>& pnt,
                        std::int32_t pn, std::int32_t ip, double d,
-                       const ArcLengths& arcLengths,
+                       ArcLengths& arcLengths,
                        std::int64_t limit = kMaxDivisionPoints);
 
 }  // namespace chain

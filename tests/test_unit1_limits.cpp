@@ -68,7 +68,7 @@ TEST(PointLimit, TenMillionPointsPassOneMoreIsRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto t = Table({"hp1 0 0", std::string("0 0 ") + c.end + " 0"});
-    const chain::ArcLengths arcs = chain::MeasureArcs(t->jg, t->pnt, t->pn);
+    chain::ArcLengths arcs;
     EXPECT_EQ(chain::ExceedsPointLimit(t->jg, t->pnt, t->pn, t->ip, kBinaryStep,
                                        arcs),
               c.refused);
@@ -112,7 +112,7 @@ TEST(PointLimit, CountsExactlyAsTheWalkPlaces) {
 
       auto t = Table(c.host);
       const std::vector<bool> before = FreeFlags(t->pnt);
-      const chain::ArcLengths arcs = chain::MeasureArcs(t->jg, t->pnt, t->pn);
+      chain::ArcLengths arcs;
       auto exceeds = [&](std::int64_t limit) {
         return chain::ExceedsPointLimit(t->jg, t->pnt, t->pn, t->ip, d, arcs,
                                         limit);
@@ -129,25 +129,29 @@ TEST(PointLimit, CountsExactlyAsTheWalkPlaces) {
 }
 
 TEST(PointLimit, MeasuredArcsWalkAsArcsMeasuredOnTheWay) {
-  const std::vector<std::string> host = {"hp1 10 0", "ci 0 0 10 0 180 0.5 30",
-                                         "ci 0 0 10 0 90 1 0",
-                                         "-8.66025403784439 -5 -20 -5"};
+  // A tilted elliptic arc, a line and a circular arc, end to end.
+  const std::vector<std::string> host = {
+      "hp1 8.66025403784439 5", "ci 0 0 10 0 180 0.5 30",
+      "-8.66025403784439 -5 -20 -5", "ci -20 -15 10 90 180 1 0"};
   auto plain = Table(host);
   const chain::DivisionWalkResult a =
       chain::DivisionWalk(plain->jg, plain->pnt, plain->pn, plain->ip, 0.7);
   auto measured = Table(host);
-  const chain::ArcLengths arcs =
-      chain::MeasureArcs(measured->jg, measured->pnt, measured->pn);
+  chain::ArcLengths arcs;
+  EXPECT_FALSE(chain::ExceedsPointLimit(measured->jg, measured->pnt,
+                                        measured->pn, measured->ip, 0.7, arcs));
+  EXPECT_EQ(arcs.size(), 2u);
   const chain::DivisionWalkResult b = chain::DivisionWalk(
       measured->jg, measured->pnt, measured->pn, measured->ip, 0.7, &arcs);
   EXPECT_EQ(a.total, b.total);  // the same bits
   EXPECT_EQ(plain->jg.t_Mem, measured->jg.t_Mem);
-  EXPECT_GT(measured->jg.t_MemN, 10);
+  EXPECT_GT(b.total, 50);  // the whole chain
+  EXPECT_GT(measured->jg.t_MemN, 70);
 }
 
 TEST(PointLimit, NothingToWalkIsNeverRefused) {
   auto t = Table({"hp1 0 0", "0 0 1e15 0"});
-  const chain::ArcLengths arcs = chain::MeasureArcs(t->jg, t->pnt, t->pn);
+  chain::ArcLengths arcs;
   for (const double d : {0.0, -1.0}) {
     EXPECT_FALSE(
         chain::ExceedsPointLimit(t->jg, t->pnt, t->pn, t->ip, d, arcs));
