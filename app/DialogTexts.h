@@ -23,6 +23,8 @@ inline constexpr std::u16string_view kSearchingStart =
     u"分割開始点を検索中です";
 inline constexpr std::u16string_view kNoStart =
     u"分割開始点が検索出来ませんでした";
+/// The distance would place more than chain::kMaxDivisionPoints points.
+inline constexpr std::u16string_view kTooManyPoints = u"分割点が多すぎます";
 inline constexpr std::u16string_view kDividing =
     u"連続線検索＆作図中です[ESC:中断]";
 

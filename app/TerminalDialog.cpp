@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/DialogTexts.h"
+#include "platform/Keyboard.h"
 #include "platform/TextCodec.h"
 
 namespace {
@@ -22,6 +23,9 @@ void TerminalDialog::Print(std::u16string_view text) {
 }
 
 void TerminalDialog::Run(TForm1& form) {
+  // Ctrl-C while the dialog is open ends its input: Cancel, with the
+  // settings file written. During the output it is the Escape key.
+  platform::InterruptEndsInput interrupt;
   Print(dialog_texts::kTitle);
   Print(u"\n");
   out_.flush();
@@ -37,7 +41,7 @@ void TerminalDialog::Run(TForm1& form) {
     out_.flush();
 
     std::string line;
-    if (!std::getline(in_, line)) {
+    if (!std::getline(in_, line) || platform::InputInterrupted()) {
       Print(u"\n");  // the prompt's line ends here
       form.Button2Click();
       break;

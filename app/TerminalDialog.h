@@ -24,7 +24,8 @@ class TerminalDialog : public TForm1WindowEdges {
   /// Shows the dialog for form and answers its prompts until it closes:
   /// an empty line presses OK with the distance as it stands, any other line
   /// replaces the distance and presses OK, a line holding only the Escape
-  /// character, or the end of the input, presses Cancel.
+  /// character, the end of the input, or an interrupt (Ctrl-C) presses
+  /// Cancel.
   void Run(TForm1& form);
 
   std::u16string Edit1Text() const override;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/DialogTexts.h"
+#include "chain/DivisionWalk.h"
 #include "chain/EndpointTable.h"
 #include "jwwgaibu/HostCodes.h"
 #include "myfunc/MyFunc.h"
@@ -142,6 +143,12 @@ void TForm1::Button1Click() {
     window_.SetLabel3Caption(std::u16string(dialog_texts::kNoStart));
     return;
   }
+  // A distance that would write more points than the host can load is
+  // refused here, while the dialog is open and the host's file untouched.
+  if (chain::ExceedsPointLimit(*JG, pnt, pn, ip, d, arcLengths_)) {
+    window_.SetLabel3Caption(std::u16string(dialog_texts::kTooManyPoints));
+    return;
+  }
   OKflag = true;
   Close();
 }
@@ -156,6 +163,7 @@ void TForm1::FormClose() {
   JG.reset();
   pnt.clear();
   pn = 0;
+  chain::ArcLengths().swap(arcLengths_);
   SaveDatFile();
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "chain/DivisionWalk.h"
 #include "chain/EndpointTable.h"
 #include "jwwgaibu/JwwGaibu.h"
 
@@ -78,5 +79,8 @@ class TForm1 {
 
   TForm1Window& window_;
   std::u16string exeFullName_;
+  /// The chain's arcs, measured at OK by the point limit's check and kept
+  /// for the walk.
+  chain::ArcLengths arcLengths_;
   bool closed_ = false;
 };

@@ -27,7 +27,7 @@ void TForm1::WriteDivision() {
 
   window_.SetLabel3Caption(std::u16string(dialog_texts::kDividing));
   const chain::DivisionWalkResult walk =
-      chain::DivisionWalk(*JG, pnt, pn, ip, d);
+      chain::DivisionWalk(*JG, pnt, pn, ip, d, &arcLengths_);
   // The endpoint table has served; its memory goes back before the output
   // of a long chain is encoded beside the buffer (FormClose empties it in
   // any case).

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "app/DialogTexts.h"
 #include "app/Unit1.h"
@@ -89,6 +90,10 @@ class Win32Dialog final : public TForm1WindowEdges {
 
  private:
   void PlaceAt(std::int32_t left, std::int32_t top) override;
+  /// Moves the window from a place where its title bar cannot be reached
+  /// (monitors changed since the settings file was written) onto the work
+  /// area of the nearest monitor; any reachable place is kept.
+  void KeepOnScreen();
   static LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam,
                                    LPARAM lParam);
   static LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam,
@@ -206,6 +211,7 @@ int Win32Dialog::Run(TForm1& form, int showCommand) {
   if (hwnd_ == nullptr)
     return exitCode_;  // FormShow failed and ended the program
 
+  KeepOnScreen();
   ::ShowWindow(hwnd_, showCommand);
   ::UpdateWindow(hwnd_);
   // Edit1 has the focus with its text selected, so that typing replaces the
@@ -264,6 +270,33 @@ void Win32Dialog::PlaceAt(std::int32_t left, std::int32_t top) {
   ::SetWindowPos(hwnd_, nullptr, left, top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   RememberPosition();
+}
+
+/// Adds the work area of a monitor (the monitor less the task bar and other
+/// docked bars) to the list in data.
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (::GetMonitorInfoW(monitor, &info)) {
+    const RECT& w = info.rcWork;
+    reinterpret_cast<std::vector<ScreenRect>*>(data)->push_back(
+        {w.left, w.top, w.right, w.bottom});
+  }
+  return TRUE;
+}
+
+void Win32Dialog::KeepOnScreen() {
+  RECT outer;
+  POINT client{0, 0};  // the client area's top-left: the title bar ends there
+  if (!::GetWindowRect(hwnd_, &outer) || !::ClientToScreen(hwnd_, &client))
+    return;
+  std::vector<ScreenRect> workAreas;
+  ::EnumDisplayMonitors(nullptr, nullptr, AddWorkArea,
+                        reinterpret_cast<LPARAM>(&workAreas));
+  const ScreenPoint place =
+      VisiblePlace(outer.left, outer.top, outer.right - outer.left,
+                   outer.bottom - outer.top, client.y - outer.top, workAreas);
+  if (place.x != outer.left || place.y != outer.top) PlaceAt(place.x, place.y);
 }
 
 // The edges written to the settings file are those of the window as the user

@@ -1,8 +1,10 @@
 // The left and top edges of the division dialog, as TForm1 reads and sets
-// them, kept in one place for every window.
+// them, kept in one place for every window; and the rule that brings a
+// stored place back onto the screen.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "app/Unit1.h"
 
@@ -31,3 +33,32 @@ class TForm1WindowEdges : public TForm1Window {
   std::int32_t left_ = 0;
   std::int32_t top_ = 0;
 };
+
+/// A rectangle of the screen in pixels (the virtual screen of all monitors):
+/// left and top inside it, right and bottom just outside.
+struct ScreenRect {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t right = 0;
+  std::int32_t bottom = 0;
+};
+
+struct ScreenPoint {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+
+/// The title bar counts as reachable where at least this many pixels of it
+/// (across and down, or all of it where it is smaller) lie on one work area.
+inline constexpr std::int32_t kMinTitleGrip = 8;
+
+/// Where a window of the given outer size, stored with its top-left corner
+/// at (left, top), is shown. Kept exactly where its title bar (the top
+/// titleHeight pixels) is reachable on some monitor's work area; otherwise
+/// moved the shortest way into the work area nearest to the window (the
+/// first of equally near ones), its top-left corner inside where the window
+/// is larger than the area. Without work areas the place is kept.
+ScreenPoint VisiblePlace(std::int32_t left, std::int32_t top,
+                         std::int32_t width, std::int32_t height,
+                         std::int32_t titleHeight,
+                         const std::vector<ScreenRect>& workAreas);

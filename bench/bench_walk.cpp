@@ -7,6 +7,10 @@
 // the walk jumps about the table as it would over a real pick. The same
 // chain of lines listed in order shows what of the growth per segment is the
 // memory of a large table read out of order.
+//
+// The point limit's check runs at OK before every walk: "checked" walks
+// time the check and the walk together (the walk then takes the arcs'
+// lengths that the check measured), "limit_check" the check alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -72,7 +76,14 @@ void Prepare(Prepared& p, Chain kind, std::int32_t segments) {
   p.ip = chain::FindFirstMatch(p.pnt, p.pn, 0, 0);
 }
 
-void BM_Walk(benchmark::State& state, Chain kind) {
+/// How much of OK's work a benchmark times.
+enum class Timed {
+  Walk,         // the walk alone, measuring the arcs as it goes
+  CheckedWalk,  // the point limit's check, then the walk
+  Check,        // the point limit's check alone
+};
+
+void BM_Walk(benchmark::State& state, Chain kind, Timed timed) {
   const auto segments = static_cast<std::int32_t>(state.range(0));
   Prepared p;
   Prepare(p, kind, segments);
@@ -82,11 +93,25 @@ void BM_Walk(benchmark::State& state, Chain kind) {
     p.pnt = fresh;
     p.jg.StopJwwGaibu();
     state.ResumeTiming();
-    const chain::DivisionWalkResult r =
-        chain::DivisionWalk(p.jg, p.pnt, p.pn, p.ip, kDistance);
-    benchmark::DoNotOptimize(r.total);
+    if (timed == Timed::Walk) {
+      const chain::DivisionWalkResult r =
+          chain::DivisionWalk(p.jg, p.pnt, p.pn, p.ip, kDistance);
+      benchmark::DoNotOptimize(r.total);
+      continue;
+    }
+    chain::ArcLengths arcs;
+    if (chain::ExceedsPointLimit(p.jg, p.pnt, p.pn, p.ip, kDistance, arcs)) {
+      state.SkipWithError("the chain was refused");
+      break;
+    }
+    if (timed == Timed::CheckedWalk) {
+      const chain::DivisionWalkResult r =
+          chain::DivisionWalk(p.jg, p.pnt, p.pn, p.ip, kDistance, &arcs);
+      benchmark::DoNotOptimize(r.total);
+    }
   }
-  if (std::any_of(p.pnt.begin(), p.pnt.end(),
+  if (timed != Timed::Check &&
+      std::any_of(p.pnt.begin(), p.pnt.end(),
                   [](const TPntField& e) { return e.fl; })) {
     state.SkipWithError("the walk did not reach every segment");
   }
@@ -102,12 +127,29 @@ void ChainSizes(benchmark::internal::Benchmark* b) {
   b->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_CAPTURE(BM_Walk, lines, Chain::Lines)->Apply(ChainSizes);
-BENCHMARK_CAPTURE(BM_Walk, lines_in_order, Chain::LinesInOrder)
+BENCHMARK_CAPTURE(BM_Walk, lines, Chain::Lines, Timed::Walk)->Apply(ChainSizes);
+BENCHMARK_CAPTURE(BM_Walk, lines_checked, Chain::Lines, Timed::CheckedWalk)
     ->Apply(ChainSizes);
-BENCHMARK_CAPTURE(BM_Walk, circular_arcs, Chain::CircularArcs)
+BENCHMARK_CAPTURE(BM_Walk, lines_limit_check, Chain::Lines, Timed::Check)
     ->Apply(ChainSizes);
-BENCHMARK_CAPTURE(BM_Walk, every_tenth_elliptic, Chain::TenthElliptic)
+BENCHMARK_CAPTURE(BM_Walk, lines_in_order, Chain::LinesInOrder, Timed::Walk)
+    ->Apply(ChainSizes);
+BENCHMARK_CAPTURE(BM_Walk, circular_arcs, Chain::CircularArcs, Timed::Walk)
+    ->Apply(ChainSizes);
+BENCHMARK_CAPTURE(BM_Walk, circular_arcs_checked, Chain::CircularArcs,
+                  Timed::CheckedWalk)
+    ->Apply(ChainSizes);
+BENCHMARK_CAPTURE(BM_Walk, circular_arcs_limit_check, Chain::CircularArcs,
+                  Timed::Check)
+    ->Apply(ChainSizes);
+BENCHMARK_CAPTURE(BM_Walk, every_tenth_elliptic, Chain::TenthElliptic,
+                  Timed::Walk)
+    ->Apply(ChainSizes);
+BENCHMARK_CAPTURE(BM_Walk, every_tenth_elliptic_checked, Chain::TenthElliptic,
+                  Timed::CheckedWalk)
+    ->Apply(ChainSizes);
+BENCHMARK_CAPTURE(BM_Walk, every_tenth_elliptic_limit_check,
+                  Chain::TenthElliptic, Timed::Check)
     ->Apply(ChainSizes);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "chain/EndpointIndex.h"
 #include "myfunc/Elementary.h"
@@ -26,10 +27,21 @@ class EscapeTest {
   std::int64_t steps_ = 0;
 };
 
+/// The length of arc n of JG's arc table (n within it), from arcLengths
+/// where it holds the arc.
+double ArcLengthOf(const TJGdata& JG, std::int32_t n,
+                   const ArcLengths* arcLengths) {
+  if (arcLengths != nullptr && static_cast<std::size_t>(n) < arcLengths->size())
+    return (*arcLengths)[static_cast<std::size_t>(n)];
+  const TJwwEntArc& a = JG.EntArc[n];
+  return ArcLength(a.cr, a.he, a.sa, a.ea, a.ka);
+}
+
 }  // namespace
 
 MeasuredSegment MeasureSegment(const TJGdata& JG, const TPntField& entry,
-                               PlanePoint from, PlanePoint to) {
+                               PlanePoint from, PlanePoint to,
+                               const ArcLengths* arcLengths) {
   MeasuredSegment seg;
   seg.isArc = entry.t1 == kSegmentArc;
   seg.from = from;
@@ -39,7 +51,7 @@ MeasuredSegment MeasureSegment(const TJGdata& JG, const TPntField& entry,
   } else if (entry.n >= 0 && entry.n < JG.EntArcN) {
     seg.arc = JG.EntArc[entry.n];
     const TJwwEntArc& a = seg.arc;
-    seg.len = ArcLength(a.cr, a.he, a.sa, a.ea, a.ka);
+    seg.len = ArcLengthOf(JG, entry.n, arcLengths);
     seg.sweep = a.ea - a.sa;
     if (seg.sweep < 0) seg.sweep = seg.sweep + 360;
     // Entered at its end point: walked clockwise back to its start.
@@ -66,28 +78,110 @@ PlanePoint PointAlong(const MeasuredSegment& seg, PlanePoint p, double s) {
   return q;
 }
 
-DivisionWalkResult DivisionWalk(TJGdata& JG, std::vector<TPntField>& pnt,
-                                std::int32_t pn, std::int32_t ip, double d) {
-  DivisionWalkResult result;
-  const std::int32_t n =
-      std::min<std::int32_t>(pn, static_cast<std::int32_t>(pnt.size()));
-  if (ip < 0 || ip >= n || !(d > 0.0)) return result;
+namespace {
 
+/// What the visit of one segment asks of the chain's traversal.
+enum class Visit {
+  kGoOn,        ///< mark the segment's ends used and go on to the joint
+  kStopInside,  ///< stop now: the segment's ends stay free
+  kStopAfter,   ///< stop once the segment's ends are marked used
+};
+
+/// Follows the chain from entry ip of the endpoint table (pnt, n, n within
+/// pnt), as the walk does: each segment is measured from the point where the
+/// chain enters it and handed to visit (Visit(MeasuredSegment&)), its ends
+/// are marked used, and the chain goes on at the free end with the lowest
+/// index at the joint. The division walk and the point limit's count share
+/// it, so that both follow exactly the same path.
+template <class Visitor>
+void FollowChain(const TJGdata& JG, std::vector<TPntField>& pnt, std::int32_t n,
+                 std::int32_t ip, const ArcLengths* arcLengths,
+                 Visitor&& visit) {
   EndpointIndex index(pnt, n);
-  EscapeTest pointTest;
-  EscapeTest segmentTest;
-  double run = 0.0;  // path since the last point (or the start)
   std::int32_t j = ip;
   PlanePoint cur{pnt[j].x, pnt[j].y};
-
   for (;;) {
     // The other end of the segment stands beside entry j.
     const TPntField& entry = pnt[j];
     const std::int32_t e = entry.t2 == kFirstEnd ? j + 1 : j - 1;
-    if (e < 0 || e >= n) break;
-    MeasuredSegment seg = MeasureSegment(JG, entry, cur, {pnt[e].x, pnt[e].y});
+    if (e < 0 || e >= n) return;
+    MeasuredSegment seg =
+        MeasureSegment(JG, entry, cur, {pnt[e].x, pnt[e].y}, arcLengths);
+    const Visit next = visit(seg);
+    if (next == Visit::kStopInside) return;
+    pnt[j].fl = false;
+    pnt[e].fl = false;
+    if (next == Visit::kStopAfter) return;
+    cur = seg.to;
+    // The free end with the lowest index at the joint; none ends the chain.
+    j = index.FindFree(cur.x, cur.y);
+    if (j < 0) return;
+  }
+}
 
-    PlanePoint p = cur;
+/// Entries of the endpoint table that the walk reads: pn, within pnt.
+std::int32_t TableSize(const std::vector<TPntField>& pnt, std::int32_t pn) {
+  return std::min<std::int32_t>(pn, static_cast<std::int32_t>(pnt.size()));
+}
+
+/// Relative allowance on the length bound of the table for the rounding of
+/// the sums: the walk's path since the last point drifts by a few units in
+/// the last place per point, less than 1e-9 of the path at the point limit.
+constexpr double kLengthBoundMargin = 1e-6;
+
+/// At least the path that any walk over the table (pnt, n) can measure: the
+/// sum of the lengths of all its segments, each taken once, a line's
+/// lengthened by what the chain's joints may shift its first end (the walk
+/// measures from the end of the previous segment, within kPointMatch of
+/// each coordinate). Infinite or not a number where a line is immeasurable.
+/// The arcs are measured into arcLengths on the way: the one pass over the
+/// table serves both.
+double TableLengthBound(const TJGdata& JG, const std::vector<TPntField>& pnt,
+                        std::int32_t n, ArcLengths& arcLengths) {
+  // Not a number until measured: both ends of an arc name it.
+  arcLengths.assign(static_cast<std::size_t>(std::max(JG.EntArcN, 0)),
+                    std::numeric_limits<double>::quiet_NaN());
+  double sum = 0.0;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const TPntField& entry = pnt[j];
+    const std::int32_t e = entry.t2 == kFirstEnd ? j + 1 : j - 1;
+    if (e < 0 || e >= n) continue;
+    const TPntField& other = pnt[e];
+    if (entry.t1 != kSegmentArc) {
+      sum += PointDist(entry.x, entry.y, other.x, other.y) + 2 * kPointMatch;
+    } else if (entry.n >= 0 && entry.n < JG.EntArcN) {
+      double& len = arcLengths[static_cast<std::size_t>(entry.n)];
+      if (std::isnan(len)) len = ArcLengthOf(JG, entry.n, nullptr);
+      if (std::isfinite(len) && len > 0.0) sum += len;
+    }
+    // The second end beside a first end names the same segment: counted
+    // once (the walk takes a segment from one end only).
+    if (e == j + 1 && other.t2 != kFirstEnd && other.t1 == entry.t1 &&
+        other.n == entry.n)
+      ++j;
+  }
+  // Unmeasured arcs, and arcs of no finite length (which the walk passes
+  // over as of zero length), are 0.
+  for (double& len : arcLengths) {
+    if (!std::isfinite(len)) len = 0.0;
+  }
+  return sum;
+}
+
+}  // namespace
+
+DivisionWalkResult DivisionWalk(TJGdata& JG, std::vector<TPntField>& pnt,
+                                std::int32_t pn, std::int32_t ip, double d,
+                                const ArcLengths* arcLengths) {
+  DivisionWalkResult result;
+  const std::int32_t n = TableSize(pnt, pn);
+  if (ip < 0 || ip >= n || !(d > 0.0)) return result;
+
+  EscapeTest pointTest;
+  EscapeTest segmentTest;
+  double run = 0.0;  // path since the last point (or the start)
+  FollowChain(JG, pnt, n, ip, arcLengths, [&](MeasuredSegment& seg) {
+    PlanePoint p = seg.from;
     double carried = run;
     run = run + seg.len;
     result.total = result.total + seg.len;
@@ -102,23 +196,46 @@ DivisionWalkResult DivisionWalk(TJGdata& JG, std::vector<TPntField>& pnt,
       carried = 0.0;
       if (pointTest.StopAfterStep()) {
         result.stopped = true;
-        return result;
+        return Visit::kStopInside;
       }
     }
-
-    pnt[j].fl = false;
-    pnt[e].fl = false;
-    cur = seg.to;
     if (segmentTest.StopAfterStep()) {
       result.stopped = true;
-      return result;
+      return Visit::kStopAfter;
     }
-
-    // The free end with the lowest index at the joint; none ends the chain.
-    j = index.FindFree(cur.x, cur.y);
-    if (j < 0) break;
-  }
+    return Visit::kGoOn;
+  });
   return result;
+}
+
+bool ExceedsPointLimit(const TJGdata& JG, std::vector<TPntField>& pnt,
+                       std::int32_t pn, std::int32_t ip, double d,
+                       ArcLengths& arcLengths, std::int64_t limit) {
+  const std::int32_t n = TableSize(pnt, pn);
+  arcLengths.clear();
+  if (ip < 0 || ip >= n || !(d > 0.0)) return false;  // the walk places none
+  // The walk places a point only after d more of path: its points are at
+  // most the table's length over d.
+  const double bound = TableLengthBound(JG, pnt, n, arcLengths);
+  if (bound * (1 + kLengthBoundMargin) / d <= static_cast<double>(limit))
+    return false;
+
+  // Near or beyond the limit: count as the walk counts, on the chain itself.
+  std::vector<bool> freeBefore(static_cast<std::size_t>(n));
+  for (std::int32_t j = 0; j < n; ++j) freeBefore[j] = pnt[j].fl;
+  std::int64_t points = 0;
+  double run = 0.0;
+  FollowChain(JG, pnt, n, ip, &arcLengths, [&](const MeasuredSegment& seg) {
+    run = run + seg.len;
+    while (run >= d) {
+      if (run - d == run) break;
+      run = run - d;
+      if (++points > limit) return Visit::kStopInside;
+    }
+    return Visit::kGoOn;
+  });
+  for (std::int32_t j = 0; j < n; ++j) pnt[j].fl = freeBefore[j];
+  return points > limit;
 }
 
 }  // namespace chain

@@ -1,12 +1,14 @@
 // The division walk: follows the chain of the endpoint table from its start
 // entry and sends a point command every d millimetres of path. TForm1 runs
-// it when the dialog closes after OK; the tests and the benchmark call it
+// it when the dialog closes after OK, once OK has made sure that the walk
+// stays within the point limit; the tests and the benchmark call it
 // directly.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "chain/DivisionLimits.h"
 #include "chain/EndpointTable.h"
 #include "jwwgaibu/JwwGaibu.h"
 
@@ -33,11 +35,19 @@ struct MeasuredSegment {
   double sinDir = 0.0;  ///< lines: sine of the direction, once aimed
 };
 
+/// The path lengths of JG's arcs as MeasureSegment measures them, by index
+/// of JG's arc table: measured once, by the point limit's check, and taken
+/// by the walk, so that an elliptic arc's piece sums are done once. Arcs
+/// that no entry of the endpoint table names are not measured (0).
+using ArcLengths = std::vector<double>;
+
 /// Measures the segment of entry (an entry of the endpoint table) walked
 /// from `from` to `to`; an arc is read from JG's arc table (an index outside
-/// it makes an arc of zero length).
+/// it makes an arc of zero length). An arc's length is taken from
+/// arcLengths where given (and holding the arc), else measured here.
 MeasuredSegment MeasureSegment(const TJGdata& JG, const TPntField& entry,
-                               PlanePoint from, PlanePoint to);
+                               PlanePoint from, PlanePoint to,
+                               const ArcLengths* arcLengths = nullptr);
 
 /// Sets a line's direction (cosDir, sinDir) from `from` to `to`; arcs need
 /// none. Separate from the measuring since most segments of a long chain
@@ -59,8 +69,22 @@ struct DivisionWalkResult {
 ///
 /// A segment whose length is not a finite number counts as a segment of zero
 /// length. A d that is not above 0, or an ip outside the table, walks
-/// nothing.
+/// nothing. arcLengths: the arcs measured by ExceedsPointLimit for this
+/// table, or nullptr to measure each arc as it is walked (the same lengths).
 DivisionWalkResult DivisionWalk(TJGdata& JG, std::vector<TPntField>& pnt,
-                                std::int32_t pn, std::int32_t ip, double d);
+                                std::int32_t pn, std::int32_t ip, double d,
+                                const ArcLengths* arcLengths = nullptr);
+
+/// True when DivisionWalk(JG, pnt, pn, ip, d) would place more than limit
+/// points. Decided from the lengths of all segments of the table together
+/// where they leave room for no more than limit points (one pass, no
+/// search); otherwise the chain is followed as the walk follows it, counting
+/// its points without placing any, until the count passes limit. The free
+/// flags of pnt are left as they were. arcLengths receives the arcs measured
+/// on the way, for the walk (empty where the walk would place nothing).
+bool ExceedsPointLimit(const TJGdata& JG, std::vector<TPntField>& pnt,
+                       std::int32_t pn, std::int32_t ip, double d,
+                       ArcLengths& arcLengths,
+                       std::int64_t limit = kMaxDivisionPoints);
 
 }  // namespace chain

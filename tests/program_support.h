@@ -72,6 +72,9 @@ class ProgramFolder {
     /// Runs once the dialog asks for the distance (the host's file has been
     /// read); the input is written only after it.
     std::function<void()> atPrompt;
+    /// Ctrl-C (SIGINT) once the dialog asks for the distance; no input is
+    /// ever written, and standard input stays open until the program ends.
+    bool interruptAtPrompt = false;
   };
 
   ProgramRun Run(const RunOptions& options) const {
@@ -104,10 +107,11 @@ class ProgramFolder {
       ::close(inPipe[1]);
       inPipe[1] = -1;
     };
-    if (!options.atPrompt) writeInput();
+    if (!options.atPrompt && !options.interruptAtPrompt) writeInput();
 
     const auto deadline = std::chrono::steady_clock::now() + options.limit;
     bool escapeSent = false;
+    bool interrupted = false;
     bool outOpen = true;
     bool errOpen = true;
     while (outOpen || errOpen) {
@@ -137,8 +141,13 @@ class ProgramFolder {
         }
       }
       if (inPipe[1] >= 0 && r.out.find("mm: ") != std::string::npos) {
-        options.atPrompt();
-        writeInput();
+        if (!options.interruptAtPrompt) {
+          options.atPrompt();
+          writeInput();
+        } else if (!interrupted) {
+          ::kill(pid, SIGINT);
+          interrupted = true;
+        }
       }
       if (options.pressEscape && !escapeSent &&
           r.out.find(kWalkingStatus) != std::string::npos) {

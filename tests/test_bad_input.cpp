@@ -28,6 +28,7 @@ using test_support::ReadBytes;
 using test_support::WriteBytes;
 
 constexpr std::string_view kNoEnds = "端点が検索出来ませんでした";
+constexpr std::string_view kTooManyPoints = "分割点が多すぎます";
 
 /// The attribute commands of a host file that sets nothing: layer group 0,
 /// layer 0, colour 1 for lines and points, line type 1, no width.
@@ -204,15 +205,21 @@ std::vector<BadInputCase> Cases() {
        "1",
        Ends::StatusText,
        {std::string(kNoEnds)}},
-      // More than ten million points: Escape stops the walk, the host gets
-      // "hq" and nothing of the half-written output.
+      // More than ten million points: OK refuses the distance.
       {"more_than_ten_million_points",
        "hp1 0 0\r\n0 0 20000000 0\r\n",
        "1",
-       Ends::Stopped,
-       {}},
+       Ends::StatusText,
+       {std::string(kTooManyPoints)}},
       {"points_without_end",
        "hp1 0 0\r\n0 0 1e15 0\r\n",
+       "1",
+       Ends::StatusText,
+       {std::string(kTooManyPoints)}},
+      // Ten million points exactly are allowed; Escape stops the long walk,
+      // the host gets "hq" and nothing of the half-written output.
+      {"ten_million_points_stopped",
+       "hp1 0 0\r\n0 0 10000000 0\r\n",
        "1",
        Ends::Stopped,
        {}},

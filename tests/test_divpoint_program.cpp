@@ -91,4 +91,33 @@ TEST(DivpointProgram, SettingsFileAndCancel) {
   }
 }
 
+TEST(DivpointProgram, CtrlCAtThePromptIsCancel) {
+  const std::string host = HostFile({"hp1 0 0", "0 0 100 0"});
+  const struct {
+    const char* name;
+    std::string datBefore;  ///< empty: no settings file
+    std::string prompt;
+    std::string datAfter;
+  } cases[] = {
+      {"first_start", "", "分割距離 [10] mm: ", kMark + "50\r\n50\r\n10\r\n"},
+      {"stored_settings", kMark + "-7\r\n20\r\n2.5\r\n",
+       "分割距離 [2.5] mm: ", kMark + "-7\r\n20\r\n2.5\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFolder p;
+    WriteBytes(p.TempFile(), host);
+    if (!c.datBefore.empty()) WriteBytes(p.DatFile(), c.datBefore);
+    ProgramFolder::RunOptions options;
+    options.interruptAtPrompt = true;
+    options.limit = std::chrono::seconds(30);
+    const ProgramRun r = p.Run(options);
+    ASSERT_TRUE(r.exited) << program_test::Describe(r);
+    EXPECT_EQ(r.exitStatus, 0);  // as for Cancel
+    EXPECT_EQ(r.out, kTitle + c.prompt + "\n");
+    EXPECT_EQ(ReadBytes(p.DatFile()), c.datAfter);
+    EXPECT_EQ(ReadBytes(p.TempFile()), host);  // byte for byte
+  }
+}
+
 }  // namespace

@@ -24,6 +24,8 @@ add_dependencies(test_reemit_program reemit)  # runs the program itself
 divpoint_add_test(test_unit1_chain LIBS unit1)
 divpoint_add_test(test_unit1_walk LIBS unit1)
 divpoint_add_test(test_unit1_dialog LIBS unit1)
+divpoint_add_test(test_unit1_limits LIBS unit1)
+divpoint_add_test(test_unit1_placement LIBS unit1)
 if(WIN32)
   divpoint_add_test(test_platform_win32 LIBS platform)
 endif()

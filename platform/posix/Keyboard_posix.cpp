@@ -1,10 +1,14 @@
 // The stop request on POSIX systems: a terminal has no key state to poll, so
 // an interrupt (Ctrl-C) that arrives while a long output runs stands for the
-// Escape key. It is caught only for that time; otherwise Ctrl-C ends the
-// program as usual.
+// Escape key. While the terminal dialog waits for its input, an interrupt
+// ends that input (Cancel). It is caught only for those times; otherwise
+// Ctrl-C ends the program as usual.
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <mutex>
 
 #include "platform/Keyboard.h"
@@ -19,6 +23,23 @@ struct sigaction gPrevious {};
 int gWatchDepth = 0;  // nested watches share one handler
 
 extern "C" void OnInterrupt(int) { gInterrupted.store(true); }
+
+std::atomic<bool> gInputInterrupted{false};
+struct sigaction gBeforeInput {};
+
+// Only calls that are safe in a signal handler: the empty input is put in
+// place of standard input with open, dup2 and close. A read that waits is
+// interrupted (the handler is installed without SA_RESTART).
+extern "C" void OnInputInterrupt(int) {
+  const int savedErrno = errno;
+  gInputInterrupted.store(true);
+  const int empty = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (empty >= 0) {
+    ::dup2(empty, STDIN_FILENO);
+    ::close(empty);
+  }
+  errno = savedErrno;
+}
 
 }  // namespace
 
@@ -46,6 +67,20 @@ EscapeWatch::~EscapeWatch() {
   ::sigaction(SIGINT, &gPrevious, nullptr);
   gInterrupted.store(false);
 }
+
+InterruptEndsInput::InterruptEndsInput() {
+  gInputInterrupted.store(false);
+  struct sigaction action {};
+  action.sa_handler = OnInputInterrupt;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGINT, &action, &gBeforeInput);
+}
+
+InterruptEndsInput::~InterruptEndsInput() {
+  ::sigaction(SIGINT, &gBeforeInput, nullptr);
+}
+
+bool InputInterrupted() { return gInputInterrupted.load(); }
 
 void OverrideEscPressed(std::function<bool()> state) {
   std::lock_guard lock(gOverrideMutex);

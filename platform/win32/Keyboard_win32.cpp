@@ -32,6 +32,11 @@ namespace platform {
 EscapeWatch::EscapeWatch() = default;
 EscapeWatch::~EscapeWatch() = default;
 
+// The window's input has no interrupt to catch.
+InterruptEndsInput::InterruptEndsInput() = default;
+InterruptEndsInput::~InterruptEndsInput() = default;
+bool InputInterrupted() { return false; }
+
 void OverrideEscPressed(std::function<bool()> state) {
   std::lock_guard lock(gOverrideMutex);
   gOverride = std::move(state);

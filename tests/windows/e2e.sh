@@ -13,6 +13,9 @@
 #      settings file holds the new position; JWC_TEMP.TXT is untouched.
 #   4. Nothing picked: OK leaves the dialog open (its status line says why);
 #      Tab, Tab and Enter press キャンセル, the third control in tab order.
+#   5. A settings file places the dialog far off the screen (monitors
+#      changed since): it opens on the screen, and Escape writes the place
+#      where it stood.
 # Needs build-windows/divpoint.exe and the Linux program build/divpoint
 # (built when missing). DIVPOINT_SCREENSHOT names a file for a picture of
 # the dialog from run 1. Runs itself under xvfb-run when there is no display.
@@ -177,6 +180,24 @@ if start_dialog "$dir"; then
   wait_exit "Tab, Tab, Enter"
   same_file "キャンセル leaves JWC_TEMP.TXT as the host wrote it" "$work/nothing.host" "$dir/JWC_TEMP.TXT"
   settings_are "settings file after a failed OK and Cancel" "$dir" 50 50 10
+fi
+
+echo "== 5: a stored position far off the screen"
+dir=$(new_folder "外部 変形 5")
+printf '%s-30000\r\n40000\r\n10\r\n' "$bom" >"$dir/divpoint.dat"
+if start_dialog "$dir"; then
+  read -r x y < <(position)
+  read -r w h < <(xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+  read -r sw sh < <(xdotool getdisplaygeometry)
+  if ((x >= 0 && y >= 0 && x + w <= sw && y + h <= sh)); then
+    pass "opens on the screen at $x, $y (${w}x$h on ${sw}x$sh)"
+  else
+    fail "opens at $x, $y (${w}x$h on ${sw}x$sh)"
+  fi
+  xdotool key Escape
+  wait_exit "Escape"
+  same_file "Escape leaves JWC_TEMP.TXT as the host wrote it" "$host_file" "$dir/JWC_TEMP.TXT"
+  settings_are "settings file holds the place on the screen" "$dir" "$x" "$y" 10
 fi
 
 if ((failures)); then
