@@ -124,6 +124,7 @@ void TForm1::FormShow() {
   // A missing or unreadable file leaves the tables empty; OK then reports
   // that no end point was found.
   JG->OpenTempFile(AppPath + std::u16string(jwwgaibu::kTempFileName));
+  arcsRead_ = JG->EntArcN;
   JG->S_Init();
 }
 
@@ -167,7 +168,11 @@ void TForm1::FormClose() {
   SaveDatFile();
 }
 
-void TForm1::MakePntTable() { chain::MakeEndpointTable(*JG, pnt, pn); }
+void TForm1::MakePntTable() {
+  // Appends past the count overwrite: an append resets its entry.
+  JG->EntArcN = arcsRead_;
+  chain::MakeEndpointTable(*JG, pnt, pn);
+}
 
 std::int32_t TForm1::FindStartPnt() {
   // Every entry is free at this time; the lowest index wins: lines before

@@ -83,4 +83,8 @@ class TForm1 {
   /// for the walk.
   chain::ArcLengths arcLengths_;
   bool closed_ = false;
+  /// Arcs the host sent. Each OK cuts every circle and closed arc into halves
+  /// appended to the arc table; a later OK first drops those of an earlier,
+  /// refused one, or the chain would hold every circle twice.
+  std::int32_t arcsRead_ = 0;
 };

@@ -216,4 +216,22 @@ TEST_F(PointLimitDialog, CancelAfterTheRefusalLeavesTheHostFile) {
   EXPECT_EQ(ReadBytes(TempFile()), host);
 }
 
+TEST_F(PointLimitDialog, AnOkAfterARefusalCutsEachCircleOnce) {
+  // A circle of radius 10 from point 1 at (10, 0): OK cuts it into two halves
+  // at point 1. A refused OK has cut it already; the next OK must walk the
+  // circle once, not the halves of both cuts.
+  WriteBytes(TempFile(), HostFile({"hp1 10 0", "lg0", "ly0", "lc2", "lt1",
+                                   "ci 0 0 10"}));
+  TForm1 form(window_, Exe());
+  form.FormShow();
+  window_.edit = u"0.000001";
+  form.Button1Click();
+  ASSERT_EQ(window_.statuses.back(), dialog_texts::kTooManyPoints);
+  window_.edit = u"100";
+  form.Button1Click();
+  ASSERT_EQ(window_.closedCount, 1);
+  const std::vector<std::string> lines = OutputLines(ReadBytes(TempFile()));
+  EXPECT_EQ(lines.back(), "h#全長：62.832mm");
+}
+
 }  // namespace
