@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/DivchainForm.h"
@@ -36,14 +37,22 @@ void Report(std::u16string_view line) {
 }
 
 /// The number as the shortest text that reads back as the same value, so
-/// that the controls hold exactly the value given.
+/// that the controls hold exactly the value given: plain decimals where they
+/// fit (0.00000001, not 1e-08), as a user would type it.
 template <class Number>
 std::u16string NumberText(Number v) {
-  char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  char buffer[64];
+  std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, v);
+  if constexpr (std::is_floating_point_v<Number>) {
+    const std::to_chars_result fixed = std::to_chars(
+        buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+    r = fixed.ec == std::errc()
+            ? fixed
+            : std::to_chars(buffer, buffer + sizeof buffer, v);
+  }
   std::u16string text;
-  if (ec != std::errc()) return text;
-  for (const char* p = buffer; p != end; ++p) text.push_back(*p);
+  if (r.ec != std::errc()) return text;
+  for (const char* p = buffer; p != r.ptr; ++p) text.push_back(*p);
   return text;
 }
 
