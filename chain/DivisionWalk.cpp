@@ -97,7 +97,7 @@ template <class Visitor>
 void FollowChain(const TJGdata& JG, std::vector<TPntField>& pnt, std::int32_t n,
                  std::int32_t ip, const ArcLengths* arcLengths,
                  Visitor&& visit) {
-  EndpointIndex index(pnt, n);
+  EndpointIndex index(pnt, n, kPointMatch);
   std::int32_t j = ip;
   PlanePoint cur{pnt[j].x, pnt[j].y};
   for (;;) {

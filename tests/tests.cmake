@@ -67,3 +67,9 @@ if(WIN32)  # the version resource and icon of each Windows program, as Windows r
     DIVPOINT_ICON="${PROJECT_SOURCE_DIR}/app/icon/divpoint.ico")
   add_dependencies(test_version_resource ${versioned})
 endif()
+divpoint_add_test(test_chain_search LIBS chain)
+divpoint_add_test(test_divchain_form LIBS divchain_form)
+if(NOT WIN32)  # runs the Linux program through a shell
+  divpoint_add_test(test_divchain_program LIBS platform myfunc)
+  add_dependencies(test_divchain_program divchain)
+endif()
