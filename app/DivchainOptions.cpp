@@ -6,8 +6,10 @@
 #include <optional>
 #include <string_view>
 
+#include "Version.h"
 #include "chain/DivisionLimits.h"
 #include "myfunc/MyFunc.h"
+#include "platform/TextCodec.h"
 
 namespace divchain {
 namespace {
@@ -26,13 +28,13 @@ enum class OptionId {
   kVersion,
 };
 
-struct OptionSpec {
+struct OptionRule {
   std::u16string_view name;  ///< without the leading "--"
   OptionId id;
   bool takesValue;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRule kOptions[] = {
     {u"distance", OptionId::kDistance, true},
     {u"count", OptionId::kCount, true},
     {u"remainder", OptionId::kRemainder, true},
@@ -81,9 +83,9 @@ std::optional<std::string> Ascii(std::u16string_view s) {
 }
 
 /// Applies one option's value; an error line, or empty.
-std::u16string Apply(const OptionSpec& spec, std::u16string_view value,
+std::u16string Apply(const OptionRule& rule, std::u16string_view value,
                      DivchainOptions& o) {
-  const std::u16string name = OptionName(spec.name);
+  const std::u16string name = OptionName(rule.name);
   auto positive = [&](double& target) -> std::u16string {
     const std::optional<double> v = ParsePositiveReal(value);
     if (!v) {
@@ -93,7 +95,7 @@ std::u16string Apply(const OptionSpec& spec, std::u16string_view value,
     target = *v;
     return {};
   };
-  switch (spec.id) {
+  switch (rule.id) {
     case OptionId::kDistance:
       o.division.mode = chain::DivisionMode::kDistance;
       return positive(o.division.distance);
@@ -192,15 +194,15 @@ ParseResult ParseDivchainArgs(const std::vector<std::u16string>& args) {
     const std::u16string_view body = arg.substr(2);
     const std::size_t eq = body.find(u'=');
     const std::u16string_view name = body.substr(0, eq);
-    const OptionSpec* spec = nullptr;
-    for (const OptionSpec& s : kOptions) {
-      if (s.name == name) spec = &s;
+    const OptionRule* rule = nullptr;
+    for (const OptionRule& s : kOptions) {
+      if (s.name == name) rule = &s;
     }
-    if (spec == nullptr) {
+    if (rule == nullptr) {
       return UsageError(u"unrecognized option " + OptionName(name));
     }
     std::u16string_view value;
-    if (spec->takesValue) {
+    if (rule->takesValue) {
       if (eq != std::u16string_view::npos) {
         value = body.substr(eq + 1);
       } else if (i + 1 < args.size()) {
@@ -211,15 +213,15 @@ ParseResult ParseDivchainArgs(const std::vector<std::u16string>& args) {
     } else if (eq != std::u16string_view::npos) {
       return UsageError(u"option " + OptionName(name) + u" takes no value");
     }
-    if (spec->id == OptionId::kHelp || spec->id == OptionId::kVersion) {
+    if (rule->id == OptionId::kHelp || rule->id == OptionId::kVersion) {
       ParseResult r;
-      r.outcome = spec->id == OptionId::kHelp ? ParseOutcome::kHelp
+      r.outcome = rule->id == OptionId::kHelp ? ParseOutcome::kHelp
                                               : ParseOutcome::kVersion;
       return r;
     }
-    distanceGiven = distanceGiven || spec->id == OptionId::kDistance;
-    countGiven = countGiven || spec->id == OptionId::kCount;
-    std::u16string error = Apply(*spec, value, o);
+    distanceGiven = distanceGiven || rule->id == OptionId::kDistance;
+    countGiven = countGiven || rule->id == OptionId::kCount;
+    std::u16string error = Apply(*rule, value, o);
     if (!error.empty()) return UsageError(std::move(error));
   }
   if (distanceGiven && countGiven) {
@@ -267,6 +269,8 @@ std::u16string DivchainUsage() {
   return text;
 }
 
-std::u16string DivchainVersion() { return u"divchain 1.0\n"; }
+std::u16string DivchainVersion() {
+  return platform::DecodeUtf8(divpoint_version::VersionLine("divchain"));
+}
 
 }  // namespace divchain

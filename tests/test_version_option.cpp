@@ -28,7 +28,7 @@ struct RunResult {
 class ProgramFolder {
  public:
   ProgramFolder() {
-    for (const char* program : {"divpoint", "reemit", "runsvg"}) {
+    for (const char* program : {"divpoint", "reemit", "runsvg", "divchain"}) {
       const fs::path copy = folder_.path() / program;
       fs::copy_file(fs::path(DIVPOINT_BINARY_DIR) / program, copy);
       fs::permissions(copy, fs::perms::owner_all, fs::perm_options::add);
@@ -91,6 +91,7 @@ TEST(VersionOption, EveryProgramPrintsTheProjectsVersionAndTouchesNothing) {
       {"reemit", "--version"},
       {"reemit", "JWC_TEMP.TXT out.txt --version"},  // no output file
       {"runsvg", "--version"},
+      {"divchain", "--version"},
       {"runsvg", "JWC_TEMP.TXT JWC_TEMP.TXT out.svg --version"},
   };
   for (const auto& c : cases) {

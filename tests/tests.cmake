@@ -48,7 +48,7 @@ if(NOT WIN32)  # --version of the Linux programs, run through a shell
   divpoint_add_test(test_version_option LIBS unit1)
   target_compile_definitions(test_version_option PRIVATE
     DIVPOINT_VERSION="${CMAKE_PROJECT_VERSION}")
-  add_dependencies(test_version_option divpoint reemit runsvg)
+  add_dependencies(test_version_option divpoint reemit runsvg divchain)
 endif()
 if(WIN32)  # the version resource and icon of each Windows program, as Windows reads them
   divpoint_add_test(test_version_resource LIBS platform version)
