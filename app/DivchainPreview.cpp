@@ -90,7 +90,7 @@ class Canvas {
     int y = 0;
     int error = 1 - radius;
     while (x >= y) {
-      for (const auto [a, b] : {std::pair{x, y}, std::pair{y, x}}) {
+      for (const auto& [a, b] : {std::pair{x, y}, std::pair{y, x}}) {
         Set(column + a, row + b, colour);
         Set(column - a, row + b, colour);
         Set(column + a, row - b, colour);
@@ -223,9 +223,74 @@ void PreviewPolylines::AddCircle(const TJwwEntCircle& circle) {
   AddArc(arc);
 }
 
-std::int64_t PreviewMarkStride(std::int64_t points) {
-  if (points <= kMaxPreviewMarks) return 1;
-  return (points + kMaxPreviewMarks - 1) / kMaxPreviewMarks;
+void AddChainGeometry(PreviewModel& model, const FoundChain& found) {
+  model.start = PreviewPoint{found.indicatedPoint1.x, found.indicatedPoint1.y};
+  if (found.data == nullptr) return;
+  const TJGdata& JG = *found.data;
+  const chain::ChainSearchResult& search = found.search;
+  const std::int32_t lines = std::clamp<std::int32_t>(
+      JG.EntLineN, 0, static_cast<std::int32_t>(JG.EntLine.size()));
+  const std::int32_t arcs = std::clamp<std::int32_t>(
+      JG.EntArcN, 0, static_cast<std::int32_t>(JG.EntArc.size()));
+  std::vector<bool> lineWalked(static_cast<std::size_t>(lines));
+  std::vector<bool> arcWalked(static_cast<std::size_t>(arcs));
+
+  if (search.status == chain::ChainStatus::kFound) {
+    model.chain.Begin({search.path.Start().x, search.path.Start().y});
+    for (const chain::WalkedSegment& w : search.walked) {
+      if (w.index < 0) continue;
+      if (w.kind == chain::kSegmentLine && w.index < lines) {
+        lineWalked[static_cast<std::size_t>(w.index)] = true;
+        const TJwwEntLine& l = JG.EntLine[static_cast<std::size_t>(w.index)];
+        model.chain.To(w.reversed ? PreviewPoint{l.x1, l.y1}
+                                  : PreviewPoint{l.x2, l.y2});
+      } else if (w.kind == chain::kSegmentArc && w.index < arcs) {
+        arcWalked[static_cast<std::size_t>(w.index)] = true;
+        model.chain.ToAlongArc(JG.EntArc[static_cast<std::size_t>(w.index)],
+                               w.reversed);
+      }
+    }
+    if (search.stoppedShort) {
+      model.stop = PreviewPoint{search.stopPoint.x, search.stopPoint.y};
+    }
+  }
+
+  for (std::int32_t i = 0; i < lines; ++i) {
+    if (!lineWalked[static_cast<std::size_t>(i)]) {
+      model.others.AddLine(JG.EntLine[static_cast<std::size_t>(i)]);
+    }
+  }
+  for (std::int32_t i = 0; i < arcs; ++i) {
+    if (arcWalked[static_cast<std::size_t>(i)]) continue;
+    const TJwwEntArc& a = JG.EntArc[static_cast<std::size_t>(i)];
+    // A closed arc is drawn by the halves the search cut it into, as the
+    // endpoint table takes it.
+    const chain::PlanePoint s = chain::ArcEnd(a, a.sa);
+    const chain::PlanePoint e = chain::ArcEnd(a, a.ea);
+    if (std::fabs(e.x - s.x) <= chain::kPointMatch &&
+        std::fabs(e.y - s.y) <= chain::kPointMatch) {
+      continue;
+    }
+    model.others.AddArc(a);
+  }
+}
+
+PreviewDivision MakePreviewDivision(std::span<const chain::PathStation> points,
+                                    double tick) {
+  PreviewDivision division;
+  division.points.reserve(points.size());
+  for (const chain::PathStation& p : points) {
+    division.points.push_back({p.x, p.y});
+  }
+  if (!(tick > 0) || !std::isfinite(tick)) return division;
+  division.ticks.reserve(points.size());
+  const double half = tick / 2;
+  for (const chain::PathStation& p : points) {
+    // Across the direction of travel (dx, dy): along (-dy, dx).
+    division.ticks.push_back({{p.x + p.dy * half, p.y - p.dx * half},
+                              {p.x - p.dy * half, p.y + p.dx * half}});
+  }
+  return division;
 }
 
 PreviewFit::PreviewFit(double minX, double minY, double maxX, double maxY,
@@ -253,11 +318,6 @@ PreviewFit FitPreview(const PreviewModel& model, std::int32_t width,
   Box box;
   for (const PreviewPoint& p : model.chain.vertices) box.Add(p);
   for (const PreviewPoint& p : model.others.vertices) box.Add(p);
-  for (const PreviewPoint& p : model.points) box.Add(p);
-  for (const PreviewTick& t : model.ticks) {
-    box.Add(t.from);
-    box.Add(t.to);
-  }
   if (model.start) box.Add(*model.start);
   if (model.stop) box.Add(*model.stop);
   if (box.Empty()) return PreviewFit(0, 0, 0, 0, width, height, kPreviewMargin);
@@ -265,7 +325,8 @@ PreviewFit FitPreview(const PreviewModel& model, std::int32_t width,
                     kPreviewMargin);
 }
 
-PreviewImage RenderPreview(const PreviewModel& model, std::int32_t width,
+PreviewImage RenderPreview(const PreviewModel& model,
+                           const PreviewDivision& division, std::int32_t width,
                            std::int32_t height) {
   PreviewImage image;
   if (width <= 0 || height <= 0) return image;
@@ -279,14 +340,14 @@ PreviewImage RenderPreview(const PreviewModel& model, std::int32_t width,
 
   DrawPolylines(canvas, fit, model.others, kPreviewOther);
   DrawPolylines(canvas, fit, model.chain, kPreviewChain);
-  for (const PreviewTick& t : model.ticks) {
+  for (const PreviewTick& t : division.ticks) {
     if (!Finite(t.from) || !Finite(t.to)) continue;
     const Pixel a = PixelOf(fit, t.from);
     const Pixel b = PixelOf(fit, t.to);
     canvas.Line(a.column, a.row, b.column, b.row, kPreviewTick);
   }
   Pixel last{-1, -1};
-  for (const PreviewPoint& p : model.points) {
+  for (const PreviewPoint& p : division.points) {
     if (!Finite(p)) continue;
     const Pixel at = PixelOf(fit, p);
     if (at == last) continue;  // the same square again

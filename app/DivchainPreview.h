@@ -14,8 +14,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
+#include "app/DivchainForm.h"
+#include "chain/ChainPath.h"
 #include "jwwgaibu/JwwGaibu.h"
 
 namespace divchain {
@@ -51,24 +54,38 @@ struct PreviewPolylines {
   void AddCircle(const TJwwEntCircle& circle);
 };
 
-/// What the preview shows, in drawing coordinates (mm, y up).
+/// The drawing the preview shows, in drawing coordinates (mm, y up): what
+/// the chain search found, the same for every division of that chain.
 struct PreviewModel {
   PreviewPolylines chain;   ///< the chain as walked
   PreviewPolylines others;  ///< picked lines and arcs not on the chain
-  /// The division points (at most kMaxPreviewMarks of them) and their ticks.
-  std::vector<PreviewPoint> points;
-  std::vector<PreviewTick> ticks;
   std::optional<PreviewPoint> start;  ///< indicated point 1
   std::optional<PreviewPoint> stop;   ///< where the chain stops short
 };
 
-/// Marks drawn at most: more points than the picture has pixels along a
-/// chain show nothing more, and a division may have ten million.
-inline constexpr std::int64_t kMaxPreviewMarks = 100000;
+/// The division drawn over it: its points (at most kMaxPreviewMarks of them)
+/// and their ticks.
+struct PreviewDivision {
+  std::vector<PreviewPoint> points;
+  std::vector<PreviewTick> ticks;
+};
 
-/// Every how many points of a division of `points` the preview marks one, so
-/// that it marks at most kMaxPreviewMarks.
-std::int64_t PreviewMarkStride(std::int64_t points);
+/// The chain of found as polylines: the chain as walked from its start, the
+/// picked lines and arcs it did not take (a circle or closed arc by the halves
+/// that the search cut it into), indicated point 1, and where the chain
+/// stopped short when it did. The division is not touched.
+void AddChainGeometry(PreviewModel& model, const FoundChain& found);
+
+/// The division's points (as PreviewPoints gives them) with, when tick is
+/// positive, their ticks: lines of length tick centred on the points at
+/// right angles to the direction of travel.
+PreviewDivision MakePreviewDivision(std::span<const chain::PathStation> points,
+                                    double tick);
+
+/// Points marked at most (PreviewPoints spreads them over the division): more
+/// points than the picture has pixels along a chain show nothing more, and a
+/// division may have ten million.
+inline constexpr std::size_t kMaxPreviewMarks = 100000;
 
 /// The scale that fits a box of the drawing into the picture, keeping the
 /// aspect, centred, y up.
@@ -120,15 +137,18 @@ inline constexpr std::uint32_t kPreviewStop = 0xE06000;
 /// whole.
 inline constexpr std::int32_t kPreviewMargin = 8;
 
-/// The box of everything the model shows, fitted into width x height pixels.
+/// The box of the model's drawing, fitted into width x height pixels. The
+/// division lies on the chain; only a tick reaching out of the box may be
+/// cut at the picture's edge.
 PreviewFit FitPreview(const PreviewModel& model, std::int32_t width,
                       std::int32_t height);
 
-/// Draws the model into a picture of width x height pixels (none when either
-/// is not positive): the other segments faint, then the chain, the ticks, the
-/// points as 3 x 3 squares, indicated point 1 as a ring and the stop as a
-/// cross.
-PreviewImage RenderPreview(const PreviewModel& model, std::int32_t width,
+/// Draws the model and the division into a picture of width x height pixels
+/// (none when either is not positive): the other segments faint, then the
+/// chain, the ticks, the points as 3 x 3 squares, indicated point 1 as a
+/// ring and the stop as a cross.
+PreviewImage RenderPreview(const PreviewModel& model,
+                           const PreviewDivision& division, std::int32_t width,
                            std::int32_t height);
 
 }  // namespace divchain

@@ -138,15 +138,67 @@ TEST(DivchainPreviewFit, WholeDrawingFitsCentredWithAspectKeptAndYUp) {
   EXPECT_DOUBLE_EQ(point.Row(8), 13.5);
 }
 
-TEST(DivchainPreviewMarks, StrideKeepsTheMarksWithinTheirLimit) {
-  EXPECT_EQ(divchain::PreviewMarkStride(0), 1);
-  EXPECT_EQ(divchain::PreviewMarkStride(divchain::kMaxPreviewMarks), 1);
-  EXPECT_EQ(divchain::PreviewMarkStride(divchain::kMaxPreviewMarks + 1), 2);
-  EXPECT_EQ(divchain::PreviewMarkStride(10'000'000), 100);
-  for (const std::int64_t n : {100001LL, 999'999LL, 10'000'000LL}) {
-    const std::int64_t stride = divchain::PreviewMarkStride(n);
-    EXPECT_LE((n + stride - 1) / stride, divchain::kMaxPreviewMarks) << n;
+// A chain of two lines, the second walked from its far end, then a half
+// circle; a line off the chain and a closed arc (whose
+// halves, appended after it, are what the search walks or leaves).
+TEST(DivchainPreviewChain, WalkedSegmentsMakeTheChainTheRestLieBeside) {
+  divchain::FoundChain found;
+  found.data = std::make_unique<TJGdata>();
+  TJGdata& JG = *found.data;
+  JG.A_Line(0, 0, 10, 0);                 // 0: walked
+  JG.A_Line(10, 10, 10, 0);               // 1: walked reversed, up to (10, 10)
+  JG.A_Line(50, 50, 60, 50);              // 2: not on the chain
+  JG.A_Arc(100, 100, 5, 0, 0, 1, 0);      // 0: closed: drawn by its halves
+  JG.A_Arc(10, 15, 5, 270, 90, 1, 0);     // 1: walked from (10, 10)
+  JG.A_Arc(100, 100, 5, 0, 180, 1, 0);    // 2: a half of arc 0, not walked
+  JG.A_Arc(100, 100, 5, 180, 360, 1, 0);  // 3: the other half, not walked
+  found.search.status = chain::ChainStatus::kFound;
+  found.search.walked = {{chain::kSegmentLine, 0, false},
+                         {chain::kSegmentLine, 1, true},
+                         {chain::kSegmentArc, 1, false}};
+  found.search.stoppedShort = true;
+  found.search.stopPoint = {10, 20};
+  found.indicatedPoint1 = {0, 0};
+
+  PreviewModel m;
+  divchain::AddChainGeometry(m, found);
+  ASSERT_EQ(m.chain.starts.size(), 1u);
+  const std::vector<PreviewPoint>& v = m.chain.vertices;
+  ASSERT_GE(v.size(), 4u);
+  EXPECT_NEAR(v[0].x, 0, kOnCurve);
+  EXPECT_NEAR(v[1].x, 10, kOnCurve);
+  EXPECT_NEAR(v[1].y, 0, kOnCurve);
+  EXPECT_NEAR(v[2].x, 10, kOnCurve);
+  EXPECT_NEAR(v[2].y, 10, kOnCurve);
+  // Counter-clockwise from 270 degrees (10, 10) through 0 to 90 (10, 20).
+  EXPECT_NEAR(v.back().x, 10, kOnCurve);
+  EXPECT_NEAR(v.back().y, 20, kOnCurve);
+  for (std::size_t i = 3; i < v.size(); ++i) {
+    EXPECT_GE(v[i].x, 10 - kOnCurve);
+    EXPECT_NEAR(std::hypot(v[i].x - 10, v[i].y - 15), 5, kOnCurve);
   }
+  // Beside it: line 2 and the two halves; not the closed arc itself.
+  EXPECT_EQ(m.others.starts.size(), 3u);
+  EXPECT_NEAR(m.others.vertices[0].x, 50, kOnCurve);
+  ASSERT_TRUE(m.start && m.stop);
+  EXPECT_EQ(m.stop->y, 20);
+}
+
+TEST(DivchainPreviewChain, TicksStandAcrossTheDirectionOfTravel) {
+  const chain::PathStation points[] = {
+      {1, 2, 1, 0, 0},  // travelling along +x
+      {5, 5, 0, -1, 270},
+  };
+  const divchain::PreviewDivision d = divchain::MakePreviewDivision(points, 4);
+  ASSERT_EQ(d.points.size(), 2u);
+  ASSERT_EQ(d.ticks.size(), 2u);
+  EXPECT_NEAR(d.ticks[0].from.x, 1, kOnCurve);
+  EXPECT_NEAR(std::fabs(d.ticks[0].from.y - d.ticks[0].to.y), 4, kOnCurve);
+  EXPECT_NEAR((d.ticks[0].from.y + d.ticks[0].to.y) / 2, 2, kOnCurve);
+  EXPECT_NEAR(d.ticks[1].from.y, 5, kOnCurve);
+  EXPECT_NEAR(std::fabs(d.ticks[1].from.x - d.ticks[1].to.x), 4, kOnCurve);
+  // No tick length, no ticks.
+  EXPECT_TRUE(divchain::MakePreviewDivision(points, 0).ticks.empty());
 }
 
 /// Pixels of the picture in the given colour.
@@ -156,7 +208,7 @@ int Count(const PreviewImage& image, std::uint32_t colour) {
   return n;
 }
 
-// A picture of 101 x 61 pixels with its drawing from (0, -5) to (100, 40):
+// A picture of 101 x 61 pixels with its drawing from (0, 0) to (100, 40):
 // 84 pixels across for 100 mm.
 TEST(DivchainPreviewPicture, EachPartDrawnWhereItLiesInItsColour) {
   PreviewModel m;
@@ -164,11 +216,12 @@ TEST(DivchainPreviewPicture, EachPartDrawnWhereItLiesInItsColour) {
   m.chain.To({100, 0});
   m.others.Begin({0, 40});
   m.others.To({100, 40});
-  m.points = {{50, 0}};
-  m.ticks = {{{25, -5}, {25, 5}}};
   m.start = PreviewPoint{0, 0};
   m.stop = PreviewPoint{100, 40};
-  const PreviewImage image = divchain::RenderPreview(m, 101, 61);
+  divchain::PreviewDivision d;
+  d.points = {{50, 0}};
+  d.ticks = {{{25, -5}, {25, 5}}};
+  const PreviewImage image = divchain::RenderPreview(m, d, 101, 61);
   ASSERT_EQ(image.pixels.size(), 101u * 61u);
   const PreviewFit fit = divchain::FitPreview(m, 101, 61);
   auto column = [&](double x) { return int(std::lround(fit.Column(x))); };
@@ -207,24 +260,28 @@ TEST(DivchainPreviewPicture, NothingToDrawGivesAPlainPicture) {
   struct Case {
     const char* name;
     PreviewModel model;
+    divchain::PreviewDivision division;
   };
   std::vector<Case> cases(3);
   cases[0].name = "empty model";
   cases[1].name = "coordinates that are not numbers";
   cases[1].model.chain.Begin({kNaN, 0});
   cases[1].model.chain.To({kInf, 1});
-  cases[1].model.points = {{kNaN, kNaN}};
-  cases[1].model.ticks = {{{0, kInf}, {0, 0}}};
+  cases[1].division.points = {{kNaN, kNaN}};
+  cases[1].division.ticks = {{{0, kInf}, {0, 0}}};
   cases[1].model.start = PreviewPoint{kNaN, 0};
   cases[2].name = "a polyline begun and never continued";
   cases[2].model.others.starts.push_back(0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const PreviewImage image = divchain::RenderPreview(c.model, 40, 30);
+    const PreviewImage image =
+        divchain::RenderPreview(c.model, c.division, 40, 30);
     EXPECT_EQ(Count(image, divchain::kPreviewBackground), 40 * 30);
   }
-  EXPECT_TRUE(divchain::RenderPreview(PreviewModel{}, 0, 30).pixels.empty());
-  EXPECT_TRUE(divchain::RenderPreview(PreviewModel{}, 30, -1).pixels.empty());
+  EXPECT_TRUE(
+      divchain::RenderPreview(PreviewModel{}, {}, 0, 30).pixels.empty());
+  EXPECT_TRUE(
+      divchain::RenderPreview(PreviewModel{}, {}, 30, -1).pixels.empty());
 }
 
 TEST(DivchainPreviewPicture, AChainOfAMillionSegmentsIsDrawnWhole) {
@@ -233,7 +290,7 @@ TEST(DivchainPreviewPicture, AChainOfAMillionSegmentsIsDrawnWhole) {
   PreviewModel m;
   m.chain.Begin({0, 0});
   for (int i = 1; i <= 1'000'000; ++i) m.chain.To({i * 0.001, (i % 2) * 10.0});
-  const PreviewImage image = divchain::RenderPreview(m, 200, 100);
+  const PreviewImage image = divchain::RenderPreview(m, {}, 200, 100);
   const PreviewFit fit = divchain::FitPreview(m, 200, 100);
   const int top = int(std::lround(fit.Row(10)));
   const int bottom = int(std::lround(fit.Row(0)));
