@@ -95,13 +95,13 @@ constexpr UINT kPreviewDrawn = WM_APP + 2;
 struct Box {
   int left, top, width, height;
 };
-constexpr Box kClientArea{0, 0, 600, 372};
-constexpr Box kPanel1{0, 0, 600, 326};
-constexpr Box kPanel2{0, 326, 600, 46};
+constexpr Box kClientArea{0, 0, 640, 372};
+constexpr Box kPanel1{0, 0, 640, 326};
+constexpr Box kPanel2{0, 326, 640, 46};
 // Rows of the options: a label at the left, its control at kControlLeft.
 constexpr int kLabelLeft = 12;
-constexpr int kLabelWidth = 96;
-constexpr int kControlLeft = 112;
+constexpr int kLabelWidth = 120;
+constexpr int kControlLeft = 136;
 constexpr Box kByDistanceBox{kLabelLeft, 10, 90, 22};
 constexpr Box kByCountBox{kControlLeft, 10, 110, 22};
 constexpr int kValueRow = 40;
@@ -116,8 +116,8 @@ constexpr int kChoiceWidth = 150;
 constexpr int kRowHeight = 22;
 // A drop-down list's height includes its list.
 constexpr int kChoiceListHeight = 120;
-constexpr Box kPreview{280, 8, 312, 282};
-constexpr Box kStatus{8, 298, 584, 20};
+constexpr Box kPreview{298, 8, 334, 282};
+constexpr Box kStatus{8, 298, 624, 20};
 constexpr Box kButton1Box{4, 5, 110, 35};
 constexpr Box kButton2Box{120, 5, 130, 35};
 
@@ -442,9 +442,9 @@ bool DivchainWin32::Create() {
   startPoint_ =
       AddCheck(p1, kStartPoint, Box{kLabelLeft, kPointsRow, 120, kRowHeight},
                kStartPointId, BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP);
-  endPoint_ = AddCheck(p1, kEndPoint,
-                       Box{kLabelLeft + 128, kPointsRow, 120, kRowHeight},
-                       kEndPointId, BS_AUTOCHECKBOX | WS_TABSTOP);
+  endPoint_ =
+      AddCheck(p1, kEndPoint, Box{kControlLeft, kPointsRow, 120, kRowHeight},
+               kEndPointId, BS_AUTOCHECKBOX | WS_TABSTOP);
   AddLabel(p1, kTickLabel, kTickRow);
   tick_ = AddEdit(p1, kTickRow, kEditWidth, kTickId);
   AddControl(p1, L"STATIC", kMillimetres, WS_CHILD | WS_VISIBLE | SS_LEFT, 0,
@@ -454,7 +454,7 @@ bool DivchainWin32::Create() {
   label_ = AddChoice(p1, kLabelRow, kLabelId, kLabels);
   csv_ = AddCheck(p1, kCsv, Box{kLabelLeft, kCsvRow, kLabelWidth, kRowHeight},
                   kCsvId, BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP);
-  csvFile_ = AddEdit(p1, kCsvRow, 156, kCsvFileId);
+  csvFile_ = AddEdit(p1, kCsvRow, kChoiceWidth, kCsvFileId);
   AddLabel(p1, kToleranceLabel, kToleranceRow);
   tolerance_ = AddEdit(p1, kToleranceRow, kEditWidth, kToleranceId);
   AddControl(p1, L"STATIC", kMillimetres, WS_CHILD | WS_VISIBLE | SS_LEFT, 0,

@@ -143,8 +143,8 @@ if start_dialog "$dir"; then
   keys alt+s alt+e                          # 始点, 終点
   keys alt+t; xdotool type --delay 50 2     # 目盛の長さ
   keys alt+l Down                           # ラベル: 番号
-  keys alt+x; keys Tab ctrl+a; xdotool type --delay 30 points.csv
-  keys alt+j ctrl+a; xdotool type --delay 50 0.001
+  keys alt+x Tab; xdotool type --delay 30 points.csv
+  keys alt+j; xdotool type --delay 50 0.001
   sleep 1  # the summary and the preview
   if [[ -n ${DIVCHAIN_SCREENSHOT:-} ]]; then import -window "$wid" "$DIVCHAIN_SCREENSHOT"; fi
   keys Return
