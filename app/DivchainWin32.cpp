@@ -788,6 +788,23 @@ LRESULT DivchainWin32::OnFormMessage(UINT message, WPARAM wParam,
         ::SetFocus(focus_ != nullptr ? focus_ : value_);
       }
       return 0;
+    case WM_NEXTDLGCTL: {
+      // The dialog keyboard moves the focus with this message, which only a
+      // dialog box's own window procedure answers: a label's mnemonic sends
+      // it twice, to the label and then on to the next control in tab order.
+      HWND target = LOWORD(lParam)
+                        ? reinterpret_cast<HWND>(wParam)
+                        : ::GetNextDlgTabItem(hwnd_, ::GetFocus(), wParam != 0);
+      if (target != nullptr) {
+        ::SetFocus(target);
+        // An edit box reached by the keyboard has its text selected, so that
+        // typing replaces it.
+        if (::SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+          ::SendMessageW(target, EM_SETSEL, 0, -1);
+        }
+      }
+      return 0;
+    }
     case DM_GETDEFID:
       return MAKELRESULT(defaultId_, DC_HASDEFID);
     case DM_SETDEFID:
