@@ -9,9 +9,8 @@
 // worker thread finds the chain and draws the preview, posting each result
 // back to the window. Only the newest request is worked on; a request that
 // arrives while the worker is busy replaces the one waiting.
-#include <windows.h>
-// after windows.h, which they need
-#include <commctrl.h>
+#include "app/Win32Form.h"
+// after windows.h, which it needs
 #include <imm.h>
 
 #include <condition_variable>
@@ -23,7 +22,6 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <type_traits>
 #include <utility>
 
 #include "app/DivchainForm.h"
@@ -34,7 +32,6 @@
 
 namespace {
 
-using platform::win32::FromWide;
 using platform::win32::ToWide;
 
 // The dialog's texts. Mnemonics (&) move the focus to the control after the
@@ -72,29 +69,10 @@ constexpr wchar_t kFormClass[] = L"DivchainForm";
 constexpr wchar_t kPanelClass[] = L"DivchainPanel";
 constexpr wchar_t kPreviewClass[] = L"DivchainPreview";
 
-// The form and its panels are "money green", as divpoint's dialog.
-constexpr COLORREF kMoneyGreen = RGB(192, 220, 192);
-// Tahoma at a character height of 13 pixels: a negative height asks for the
-// character height without the internal leading.
-constexpr int kFontHeight = -13;
-
-// A single fixed border, the system menu and the minimise box only. The
-// process is DPI-unaware, so these are pixels at 96 DPI and Windows scales
-// the whole window on denser screens.
-constexpr DWORD kFormStyle =
-    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-// Its own task-bar button; WS_EX_CONTROLPARENT lets Tab reach the controls
-// inside the panels.
-constexpr DWORD kFormExStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
-
 // Messages from the worker: a chain has been found, a preview drawn.
 constexpr UINT kChainFound = WM_APP + 1;
 constexpr UINT kPreviewDrawn = WM_APP + 2;
 
-/// Position and size of a control in pixels, relative to its parent.
-struct Box {
-  int left, top, width, height;
-};
 constexpr Box kClientArea{0, 0, 640, 372};
 constexpr Box kPanel1{0, 0, 640, 326};
 constexpr Box kPanel2{0, 326, 640, 46};
@@ -140,12 +118,6 @@ enum ControlId : int {
   kPreviewId,
   kStaticId,  // the labels, which nothing addresses
 };
-
-struct GdiObjectDeleter {
-  void operator()(HGDIOBJ object) const { ::DeleteObject(object); }
-};
-using Brush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, GdiObjectDeleter>;
-using Font = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
 
 /// The join tolerance that the controls ask for, whatever the other options
 /// hold: the chain is found, and drawn, while another option is refused.
@@ -284,12 +256,10 @@ class PreviewWorker {
   std::jthread thread_;  // last: starts when the rest is ready
 };
 
-class DivchainWin32 final : public TDivchainWindow {
+class DivchainWin32 final : public Win32Form, public TDivchainWindow {
  public:
-  DivchainWin32();
+  DivchainWin32() = default;
   ~DivchainWin32() override;
-  DivchainWin32(const DivchainWin32&) = delete;
-  DivchainWin32& operator=(const DivchainWin32&) = delete;
 
   /// Creates the window and its controls, hidden. False when Windows refuses.
   bool Create();
@@ -307,43 +277,32 @@ class DivchainWin32 final : public TDivchainWindow {
   void Closed() override;
 
  private:
-  static LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam,
-                                   LPARAM lParam);
-  static LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam,
-                                    LPARAM lParam);
+  void OnCommand(int id, int code, HWND control) override;
+  bool OnClose() override;
+  void KeepEdges(std::int32_t left, std::int32_t top) override {
+    left_ = left;
+    top_ = top;
+  }
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam,
+                 LRESULT& result) override;
   static LRESULT CALLBACK PreviewProc(HWND hwnd, UINT message, WPARAM wParam,
                                       LPARAM lParam);
-  LRESULT OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  void OnCommand(int id, int code, HWND control);
   void PaintPreview(HWND hwnd);
-  HWND AddControl(HWND parent, const wchar_t* windowClass,
-                  std::u16string_view text, DWORD style, DWORD exStyle,
-                  const Box& box, int id);
   HWND AddLabel(HWND parent, std::u16string_view text, int row);
+  HWND AddUnit(HWND parent, std::u16string_view text, int row, int id);
   HWND AddEdit(HWND parent, int row, int width, int id);
   HWND AddChoice(HWND parent, int row, int id,
                  std::span<const std::u16string_view> items);
   HWND AddCheck(HWND parent, std::u16string_view text, const Box& box, int id,
                 DWORD group);
   void PlaceAt(std::int32_t left, std::int32_t top);
-  void RememberPosition();
   /// The status line and a new preview for the controls as they stand.
   void Refresh();
   /// The unit after the value and the radio button that Tab reaches follow
   /// the mode.
   void ShowMode(bool byCount);
-  /// Button1 is the default button again (the focus has left Button2).
-  void DefaultToOk();
-  /// Runs an event handler of the form; no error may cross the window
-  /// procedure, so one that escapes ends the program.
-  template <class Handler>
-  void Guarded(Handler&& handler);
 
-  HINSTANCE instance_;
-  Brush green_;
-  Font font_;
   TDivchainForm* form_ = nullptr;
-  HWND hwnd_ = nullptr;
   HWND byDistance_ = nullptr;
   HWND byCount_ = nullptr;
   HWND value_ = nullptr;
@@ -359,9 +318,6 @@ class DivchainWin32 final : public TDivchainWindow {
   HWND status_ = nullptr;
   HWND preview_ = nullptr;
   HWND button1_ = nullptr;
-  HWND focus_ = nullptr;  // the control to give the focus back to on activation
-  int defaultId_ = IDOK;  // the default button, for the dialog keyboard
-  int exitCode_ = 0;
   std::int32_t left_ = 0;
   std::int32_t top_ = 0;
   bool settingControls_ = false;  // SetControls under way: no refresh per box
@@ -370,62 +326,25 @@ class DivchainWin32 final : public TDivchainWindow {
   PreviewWorker worker_;
 };
 
-DivchainWin32::DivchainWin32()
-    : instance_(::GetModuleHandleW(nullptr)),
-      green_(::CreateSolidBrush(kMoneyGreen)),
-      font_(::CreateFontW(kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                          DEFAULT_PITCH | FF_DONTCARE, L"Tahoma")) {}
-
-DivchainWin32::~DivchainWin32() {
-  worker_.SetWindow(nullptr);
-  if (hwnd_ != nullptr && ::IsWindow(hwnd_)) ::DestroyWindow(hwnd_);
-}
+DivchainWin32::~DivchainWin32() { worker_.SetWindow(nullptr); }
 
 bool DivchainWin32::Create() {
-  // Visual styles for the controls (the manifest asks for version 6 of the
-  // common controls).
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
-  ::InitCommonControlsEx(&controls);
-
-  WNDCLASSEXW form{};
-  form.cbSize = sizeof form;
-  form.lpfnWndProc = FormProc;
-  form.hInstance = instance_;
-  form.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
-  form.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  form.hbrBackground = green_.get();
-  form.lpszClassName = kFormClass;
-  WNDCLASSEXW panel = form;
-  panel.lpfnWndProc = PanelProc;
-  panel.hIcon = nullptr;
-  panel.lpszClassName = kPanelClass;
-  WNDCLASSEXW preview = panel;
+  WNDCLASSEXW preview{};
+  preview.cbSize = sizeof preview;
   preview.lpfnWndProc = PreviewProc;
-  preview.hbrBackground = nullptr;  // the picture covers it all
-  preview.lpszClassName = kPreviewClass;
-  if (!::RegisterClassExW(&form) || !::RegisterClassExW(&panel) ||
-      !::RegisterClassExW(&preview)) {
+  preview.hInstance = ::GetModuleHandleW(nullptr);
+  preview.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  preview.lpszClassName = kPreviewClass;  // no background: the picture
+  if (!::RegisterClassExW(&preview) ||
+      !CreateForm(kFormClass, kPanelClass, kTitle, kClientArea.width,
+                  kClientArea.height)) {
     return false;
   }
 
-  // The client area has the fixed size; the frame is added around it.
-  RECT outer{0, 0, kClientArea.width, kClientArea.height};
-  ::AdjustWindowRectEx(&outer, kFormStyle, FALSE, kFormExStyle);
-  hwnd_ = ::CreateWindowExW(kFormExStyle, kFormClass, ToWide(kTitle).c_str(),
-                            kFormStyle, 0, 0, outer.right - outer.left,
-                            outer.bottom - outer.top, nullptr, nullptr,
-                            instance_, this);
-  if (hwnd_ == nullptr) return false;
-
   // Creation order is the tab order, and a label's mnemonic moves the focus
   // to the control created after it.
-  const DWORD panelStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
-  HWND p1 = AddControl(hwnd_, kPanelClass, u"", panelStyle, WS_EX_CONTROLPARENT,
-                       kPanel1, 0);
-  HWND p2 = AddControl(hwnd_, kPanelClass, u"", panelStyle, WS_EX_CONTROLPARENT,
-                       kPanel2, 0);
+  HWND p1 = AddPanel(kPanel1);
+  HWND p2 = AddPanel(kPanel2);
   if (p1 == nullptr || p2 == nullptr) return false;
 
   byDistance_ = AddCheck(p1, kByDistance, kByDistanceBox, kByDistanceId,
@@ -434,9 +353,7 @@ bool DivchainWin32::Create() {
       AddCheck(p1, kByCount, kByCountBox, kByCountId, BS_AUTORADIOBUTTON);
   AddLabel(p1, kValueLabel, kValueRow);
   value_ = AddEdit(p1, kValueRow, kEditWidth, kValueId);
-  unit_ = AddControl(
-      p1, L"STATIC", kDistanceUnit, WS_CHILD | WS_VISIBLE | SS_LEFT, 0,
-      Box{kControlLeft + kEditWidth + 6, kValueRow + 3, 40, 16}, kUnitId);
+  unit_ = AddUnit(p1, kDistanceUnit, kValueRow, kUnitId);
   AddLabel(p1, kRemainderLabel, kRemainderRow);
   remainder_ = AddChoice(p1, kRemainderRow, kRemainderId, kRemainders);
   startPoint_ =
@@ -447,9 +364,7 @@ bool DivchainWin32::Create() {
                kEndPointId, BS_AUTOCHECKBOX | WS_TABSTOP);
   AddLabel(p1, kTickLabel, kTickRow);
   tick_ = AddEdit(p1, kTickRow, kEditWidth, kTickId);
-  AddControl(p1, L"STATIC", kMillimetres, WS_CHILD | WS_VISIBLE | SS_LEFT, 0,
-             Box{kControlLeft + kEditWidth + 6, kTickRow + 3, 40, 16},
-             kStaticId);
+  AddUnit(p1, kMillimetres, kTickRow, kStaticId);
   AddLabel(p1, kLabelLabel, kLabelRow);
   label_ = AddChoice(p1, kLabelRow, kLabelId, kLabels);
   csv_ = AddCheck(p1, kCsv, Box{kLabelLeft, kCsvRow, kLabelWidth, kRowHeight},
@@ -457,11 +372,13 @@ bool DivchainWin32::Create() {
   csvFile_ = AddEdit(p1, kCsvRow, kChoiceWidth, kCsvFileId);
   AddLabel(p1, kToleranceLabel, kToleranceRow);
   tolerance_ = AddEdit(p1, kToleranceRow, kEditWidth, kToleranceId);
-  AddControl(p1, L"STATIC", kMillimetres, WS_CHILD | WS_VISIBLE | SS_LEFT, 0,
-             Box{kControlLeft + kEditWidth + 6, kToleranceRow + 3, 40, 16},
-             kStaticId);
+  AddUnit(p1, kMillimetres, kToleranceRow, kStaticId);
   preview_ = AddControl(p1, kPreviewClass, u"", WS_CHILD | WS_VISIBLE,
                         WS_EX_CLIENTEDGE, kPreview, kPreviewId);
+  if (preview_ != nullptr) {  // PreviewProc paints through the dialog
+    ::SetWindowLongPtrW(preview_, GWLP_USERDATA,
+                        reinterpret_cast<LONG_PTR>(this));
+  }
   status_ =
       AddControl(p1, L"STATIC", u"",
                  WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS,
@@ -473,7 +390,7 @@ bool DivchainWin32::Create() {
   HWND button2 = AddControl(p2, L"BUTTON", kButton2,
                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
                             0, kButton2Box, IDCANCEL);
-  worker_.SetWindow(hwnd_);
+  worker_.SetWindow(Form());
   for (HWND control : {byDistance_, byCount_, value_, unit_, remainder_,
                        startPoint_, endPoint_, tick_, label_, csv_, csvFile_,
                        tolerance_, preview_, status_, button1_, button2}) {
@@ -482,23 +399,15 @@ bool DivchainWin32::Create() {
   return true;
 }
 
-HWND DivchainWin32::AddControl(HWND parent, const wchar_t* windowClass,
-                               std::u16string_view text, DWORD style,
-                               DWORD exStyle, const Box& box, int id) {
-  HWND control = ::CreateWindowExW(
-      exStyle, windowClass, ToWide(text).c_str(), style, box.left, box.top,
-      box.width, box.height, parent,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
-  if (control != nullptr) {
-    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()),
-                   FALSE);
-  }
-  return control;
-}
-
 HWND DivchainWin32::AddLabel(HWND parent, std::u16string_view text, int row) {
   return AddControl(parent, L"STATIC", text, WS_CHILD | WS_VISIBLE | SS_LEFT, 0,
                     Box{kLabelLeft, row + 3, kLabelWidth, 16}, kStaticId);
+}
+
+HWND DivchainWin32::AddUnit(HWND parent, std::u16string_view text, int row,
+                            int id) {
+  return AddControl(parent, L"STATIC", text, WS_CHILD | WS_VISIBLE | SS_LEFT, 0,
+                    Box{kControlLeft + kEditWidth + 6, row + 3, 40, 16}, id);
 }
 
 HWND DivchainWin32::AddEdit(HWND parent, int row, int width, int id) {
@@ -536,52 +445,11 @@ int DivchainWin32::Run(TDivchainForm& form, int showCommand) {
   settingControls_ = true;
   Guarded([&] { form.FormShow(); });
   settingControls_ = false;
-  if (hwnd_ == nullptr)
-    return exitCode_;  // FormShow failed and ended the program
+  if (Form() == nullptr) return ExitCode();  // FormShow failed: the end
   Refresh();
-
-  ::ShowWindow(hwnd_, showCommand);
-  ::UpdateWindow(hwnd_);
-  // The value has the focus with its text selected, so that typing replaces
-  // the value of the last run.
-  focus_ = value_;
-  if (::GetActiveWindow() == hwnd_) ::SetFocus(value_);
-  ::SendMessageW(value_, EM_SETSEL, 0, -1);
-
-  MSG message;
-  while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-    // The dialog keyboard: Tab and Shift+Tab move the focus, the arrows
-    // within the mode's radio buttons, Enter presses the default button,
-    // Escape the cancel button, Alt and a letter the control it names.
-    if (hwnd_ != nullptr && ::IsDialogMessageW(hwnd_, &message)) continue;
-    ::TranslateMessage(&message);
-    ::DispatchMessageW(&message);
-  }
+  const int exitCode = ShowAndRun(showCommand, value_);
   form_ = nullptr;
-  return exitCode_;
-}
-
-template <class Handler>
-void DivchainWin32::Guarded(Handler&& handler) {
-  try {
-    handler();
-  } catch (...) {
-    exitCode_ = 1;
-    if (hwnd_ != nullptr) {
-      ::DestroyWindow(hwnd_);  // posts the quit message
-    } else {
-      ::PostQuitMessage(exitCode_);
-    }
-  }
-}
-
-std::u16string WindowText(HWND control) {
-  const int length = ::GetWindowTextLengthW(control);
-  if (length <= 0) return {};
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const int got = ::GetWindowTextW(control, text.data(), length + 1);
-  text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-  return FromWide(text);
+  return exitCode;
 }
 
 bool Checked(HWND button) {
@@ -612,15 +480,15 @@ T ValueOf(const T (&values)[N], HWND choice) {
 divchain::DivchainControls DivchainWin32::Controls() const {
   divchain::DivchainControls c;
   c.byCount = Checked(byCount_);
-  c.value = WindowText(value_);
+  c.value = ControlText(value_);
   c.remainder = ValueOf(kRemainderOfItem, remainder_);
   c.startPoint = Checked(startPoint_);
   c.endPoint = Checked(endPoint_);
-  c.tick = WindowText(tick_);
+  c.tick = ControlText(tick_);
   c.label = ValueOf(kLabelOfItem, label_);
   c.csv = Checked(csv_);
-  c.csvFile = WindowText(csvFile_);
-  c.tolerance = WindowText(tolerance_);
+  c.csvFile = ControlText(csvFile_);
+  c.tolerance = ControlText(tolerance_);
   return c;
 }
 
@@ -664,7 +532,7 @@ void DivchainWin32::ShowMode(bool byCount) {
 }
 
 void DivchainWin32::Refresh() {
-  if (form_ == nullptr || settingControls_ || hwnd_ == nullptr) return;
+  if (form_ == nullptr || settingControls_ || Form() == nullptr) return;
   Guarded([&] {
     // The status line now: the summary when the chain is held, else the
     // form's word that it is being found.
@@ -685,39 +553,18 @@ void DivchainWin32::Refresh() {
 }
 
 void DivchainWin32::PlaceAt(std::int32_t left, std::int32_t top) {
-  left_ = left;
-  top_ = top;
-  if (hwnd_ == nullptr) return;
-  ::SetWindowPos(hwnd_, nullptr, left, top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  RememberPosition();
-}
-
-// The edges written to the settings file are those of the window as the user
-// last saw it: closing it from the task bar while minimised keeps the
-// position it had before, not the place where Windows parks minimised
-// windows.
-void DivchainWin32::RememberPosition() {
-  if (hwnd_ == nullptr || ::IsIconic(hwnd_)) return;
-  RECT outer;
-  if (::GetWindowRect(hwnd_, &outer)) {
-    left_ = outer.left;
-    top_ = outer.top;
-  }
+  KeepEdges(left, top);
+  MoveForm(left, top);
 }
 
 void DivchainWin32::Closed() {
   // FormClose has run: the window goes, and with it the message loop.
   worker_.SetWindow(nullptr);
-  if (hwnd_ != nullptr) ::DestroyWindow(hwnd_);
-}
-
-void DivchainWin32::DefaultToOk() {
-  ::SendMessageW(button1_, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-  defaultId_ = IDOK;
+  CloseForm();
 }
 
 void DivchainWin32::OnCommand(int id, int code, HWND control) {
+  if (form_ == nullptr) return;
   const bool numberBox = id == kValueId || id == kTickId || id == kToleranceId;
   if (id == IDOK && code == BN_CLICKED) {
     Guarded([&] { form_->Button1Click(); });
@@ -732,138 +579,38 @@ void DivchainWin32::OnCommand(int id, int code, HWND control) {
              code == BN_SETFOCUS) {
     // No input method while a number is typed (the file name may want one).
     if (numberBox) ::ImmAssociateContextEx(control, nullptr, 0);
-    DefaultToOk();
+    DefaultToOk(button1_);
   } else if (code == EN_KILLFOCUS && numberBox) {
     ::ImmAssociateContextEx(control, nullptr, IACE_DEFAULT);
   }
 }
 
-LRESULT DivchainWin32::OnFormMessage(UINT message, WPARAM wParam,
-                                     LPARAM lParam) {
-  switch (message) {
-    case WM_COMMAND:
-      if (form_ != nullptr) {
-        OnCommand(LOWORD(wParam), HIWORD(wParam),
-                  reinterpret_cast<HWND>(lParam));
-      }
-      return 0;
-    case kChainFound:
-      if (form_ != nullptr) {
-        if (auto chain = worker_.TakeChain()) {
-          Guarded([&] {
-            form_->AdoptChain(std::move(chain));
-            form_->UpdateSummary(false);
-          });
-        }
-      }
-      return 0;
-    case kPreviewDrawn:
-      if (auto image = worker_.TakeImage()) {
-        image_ = std::move(image);
-        ::InvalidateRect(preview_, nullptr, FALSE);
-      }
-      return 0;
-    case WM_CLOSE:  // the close box, Alt+F4, the system menu
-      if (form_ != nullptr) {
-        Guarded([&] { form_->Close(); });
-      } else {
-        ::DestroyWindow(hwnd_);
-      }
-      return 0;
-    case WM_DESTROY:
-      ::PostQuitMessage(exitCode_);
-      return 0;
-    case WM_NCDESTROY:
-      hwnd_ = nullptr;
-      break;
-    case WM_WINDOWPOSCHANGED:
-      RememberPosition();
-      break;  // DefWindowProc sends WM_MOVE and WM_SIZE
-    case WM_ACTIVATE:
-      // Give the focus back to the control that had it, as a dialog does.
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        HWND focus = ::GetFocus();
-        if (focus != nullptr && ::IsChild(hwnd_, focus)) focus_ = focus;
-      } else if (!HIWORD(wParam)) {  // not while minimised
-        ::SetFocus(focus_ != nullptr ? focus_ : value_);
-      }
-      return 0;
-    case WM_NEXTDLGCTL: {
-      // The dialog keyboard moves the focus with this message, which only a
-      // dialog box's own window procedure answers: a label's mnemonic sends
-      // it twice, to the label and then on to the next control in tab order.
-      HWND target = LOWORD(lParam)
-                        ? reinterpret_cast<HWND>(wParam)
-                        : ::GetNextDlgTabItem(hwnd_, ::GetFocus(), wParam != 0);
-      if (target != nullptr) {
-        ::SetFocus(target);
-        // An edit box reached by the keyboard has its text selected, so that
-        // typing replaces it.
-        if (::SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
-          ::SendMessageW(target, EM_SETSEL, 0, -1);
-        }
-      }
-      return 0;
-    }
-    case DM_GETDEFID:
-      return MAKELRESULT(defaultId_, DC_HASDEFID);
-    case DM_SETDEFID:
-      defaultId_ = static_cast<int>(wParam);
-      return TRUE;
-    case WM_CTLCOLORSTATIC: {
-      // Labels, check boxes and radio buttons: window-text colour on the
-      // green of their panel.
-      HDC dc = reinterpret_cast<HDC>(wParam);
-      ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
-      ::SetBkColor(dc, kMoneyGreen);
-      return reinterpret_cast<LRESULT>(green_.get());
-    }
-    case WM_CTLCOLORBTN:  // the corners around the buttons
-      return reinterpret_cast<LRESULT>(green_.get());
-    default:
-      break;
-  }
-  return ::DefWindowProcW(hwnd_, message, wParam, lParam);
+bool DivchainWin32::OnClose() {
+  if (form_ == nullptr) return false;
+  Guarded([&] { form_->Close(); });
+  return true;
 }
 
-LRESULT CALLBACK DivchainWin32::FormProc(HWND hwnd, UINT message, WPARAM wParam,
-                                         LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    auto* self = static_cast<DivchainWin32*>(create->lpCreateParams);
-    self->hwnd_ = hwnd;
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<DivchainWin32*>(
-      ::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (self == nullptr) return ::DefWindowProcW(hwnd, message, wParam, lParam);
-  const LRESULT result = self->OnFormMessage(message, wParam, lParam);
-  if (message == WM_NCDESTROY) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-  return result;
-}
-
-// A panel: a green area with the raised one-pixel bevel of a toolkit panel.
-// What its controls report (clicks, changes, focus, colours) goes to the
-// form.
-LRESULT CALLBACK DivchainWin32::PanelProc(HWND hwnd, UINT message,
-                                          WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = ::BeginPaint(hwnd, &paint);
-      RECT area;
-      ::GetClientRect(hwnd, &area);
-      ::DrawEdge(dc, &area, BDR_RAISEDINNER, BF_RECT);
-      ::EndPaint(hwnd, &paint);
-      return 0;
+bool DivchainWin32::OnMessage(UINT message, WPARAM, LPARAM, LRESULT& result) {
+  result = 0;
+  if (message == kChainFound) {
+    auto chain = worker_.TakeChain();
+    if (form_ != nullptr && chain != nullptr) {
+      Guarded([&] {
+        form_->AdoptChain(std::move(chain));
+        form_->UpdateSummary(false);
+      });
     }
-    case WM_COMMAND:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-      return ::SendMessageW(::GetParent(hwnd), message, wParam, lParam);
-    default:
-      return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    return true;
   }
+  if (message == kPreviewDrawn) {
+    if (auto image = worker_.TakeImage()) {
+      image_ = std::move(image);
+      ::InvalidateRect(preview_, nullptr, FALSE);
+    }
+    return true;
+  }
+  return false;
 }
 
 // The preview: the last picture the worker drew, copied to the screen as it
@@ -872,9 +619,8 @@ LRESULT CALLBACK DivchainWin32::PanelProc(HWND hwnd, UINT message,
 LRESULT CALLBACK DivchainWin32::PreviewProc(HWND hwnd, UINT message,
                                             WPARAM wParam, LPARAM lParam) {
   if (message == WM_PAINT) {
-    HWND form = ::GetAncestor(hwnd, GA_ROOT);
     auto* self = reinterpret_cast<DivchainWin32*>(
-        ::GetWindowLongPtrW(form, GWLP_USERDATA));
+        ::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (self != nullptr) {
       self->PaintPreview(hwnd);
       return 0;
