@@ -1,49 +1,523 @@
-// divchain's form (first outline).
+// divchain's form: the settings file, the controls checked into options, the
+// summary of the division they describe, and OK's output.
 #include "app/DivchainForm.h"
 
-namespace divchain {
+#include <algorithm>
+#include <array>
+#include <string_view>
 
-std::shared_ptr<const FoundChain> FindChainOf(const TJGdata&, double) {
-  return nullptr;
+#include "app/DivchainOutput.h"
+#include "app/DivchainTexts.h"
+#include "chain/DivisionLimits.h"
+#include "jwwgaibu/HostCodes.h"
+#include "myfunc/MyFunc.h"
+#include "platform/FileSystem.h"
+#include "platform/Keyboard.h"
+#include "platform/Process.h"
+#include "platform/TextCodec.h"
+
+namespace divchain {
+namespace {
+
+namespace texts = divchain_texts;
+
+/// The settings file and the point list's default file, beside the program.
+constexpr std::u16string_view kDatName = u"divchain.dat";
+constexpr std::u16string_view kDefaultCsvName = u"divchain.csv";
+
+// The dialog's first place when the settings file gives none.
+constexpr std::int32_t kDefaultLeft = 50;
+constexpr std::int32_t kDefaultTop = 50;
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+/// Keywords of the settings file, the command line's own.
+constexpr std::array<std::pair<std::u16string_view, chain::Remainder>, 4>
+    kRemainderWords = {{{u"end", chain::Remainder::kEnd},
+                        {u"start", chain::Remainder::kStart},
+                        {u"centre", chain::Remainder::kCentre},
+                        {u"fit", chain::Remainder::kFit}}};
+constexpr std::array<std::pair<std::u16string_view, LabelKind>, 3> kLabelWords =
+    {{{u"none", LabelKind::kNone},
+      {u"number", LabelKind::kNumber},
+      {u"station", LabelKind::kStation}}};
+/// The mode line: distance or count.
+constexpr std::u16string_view kModeDistance = u"distance";
+constexpr std::u16string_view kModeCount = u"count";
+
+template <class T, std::size_t N>
+std::u16string_view WordOf(
+    const std::array<std::pair<std::u16string_view, T>, N>& words, T value) {
+  for (const auto& [word, v] : words) {
+    if (v == value) return word;
+  }
+  return words[0].first;
 }
-ControlsCheck CheckControls(const DivchainControls&, const std::u16string&) {
-  return {};
+
+template <class T, std::size_t N>
+T ValueOf(const std::array<std::pair<std::u16string_view, T>, N>& words,
+          std::u16string_view word, T fallback) {
+  for (const auto& [w, v] : words) {
+    if (w == word) return v;
+  }
+  return fallback;
 }
-DivchainSummary Summarize(const DivchainControls&,
-                          std::shared_ptr<const FoundChain>,
-                          const std::u16string&) {
-  return {};
+
+std::u16string_view FlagText(bool flag) { return flag ? u"1" : u"0"; }
+
+/// The text without blanks (ASCII or ideographic) and control characters at
+/// either end.
+std::u16string_view Trimmed(std::u16string_view s) {
+  auto blank = [](char16_t c) { return c <= u' ' || c == u'\u3000'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
 }
-std::vector<chain::PathStation> PreviewPoints(const DivchainSummary&,
-                                              std::size_t) {
-  return {};
+
+/// A name beginning with a path delimiter or a drive ("C:\", "C:/") names
+/// its folder itself; any other lies beside the program.
+bool IsAbsolutePath(std::u16string_view name) {
+  auto delimiter = [](char16_t c) { return c == u'/' || c == u'\\'; };
+  if (!name.empty() && delimiter(name[0])) return true;
+  return name.size() > 2 && name[1] == u':' && delimiter(name[2]);
+}
+
+std::u16string MaxPointsText() {
+  return IntStr(static_cast<std::int32_t>(chain::kMaxDivisionPoints));
+}
+
+std::u16string Mm(double v) {
+  std::u16string t = RealStrN(3, v);
+  t += texts::kMm;
+  return t;
+}
+
+/// The settings file's lines: cut at CR LF, a lone CR or a lone LF.
+std::vector<std::u16string> DatLines(std::u16string_view text) {
+  std::vector<std::u16string> lines;
+  std::u16string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c != u'\r' && c != u'\n') {
+      line.push_back(c);
+      continue;
+    }
+    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    lines.push_back(std::move(line));
+    line.clear();
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+}  // namespace
+
+std::shared_ptr<const FoundChain> FindChainOf(const TJGdata& picked,
+                                              double tolerance) {
+  auto found = std::make_shared<FoundChain>();
+  found->tolerance = tolerance;
+  found->data = std::make_unique<TJGdata>();
+  TJGdata& work = *found->data;
+  // Only what the search reads: the search cuts circles and closed arcs into
+  // the copy's arc table, never into the host's file as read.
+  work.EntLine = picked.EntLine;
+  work.EntLineN = picked.EntLineN;
+  work.EntCirc = picked.EntCirc;
+  work.EntCircN = picked.EntCircN;
+  work.EntArc = picked.EntArc;
+  work.EntArcN = picked.EntArcN;
+  work.IPoints = picked.IPoints;
+  found->indicatedPoint1 = chain::IndicatedPoint1(work);
+  found->search = chain::FindChain(work, tolerance);
+  return found;
+}
+
+ControlsCheck CheckControls(const DivchainControls& controls,
+                            const std::u16string& appPath) {
+  ControlsCheck check;
+  DivchainOptions o;
+  const std::u16string value = StripSpaces(controls.value);
+  if (controls.byCount) {
+    const std::optional<std::int32_t> n = ParsePartCount(value);
+    if (!n) {
+      check.refusal = std::u16string(texts::kBadCountHead) + MaxPointsText() +
+                      std::u16string(texts::kBadCountTail);
+      return check;
+    }
+    o.division.mode = chain::DivisionMode::kCount;
+    o.division.count = *n;
+  } else {
+    const std::optional<double> d = ParsePositiveReal(value);
+    if (!d) {
+      check.refusal = texts::kBadDistance;
+      return check;
+    }
+    o.division.mode = chain::DivisionMode::kDistance;
+    o.division.distance = *d;
+  }
+  o.division.remainder = controls.remainder;
+  o.division.startPoint = controls.startPoint;
+  o.division.endPoint = controls.endPoint;
+
+  const std::u16string tick = StripSpaces(controls.tick);
+  if (!tick.empty()) {
+    const std::optional<double> t = ParsePositiveReal(tick);
+    if (!t) {
+      check.refusal = texts::kBadTick;
+      return check;
+    }
+    o.tick = *t;
+  }
+  o.label = controls.label;
+
+  const std::optional<double> tolerance =
+      ParsePositiveReal(StripSpaces(controls.tolerance));
+  if (!tolerance) {
+    check.refusal = texts::kBadTolerance;
+    return check;
+  }
+  o.tolerance = *tolerance;
+
+  if (controls.csv) {
+    const std::u16string_view name = Trimmed(controls.csvFile);
+    if (name.empty()) {
+      check.refusal = texts::kNoCsvFile;
+      return check;
+    }
+    o.csvFile = IsAbsolutePath(name) ? std::u16string(name)
+                                     : appPath + std::u16string(name);
+  }
+  check.options = std::move(o);
+  return check;
+}
+
+DivchainSummary Summarize(const DivchainControls& controls,
+                          std::shared_ptr<const FoundChain> found,
+                          const std::u16string& appPath) {
+  DivchainSummary s;
+  s.chain = std::move(found);
+  ControlsCheck check = CheckControls(controls, appPath);
+  if (!check.options) {
+    s.status = SummaryStatus::kBadOption;
+    s.text = std::move(check.refusal);
+    return s;
+  }
+  s.options = std::move(*check.options);
+  if (!s.chain) {
+    s.status = SummaryStatus::kPending;
+    s.text = texts::kSearching;
+    return s;
+  }
+  const chain::ChainSearchResult& search = s.chain->search;
+  if (search.status != chain::ChainStatus::kFound) {
+    s.status = SummaryStatus::kNoChain;
+    s.text = search.status == chain::ChainStatus::kNoEnds ? texts::kNoEnds
+                                                          : texts::kNoStart;
+    return s;
+  }
+  s.length = search.path.Length();
+  s.plan.emplace(s.length, search.closed, s.options.division);
+  if (s.plan->Status() != chain::PlanStatus::kOk) {
+    // The request is valid and L finite: too many points is all that is left.
+    s.status = SummaryStatus::kTooManyPoints;
+    s.text = std::u16string(texts::kTooManyHead) + MaxPointsText() +
+             std::u16string(texts::kTooManyTail);
+    return s;
+  }
+  s.status = SummaryStatus::kReady;
+  s.points = s.plan->Size();
+  s.spacing = s.plan->Spacing();
+  s.leftover = s.plan->Leftover();
+  s.text = std::u16string(texts::kLength) + Mm(s.length);
+  s.text += texts::kGap;
+  s.text += IntStr(static_cast<std::int32_t>(s.points));
+  s.text += texts::kPoints;
+  s.text += texts::kGap;
+  s.text += texts::kSpacing;
+  s.text += Mm(s.spacing);
+  const bool byDistance =
+      s.options.division.mode == chain::DivisionMode::kDistance &&
+      s.options.division.remainder != chain::Remainder::kFit;
+  if (byDistance) {
+    s.text += texts::kGap;
+    s.text += texts::kLeftover;
+    s.text += Mm(s.leftover);
+  }
+  if (search.stoppedShort) {
+    s.text += texts::kGap;
+    s.text += texts::kStoppedShort;
+  }
+  return s;
+}
+
+std::vector<chain::PathStation> PreviewPoints(const DivchainSummary& summary,
+                                              std::size_t maxPoints) {
+  std::vector<chain::PathStation> points;
+  if (summary.status != SummaryStatus::kReady || !summary.plan ||
+      !summary.chain || maxPoints == 0) {
+    return points;
+  }
+  const chain::DivisionPlan& plan = *summary.plan;
+  const chain::ChainPath& path = summary.chain->search.path;
+  const std::int64_t n = plan.Size();
+  chain::StationCursor cursor;
+  if (n <= static_cast<std::int64_t>(maxPoints)) {
+    points.reserve(static_cast<std::size_t>(n));
+    for (std::int64_t i = 0; i < n; ++i) {
+      points.push_back(path.StationAt(plan.Station(i), cursor));
+    }
+    return points;
+  }
+  // Evenly spread, the first and the last included (maxPoints >= 2 here,
+  // n > maxPoints >= 1).
+  const auto m = static_cast<std::int64_t>(maxPoints);
+  points.reserve(maxPoints);
+  for (std::int64_t k = 0; k < m; ++k) {
+    const std::int64_t i = m == 1 ? 0 : k * (n - 1) / (m - 1);
+    points.push_back(path.StationAt(plan.Station(i), cursor));
+  }
+  return points;
 }
 
 }  // namespace divchain
 
+using divchain::DivchainControls;
+using divchain::DivchainSummary;
+using divchain::OkOutcome;
+using divchain::SummaryStatus;
+namespace texts = divchain_texts;
+
 TDivchainForm::TDivchainForm(TDivchainWindow& window,
                              std::u16string exeFullName)
     : window_(window), exeFullName_(std::move(exeFullName)) {}
+
 TDivchainForm::~TDivchainForm() = default;
-void TDivchainForm::FormShow() {}
-void TDivchainForm::Button1Click() {}
+
+void TDivchainForm::OpenDatFile() {
+  DivchainControls c;
+  c.csvFile = AppPath + std::u16string(divchain::kDefaultCsvName);
+  window_.SetLeft(divchain::kDefaultLeft);
+  window_.SetTop(divchain::kDefaultTop);
+  std::string bytes;
+  if (platform::IsExistingFile(DatFile) &&
+      platform::ReadWholeFile(DatFile, bytes)) {
+    platform::TextEncoding encoding{};
+    const std::vector<std::u16string> lines =
+        divchain::DatLines(platform::DecodeText(bytes, encoding));
+    // One value a line, in the order SaveDatFile writes them; a line missing
+    // keeps its default.
+    auto line = [&](std::size_t k) -> const std::u16string* {
+      return k < lines.size() ? &lines[k] : nullptr;
+    };
+    if (line(0)) window_.SetLeft(ValInt(*line(0)));
+    if (line(1)) window_.SetTop(ValInt(*line(1)));
+    if (line(2)) c.byCount = *line(2) == divchain::kModeCount;
+    if (line(3)) c.value = *line(3);
+    if (line(4)) {
+      c.remainder =
+          divchain::ValueOf(divchain::kRemainderWords, *line(4), c.remainder);
+    }
+    if (line(5)) c.startPoint = *line(5) == u"1";
+    if (line(6)) c.endPoint = *line(6) == u"1";
+    if (line(7)) c.tick = *line(7);
+    if (line(8))
+      c.label = divchain::ValueOf(divchain::kLabelWords, *line(8), c.label);
+    if (line(9)) c.csv = *line(9) == u"1";
+    if (line(10) && !line(10)->empty()) c.csvFile = *line(10);
+    if (line(11)) c.tolerance = *line(11);
+  }
+  window_.SetControls(c);
+}
+
+void TDivchainForm::SaveDatFile() {
+  const DivchainControls c = window_.Controls();
+  std::u16string text;
+  for (const std::u16string& line : {
+           IntStr(window_.Left()),
+           IntStr(window_.Top()),
+           std::u16string(c.byCount ? divchain::kModeCount
+                                    : divchain::kModeDistance),
+           c.value,
+           std::u16string(
+               divchain::WordOf(divchain::kRemainderWords, c.remainder)),
+           std::u16string(divchain::FlagText(c.startPoint)),
+           std::u16string(divchain::FlagText(c.endPoint)),
+           c.tick,
+           std::u16string(divchain::WordOf(divchain::kLabelWords, c.label)),
+           std::u16string(divchain::FlagText(c.csv)),
+           c.csvFile,
+           c.tolerance,
+       }) {
+    // A line break typed into a control would shift every later line.
+    for (const char16_t ch : line) {
+      if (ch != u'\r' && ch != u'\n') text.push_back(ch);
+    }
+    text += u"\r\n";
+  }
+  std::string bytes(divchain::kUtf8Mark);
+  bytes += platform::EncodeUtf8(text);
+  if (!platform::WriteWholeFile(DatFile, bytes)) {
+    // Without a settings file the next start takes the defaults, which is
+    // better than a half-written one.
+    if (platform::IsExistingFile(DatFile)) platform::DeleteFileAt(DatFile);
+  }
+}
+
+void TDivchainForm::FormShow() {
+  const std::size_t delimiter = exeFullName_.rfind(platform::PathDelimiter());
+  AppPath = delimiter == std::u16string::npos
+                ? std::u16string()
+                : exeFullName_.substr(0, delimiter + 1);
+  DatFile = AppPath + std::u16string(divchain::kDatName);
+  OpenDatFile();
+  window_.SetStatusText(u"");
+  outcome_ = OkOutcome::kNone;
+  report_.clear();
+  held_.reset();
+  JG = std::make_shared<TJGdata>();
+  // A missing or unreadable file leaves the tables empty; the summary and OK
+  // then report that no end point was found.
+  JG->OpenTempFile(AppPath + std::u16string(jwwgaibu::kTempFileName));
+  JG->S_Init();
+}
+
+std::shared_ptr<const divchain::FoundChain> TDivchainForm::HeldChain(
+    double tolerance) const {
+  if (held_ && held_->tolerance == tolerance) return held_;
+  return nullptr;
+}
+
+void TDivchainForm::AdoptChain(
+    std::shared_ptr<const divchain::FoundChain> found) {
+  if (found) held_ = std::move(found);
+}
+
+DivchainSummary TDivchainForm::Summary(bool findChain) {
+  const DivchainControls controls = window_.Controls();
+  const std::optional<double> tolerance =
+      divchain::ParsePositiveReal(StripSpaces(controls.tolerance));
+  std::shared_ptr<const divchain::FoundChain> found;
+  if (tolerance) {
+    found = HeldChain(*tolerance);
+    if (!found && findChain && JG) {
+      found = divchain::FindChainOf(*JG, *tolerance);
+      held_ = found;
+    }
+  }
+  return divchain::Summarize(controls, std::move(found), AppPath);
+}
+
+DivchainSummary TDivchainForm::UpdateSummary(bool findChain) {
+  DivchainSummary s = Summary(findChain);
+  window_.SetStatusText(s.text);
+  return s;
+}
+
+namespace {
+
+/// The report of an OK: "連続線 12/14本　全長 228.540mm　23点" and, when the
+/// chain stopped short, "　連続線が途切れました (x, y) 隙間 g mm".
+std::u16string ReportLine(const DivchainSummary& s) {
+  const chain::ChainSearchResult& search = s.chain->search;
+  std::u16string line(texts::kChain);
+  line += IntStr(search.walkedSegments);
+  line += u'/';
+  line += IntStr(search.pickedSegments);
+  line += texts::kSegments;
+  line += texts::kGap;
+  line += texts::kLength;
+  line += RealStrN(3, s.length);
+  line += texts::kMm;
+  line += texts::kGap;
+  line += IntStr(static_cast<std::int32_t>(s.points));
+  line += texts::kPoints;
+  if (search.stoppedShort) {
+    line += texts::kGap;
+    line += texts::kStoppedShort;
+    line += u" (" + RealStr(search.stopPoint.x) + u", " +
+            RealStr(search.stopPoint.y) + u") ";
+    line += texts::kStopGap;
+    line += RealStr(search.gap);
+    line += texts::kMm;
+  }
+  return line;
+}
+
+}  // namespace
+
+void TDivchainForm::Button1Click() {
+  if (!JG || closed_) return;
+  outcome_ = OkOutcome::kNone;
+  const DivchainSummary s = Summary(true);
+  if (s.status != SummaryStatus::kReady) {
+    // A refusal: the status line says why and the dialog stays open.
+    if (s.status == SummaryStatus::kNoChain) outcome_ = OkOutcome::kNoChain;
+    if (s.status == SummaryStatus::kTooManyPoints) {
+      outcome_ = OkOutcome::kTooManyPoints;
+    }
+    window_.SetStatusText(s.text);
+    return;
+  }
+  report_ = ReportLine(s);
+
+  const std::u16string tempFile =
+      AppPath + std::u16string(jwwgaibu::kTempFileName);
+  const std::u16string& csvFile = s.options.csvFile;
+  // The buffer starts empty and from the host's first attributes, also after
+  // an OK that failed to write.
+  JG->StopJwwGaibu();
+  JG->S_Init();
+  window_.SetStatusText(std::u16string(texts::kDividing));
+  divchain::DivchainOutputResult out;
+  {
+    // Ctrl-C in a terminal stands for Escape while the output runs.
+    platform::EscapeWatch escapeWatch;
+    out =
+        divchain::WriteDivchain(*JG, s.chain->search.path, *s.plan, s.options);
+  }
+  if (out.stopped) {
+    // An abandoned output hands the host nothing: the file says "hq" only,
+    // and no point list is written.
+    JG->StopJwwGaibu();
+    JG->SaveTempFile(tempFile);
+    outcome_ = OkOutcome::kStopped;
+    window_.SetStatusText(std::u16string(texts::kStopped));
+    Close();
+    return;
+  }
+  auto undo = [&](OkOutcome outcome, std::u16string_view status) {
+    JG->StopJwwGaibu();
+    JG->S_Init();
+    outcome_ = outcome;
+    window_.SetStatusText(std::u16string(status));
+  };
+  // The point list first: when it cannot be written the host's file stays as
+  // it is; when the host's file then cannot be written the list goes again.
+  if (!csvFile.empty() && !platform::WriteWholeFile(csvFile, out.csv)) {
+    if (platform::IsExistingFile(csvFile)) platform::DeleteFileAt(csvFile);
+    undo(OkOutcome::kCsvFailed, texts::kCsvFailed);
+    return;
+  }
+  if (!JG->SaveTempFile(tempFile)) {
+    if (!csvFile.empty()) platform::DeleteFileAt(csvFile);
+    undo(OkOutcome::kSaveFailed, texts::kSaveFailed);
+    return;
+  }
+  outcome_ = OkOutcome::kWritten;
+  Close();
+}
+
 void TDivchainForm::Button2Click() { Close(); }
-void TDivchainForm::FormClose() {}
+
+void TDivchainForm::FormClose() {
+  SaveDatFile();
+  JG.reset();
+  held_.reset();
+}
+
 void TDivchainForm::Close() {
   if (closed_) return;
   closed_ = true;
   FormClose();
   window_.Closed();
 }
-std::shared_ptr<const divchain::FoundChain> TDivchainForm::HeldChain(
-    double) const {
-  return held_;
-}
-void TDivchainForm::AdoptChain(
-    std::shared_ptr<const divchain::FoundChain> found) {
-  held_ = std::move(found);
-}
-divchain::DivchainSummary TDivchainForm::Summary(bool) { return {}; }
-divchain::DivchainSummary TDivchainForm::UpdateSummary(bool) { return {}; }
-void TDivchainForm::OpenDatFile() {}
-void TDivchainForm::SaveDatFile() {}

@@ -80,36 +80,12 @@ std::optional<std::string> Ascii(std::u16string_view s) {
   return bytes;
 }
 
-/// A positive finite number written in full (no blanks, no sign but "-").
-std::optional<double> PositiveReal(std::u16string_view s) {
-  const std::optional<std::string> a = Ascii(s);
-  if (!a || a->empty()) return std::nullopt;
-  double v = 0;
-  const char* end = a->data() + a->size();
-  const auto [ptr, ec] = std::from_chars(a->data(), end, v);
-  if (ec != std::errc() || ptr != end) return std::nullopt;
-  if (!(v > 0) || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
-/// A whole number of parts, 1 to kMaxDivisionPoints.
-std::optional<std::int32_t> PartCount(std::u16string_view s) {
-  const std::optional<std::string> a = Ascii(s);
-  if (!a || a->empty()) return std::nullopt;
-  std::int64_t v = 0;
-  const char* end = a->data() + a->size();
-  const auto [ptr, ec] = std::from_chars(a->data(), end, v);
-  if (ec != std::errc() || ptr != end) return std::nullopt;
-  if (v < 1 || v > chain::kMaxDivisionPoints) return std::nullopt;
-  return static_cast<std::int32_t>(v);
-}
-
 /// Applies one option's value; an error line, or empty.
 std::u16string Apply(const OptionSpec& spec, std::u16string_view value,
                      DivchainOptions& o) {
   const std::u16string name = OptionName(spec.name);
   auto positive = [&](double& target) -> std::u16string {
-    const std::optional<double> v = PositiveReal(value);
+    const std::optional<double> v = ParsePositiveReal(value);
     if (!v) {
       return u"option " + name + u" needs a positive number, not " +
              Quoted(value);
@@ -123,7 +99,7 @@ std::u16string Apply(const OptionSpec& spec, std::u16string_view value,
       return positive(o.division.distance);
     case OptionId::kCount: {
       o.division.mode = chain::DivisionMode::kCount;
-      const std::optional<std::int32_t> n = PartCount(value);
+      const std::optional<std::int32_t> n = ParsePartCount(value);
       if (!n) {
         return u"option " + name + u" needs a whole number from 1 to " +
                IntStr(static_cast<std::int32_t>(chain::kMaxDivisionPoints)) +
@@ -180,6 +156,28 @@ ParseResult UsageError(std::u16string error) {
 }
 
 }  // namespace
+
+std::optional<double> ParsePositiveReal(std::u16string_view s) {
+  const std::optional<std::string> a = Ascii(s);
+  if (!a || a->empty()) return std::nullopt;
+  double v = 0;
+  const char* end = a->data() + a->size();
+  const auto [ptr, ec] = std::from_chars(a->data(), end, v);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  if (!(v > 0) || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<std::int32_t> ParsePartCount(std::u16string_view s) {
+  const std::optional<std::string> a = Ascii(s);
+  if (!a || a->empty()) return std::nullopt;
+  std::int64_t v = 0;
+  const char* end = a->data() + a->size();
+  const auto [ptr, ec] = std::from_chars(a->data(), end, v);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  if (v < 1 || v > chain::kMaxDivisionPoints) return std::nullopt;
+  return static_cast<std::int32_t>(v);
+}
 
 ParseResult ParseDivchainArgs(const std::vector<std::u16string>& args) {
   ParseResult result;

@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chain/DivisionPlan.h"
@@ -48,6 +50,11 @@ struct ParseResult {
   DivchainOptions options;  ///< complete only for kRun
   std::u16string error;     ///< for kUsageError: one line naming the option
 };
+
+/// A positive finite number written in full (ASCII, no blanks), or nothing.
+std::optional<double> ParsePositiveReal(std::u16string_view s);
+/// A whole number of parts from 1 to kMaxDivisionPoints, or nothing.
+std::optional<std::int32_t> ParsePartCount(std::u16string_view s);
 
 /// Parses the arguments after the program's name. --help and --version take
 /// effect where they stand; an error before them wins.

@@ -215,9 +215,11 @@ void ChainPath::Append(SegmentKind kind, std::int32_t part, double length) {
   total_ = t;
 }
 
-void ChainPath::AddLine(PathPoint to) {
-  const double length = PointDist(end_.x, end_.y, to.x, to.y);
-  lines_.push_back(LinePart{end_, to});
+void ChainPath::AddLine(PathPoint to) { AddLine(end_, to); }
+
+void ChainPath::AddLine(PathPoint from, PathPoint to) {
+  const double length = PointDist(from.x, from.y, to.x, to.y);
+  lines_.push_back(LinePart{from, to});
   Append(SegmentKind::kLine, static_cast<std::int32_t>(lines_.size() - 1),
          length);
   end_ = to;

@@ -45,6 +45,10 @@ class ChainPath {
   /// the previous segment's far end as walked, so the gap of a join within
   /// the tolerance is never counted.
   void AddLine(PathPoint to);
+  /// Appends the line from `from` to `to`: the walk joined the chain's end to
+  /// `from` within the tolerance and goes on from from's own coordinates.
+  /// The gap between the chain's end and `from` is not counted.
+  void AddLine(PathPoint from, PathPoint to);
   /// Appends an arc: counter-clockwise in parameter from sa to ea, or,
   /// reversed (entered at its end), from ea back to sa. The chain's end moves
   /// to the arc's far end.

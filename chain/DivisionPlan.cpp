@@ -91,6 +91,7 @@ DivisionPlan::DivisionPlan(double length, bool closed,
         estimate = static_cast<double>(parts_ - 1);
         break;
     }
+    if (!equalParts_) leftover_ = leftover;
     maxCount = static_cast<std::int64_t>(kRefuseAbove);
     if (equalParts_) maxCount = parts_ - 1;
   }

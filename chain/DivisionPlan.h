@@ -49,6 +49,10 @@ class DivisionPlan {
   PlanStatus Status() const { return status_; }
   /// The spacing to report: D, or L / n for fit and count.
   double Spacing() const { return spacing_; }
+  /// By distance with the leftover at the end, at the start or centred:
+  /// L - floor(L / D) D (0 for a whole number of distances); for fit and
+  /// count, 0.
+  double Leftover() const { return leftover_; }
   /// Points in the plan (0 unless the status is kOk).
   std::int64_t Size() const;
   /// Station of point i (0 <= i < Size()), ascending in i.
@@ -68,6 +72,7 @@ class DivisionPlan {
   PlanStatus status_ = PlanStatus::kOk;
   double length_ = 0.0;
   double spacing_ = 0.0;
+  double leftover_ = 0.0;
   bool withStart_ = false;
   bool withEnd_ = false;
   bool equalParts_ = false;

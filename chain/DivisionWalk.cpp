@@ -73,7 +73,7 @@ DivisionWalkResult DivisionWalk(TJGdata& JG, std::vector<TPntField>& pnt,
       std::min<std::int32_t>(pn, static_cast<std::int32_t>(pnt.size()));
   if (ip < 0 || ip >= n || !(d > 0.0)) return result;
 
-  EndpointIndex index(pnt, n);
+  EndpointIndex index(pnt, n, kPointMatch);
   EscapeTest pointTest;
   EscapeTest segmentTest;
   double run = 0.0;  // path since the last point (or the start)

@@ -11,25 +11,41 @@
 namespace chain {
 namespace {
 
-/// Cells per millimetre of the grid: 2^20, so a cell is about 0.95e-6 mm,
-/// larger than the matching tolerance, and scaling a coordinate by it is
-/// exact (a power of two).
-constexpr double kCellsPerMm = 1048576.0;
+/// Cells per millimetre of the grid at most: 2^20, so a cell is about
+/// 0.95e-6 mm, the grid of divpoint's tolerance. Larger tolerances take
+/// coarser grids (CellsPerMm).
+constexpr double kMaxCellsPerMm = 1048576.0;
 
 /// Half width, in cells, of the window about a coordinate within which its
-/// matches lie: the tolerance is 1e-8 x 2^20 = 0.0105 cells; the window is
-/// wider so that rounding q +- window (at most 2^-7 cells where distinct
-/// values can still match, below 2^26 mm) never narrows it below that.
+/// matches lie. It holds the tolerance in cells and the rounding of
+/// q +- window: where distinct values can still match (neighbouring doubles
+/// at most a tolerance apart), that rounding is at most a tolerance in cells
+/// too, so twice the tolerance in cells must fit the window.
 constexpr double kCellWindow = 0.05;
-static_assert(kPointMatch * kCellsPerMm + 1.0 / 128 <= kCellWindow,
+static_assert(2 * kPointMatch * kMaxCellsPerMm <= kCellWindow,
               "the cell window must hold every match of a coordinate");
 static_assert(2 * kCellWindow < 1.0,
               "a coordinate's matches must lie in at most two cells an axis");
 
-/// From this magnitude on, in cells (2^62, about 4.4e12 mm), a coordinate is
-/// keyed by its own value: neighbouring doubles there lie 1e-3 mm apart or
-/// more, so only an equal value matches, and the cell number would no longer
-/// fit a 64-bit integer with its neighbours.
+/// The coarsest grid, as a power of two: 2^-1000 cells per mm (a tolerance
+/// of about 1e299 mm). Beyond it every coordinate shares a cell or two.
+constexpr int kMinCellExponent = -1000;
+
+/// The grid of a tolerance: the largest power of two p (at most
+/// kMaxCellsPerMm) with 2 x tolerance x p <= kCellWindow.
+double CellsPerMm(double tolerance) {
+  const double bound = kCellWindow / (2 * tolerance);
+  if (!(bound < kMaxCellsPerMm)) return kMaxCellsPerMm;
+  int exponent = 0;
+  std::frexp(bound, &exponent);  // bound = m 2^exponent, 0.5 <= m < 1
+  return std::ldexp(1.0, std::max(exponent - 1, kMinCellExponent));
+}
+
+/// From this magnitude on, in cells (2^62; 4.4e12 mm on the finest grid), a
+/// coordinate is keyed by its own value: neighbouring doubles there lie 2^10
+/// cells apart or more, far beyond any tolerance, so only an equal value
+/// matches, and the cell number would no longer fit a 64-bit integer with
+/// its neighbours.
 constexpr double kExactFrom = 4611686018427387904.0;
 
 /// Bits of a cell hash: with the 31 bits of an entry index they make one
@@ -88,16 +104,16 @@ void SortKeys(std::vector<std::uint64_t>& keys) {
 
 }  // namespace
 
-EndpointIndex::AxisKey EndpointIndex::KeyOf(double v) {
-  const double q = v * kCellsPerMm;
+EndpointIndex::AxisKey EndpointIndex::KeyOf(double v) const {
+  const double q = v * cellsPerMm_;
   if (!(std::fabs(q) < kExactFrom)) {
     return AxisKey{std::bit_cast<std::int64_t>(v), true};
   }
   return AxisKey{static_cast<std::int64_t>(std::floor(q)), false};
 }
 
-std::int32_t EndpointIndex::CandidateKeys(double v, AxisKey (&keys)[2]) {
-  const double q = v * kCellsPerMm;
+std::int32_t EndpointIndex::CandidateKeys(double v, AxisKey (&keys)[2]) const {
+  const double q = v * cellsPerMm_;
   if (!(std::fabs(q) < kExactFrom)) {
     keys[0] = AxisKey{std::bit_cast<std::int64_t>(v), true};
     return 1;
@@ -127,8 +143,12 @@ std::size_t EndpointIndex::Slot(std::uint64_t hash) const {
   return s;
 }
 
-EndpointIndex::EndpointIndex(const std::vector<TPntField>& pnt, std::int32_t pn)
-    : pnt_(pnt) {
+EndpointIndex::EndpointIndex(const std::vector<TPntField>& pnt, std::int32_t pn,
+                             double tolerance)
+    : pnt_(pnt),
+      tolerance_(tolerance > 0 && std::isfinite(tolerance) ? tolerance
+                                                           : kPointMatch),
+      cellsPerMm_(CellsPerMm(tolerance_)) {
   const std::int32_t n =
       std::clamp<std::int32_t>(pn, 0, static_cast<std::int32_t>(pnt.size()));
 
@@ -201,7 +221,7 @@ std::int32_t EndpointIndex::FindInCell(const Cell& c, double x, double y,
     for (const std::int32_t i : {c.first, c.second}) {
       if (i < 0 || (best >= 0 && i >= best)) break;  // ascending
       const TPntField& e = pnt_[static_cast<std::size_t>(i)];
-      if (e.fl && MatchesPoint(e, x, y)) return i;
+      if (e.fl && MatchesPoint(e, x, y, tolerance_)) return i;
     }
     return best;
   }
@@ -213,7 +233,7 @@ std::int32_t EndpointIndex::FindInCell(const Cell& c, double x, double y,
     const TPntField& e = pnt_[static_cast<std::size_t>(i)];
     if (!e.fl) {
       skip_[pos] = pos + 1;  // used for good
-    } else if (MatchesPoint(e, x, y)) {
+    } else if (MatchesPoint(e, x, y, tolerance_)) {
       return i;
     }
     pos = NextCandidate(pos + 1);

@@ -10,17 +10,22 @@
 namespace chain {
 
 /// Finds, for a point of the chain, the first free entry of the endpoint
-/// table that matches it: the same answer as a scan of the table from index
-/// 0, without the scan. Entries are put in a hashed grid of cells larger than
-/// the matching tolerance; a query looks only at the one to four cells that a
-/// match can lie in, and passes over used entries once (they stay passed
-/// over, as an end never becomes free again).
+/// table that matches it within the tolerance: the same answer as a scan of
+/// the table from index 0, without the scan. Entries are put in a hashed grid
+/// of cells larger than the tolerance (the cell size follows it); a query
+/// looks only at the one to four cells that a match can lie in, and passes
+/// over used entries once (they stay passed over, as an end never becomes
+/// free again).
 ///
 /// The index reads the entries' coordinates and fl flags from pnt while it is
 /// used; pnt must not change size or move in the meantime.
 class EndpointIndex {
  public:
-  EndpointIndex(const std::vector<TPntField>& pnt, std::int32_t pn);
+  /// tolerance: two ends match when both coordinates differ by at most this
+  /// many mm (divpoint passes kPointMatch). One that is not a positive finite
+  /// number is taken as kPointMatch.
+  EndpointIndex(const std::vector<TPntField>& pnt, std::int32_t pn,
+                double tolerance);
 
   /// The lowest index of a free entry that matches (x, y), or -1. A point
   /// with a coordinate that is not a finite number matches nothing.
@@ -54,9 +59,9 @@ class EndpointIndex {
   static constexpr std::int32_t kEmptySlot = -1;
   static constexpr std::int32_t kRangeBase = -2;
 
-  static AxisKey KeyOf(double v);
+  AxisKey KeyOf(double v) const;
   /// The one or two cells of an axis within which a match of v can lie.
-  static std::int32_t CandidateKeys(double v, AxisKey (&keys)[2]);
+  std::int32_t CandidateKeys(double v, AxisKey (&keys)[2]) const;
   static std::uint64_t Hash(const CellKey& key);
   /// The slot of hash in cells_: its cell, or the empty slot where it would
   /// go. The top bits of the hash pick the first slot tried.
@@ -68,6 +73,8 @@ class EndpointIndex {
   std::int32_t FindInCell(const Cell& c, double x, double y, std::int32_t best);
 
   const std::vector<TPntField>& pnt_;
+  double tolerance_;
+  double cellsPerMm_;                // a power of two: scaling by it is exact
   std::vector<Cell> cells_;          // open addressing, size a power of two
   int shift_ = 30;                   // hash bits - log2(cells_.size())
   std::vector<std::int32_t> order_;  // entries of the larger cells, by cell

@@ -109,11 +109,11 @@ void MakeEndpointTable(TJGdata& JG, std::vector<TPntField>& pnt,
 }
 
 std::int32_t FindFirstMatch(const std::vector<TPntField>& pnt, std::int32_t pn,
-                            double x, double y) {
+                            double x, double y, double tolerance) {
   const std::int32_t n =
       std::min<std::int32_t>(pn, static_cast<std::int32_t>(pnt.size()));
   for (std::int32_t i = 0; i < n; ++i) {
-    if (MatchesPoint(pnt[i], x, y)) return i;
+    if (MatchesPoint(pnt[i], x, y, tolerance)) return i;
   }
   return -1;
 }

@@ -40,9 +40,16 @@ enum SegmentEnd : std::int32_t {
 /// many millimetres (inclusive); no distance is computed.
 inline constexpr double kPointMatch = 1e-8;
 
-/// The matching rule of the chain search and the walk.
+/// The matching rule of the chain search and the walk: both coordinates
+/// within tolerance (inclusive).
+inline bool MatchesPoint(const TPntField& e, double x, double y,
+                         double tolerance) {
+  return std::fabs(e.x - x) <= tolerance && std::fabs(e.y - y) <= tolerance;
+}
+
+/// divpoint's matching rule: MatchesPoint within kPointMatch.
 inline bool MatchesPoint(const TPntField& e, double x, double y) {
-  return std::fabs(e.x - x) <= kPointMatch && std::fabs(e.y - y) <= kPointMatch;
+  return MatchesPoint(e, x, y, kPointMatch);
 }
 
 struct PlanePoint {
@@ -64,9 +71,9 @@ PlanePoint ArcEnd(const TJwwEntArc& a, double theta);
 void MakeEndpointTable(TJGdata& JG, std::vector<TPntField>& pnt,
                        std::int32_t& pn);
 
-/// Index of the first entry of pnt that matches (x, y), or -1. Free or used
-/// makes no difference.
+/// Index of the first entry of pnt that matches (x, y) within tolerance, or
+/// -1. Free or used makes no difference.
 std::int32_t FindFirstMatch(const std::vector<TPntField>& pnt, std::int32_t pn,
-                            double x, double y);
+                            double x, double y, double tolerance = kPointMatch);
 
 }  // namespace chain

@@ -253,7 +253,8 @@ TEST(EndpointIndex, AgreesWithTheScanOnRandomChains) {
       pnt.push_back(
           {coordinate(places), coordinate(places), t1, kSecondEnd, s, true});
     }
-    chain::EndpointIndex index(pnt, static_cast<std::int32_t>(pnt.size()));
+    chain::EndpointIndex index(pnt, static_cast<std::int32_t>(pnt.size()),
+                               chain::kPointMatch);
     // Query at entries' own places and nearby, marking pairs used as a walk
     // would, until every entry is used.
     for (int step = 0; step < 4 * segments; ++step) {
