@@ -20,6 +20,9 @@ constexpr double kArcChordDegrees = 360.0 / 64;
 // Half the side of a point's square mark, the radius of indicated point 1's
 // ring and half the size of the stop's cross, in pixels.
 constexpr int kPointMarkHalf = 1;
+// Marks closer than this many pixels on average (a square and a pixel of
+// space) would bury the chain beneath them: they are drawn a pixel each.
+constexpr double kSquareMarkSpacing = 4.0;
 constexpr int kStartRingRadius = 5;
 constexpr int kStopCrossHalf = 5;
 
@@ -162,6 +165,25 @@ void DrawPolylines(Canvas& canvas, const PreviewFit& fit,
       drawing = true;
     }
   }
+}
+
+/// The mean distance in pixels from one mark to the next; infinite for
+/// fewer than two.
+double MeanMarkSpacing(const PreviewFit& fit,
+                       const std::vector<PreviewPoint>& points) {
+  double travelled = 0.0;
+  std::size_t steps = 0;
+  const PreviewPoint* previous = nullptr;
+  for (const PreviewPoint& p : points) {
+    if (!Finite(p)) continue;
+    if (previous != nullptr) {
+      travelled += std::hypot(p.x - previous->x, p.y - previous->y);
+      ++steps;
+    }
+    previous = &p;
+  }
+  if (steps == 0) return std::numeric_limits<double>::infinity();
+  return travelled / static_cast<double>(steps) * fit.Scale();
 }
 
 struct Box {
@@ -346,12 +368,15 @@ PreviewImage RenderPreview(const PreviewModel& model,
     const Pixel b = PixelOf(fit, t.to);
     canvas.Line(a.column, a.row, b.column, b.row, kPreviewTick);
   }
+  const int half = MeanMarkSpacing(fit, division.points) < kSquareMarkSpacing
+                       ? 0
+                       : kPointMarkHalf;
   Pixel last{-1, -1};
   for (const PreviewPoint& p : division.points) {
     if (!Finite(p)) continue;
     const Pixel at = PixelOf(fit, p);
-    if (at == last) continue;  // the same square again
-    canvas.Square(at.column, at.row, kPointMarkHalf, kPreviewPoint);
+    if (at == last) continue;  // the same mark again
+    canvas.Square(at.column, at.row, half, kPreviewPoint);
     last = at;
   }
   if (model.start && Finite(*model.start)) {

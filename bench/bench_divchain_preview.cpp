@@ -118,3 +118,5 @@ void BM_PreviewPicture(benchmark::State& state) {
 BENCHMARK(BM_PreviewPicture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();

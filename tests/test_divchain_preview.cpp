@@ -254,6 +254,23 @@ TEST(DivchainPreviewPicture, EachPartDrawnWhereItLiesInItsColour) {
   EXPECT_EQ(image.At(100, 60), divchain::kPreviewBackground);
 }
 
+TEST(DivchainPreviewPicture, MarksTooCloseForSquaresArePixels) {
+  // 84 pixels for 100 mm: marks 5 mm apart are 4.2 pixels apart, 4 mm
+  // apart 3.4.
+  for (const double step : {5.0, 4.0}) {
+    SCOPED_TRACE(step);
+    PreviewModel m;
+    m.chain.Begin({0, 0});
+    m.chain.To({100, 0});
+    divchain::PreviewDivision d;
+    for (double x = step; x < 100; x += step) d.points.push_back({x, 0});
+    const PreviewImage image = divchain::RenderPreview(m, d, 101, 61);
+    const int perMark = step == 5.0 ? 3 * 3 : 1;
+    EXPECT_EQ(Count(image, divchain::kPreviewPoint),
+              perMark * static_cast<int>(d.points.size()));
+  }
+}
+
 TEST(DivchainPreviewPicture, NothingToDrawGivesAPlainPicture) {
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   constexpr double kInf = std::numeric_limits<double>::infinity();
