@@ -1,0 +1,375 @@
+// divchain's form with a test window: the settings file read and written, the
+// summary of each mode, OK refusing what it cannot take (the dialog stays
+// open, the host's file untouched), OK writing and closing, and the chain
+// found on another thread.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+#include "app/DivchainForm.h"
+#include "app/DivchainTexts.h"
+#include "unit1_support.h"
+
+namespace {
+
+using divchain::DivchainControls;
+using divchain::OkOutcome;
+using divchain::SummaryStatus;
+using unit1_test::HostFile;
+using unit1_test::ReadBytes;
+using unit1_test::TempFolder;
+using unit1_test::U16;
+using unit1_test::WriteBytes;
+
+const std::string kMark = "\xEF\xBB\xBF";
+
+/// The dialog's controls, recorded.
+class TestWindow : public TDivchainWindow {
+ public:
+  DivchainControls controls;
+  std::vector<std::u16string> statuses;  ///< every status text set, in order
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  int closedCount = 0;
+
+  DivchainControls Controls() const override { return controls; }
+  void SetControls(const DivchainControls& c) override { controls = c; }
+  void SetStatusText(const std::u16string& text) override {
+    statuses.push_back(text);
+  }
+  std::int32_t Left() const override { return left; }
+  std::int32_t Top() const override { return top; }
+  void SetLeft(std::int32_t v) override { left = v; }
+  void SetTop(std::int32_t v) override { top = v; }
+  void Closed() override { ++closedCount; }
+};
+
+/// An L of 100 + 128.54 mm from indicated point 1 at the origin, and the
+/// square of side 50 closed on itself.
+const std::string kLHost = HostFile(
+    {"hp1 0 0", "lg0", "ly0", "lc2", "lt1", "0 0 100 0", "100 0 100 128.54"});
+const std::string kSquareHost =
+    HostFile({"hp1 0 0", "0 0 50 0", "50 0 50 50", "50 50 0 50", "0 50 0 0"});
+/// A line, then half a millimetre away another: the chain stops short.
+const std::string kGapHost =
+    HostFile({"hp1 0 0", "0 0 100 0", "100.5 0 200 0"});
+const std::string kNoStartHost = HostFile({"hp1 5 5", "0 0 100 0"});
+const std::string kNothingHost = HostFile({"hp1 0 0"});
+
+class DivchainFormTest : public ::testing::Test {
+ protected:
+  std::u16string Exe() const { return folder.File(u"divchain"); }
+  std::u16string TempFile() const { return folder.File(u"JWC_TEMP.TXT"); }
+  std::u16string DatFile() const { return folder.File(u"divchain.dat"); }
+  std::u16string AppPath() const { return folder.File(u""); }
+
+  TempFolder folder;
+  TestWindow window;
+};
+
+TEST_F(DivchainFormTest, DefaultsWithoutASettingsFile) {
+  WriteBytes(TempFile(), kLHost);
+  TDivchainForm form(window, Exe());
+  form.FormShow();
+  EXPECT_EQ(form.DatFile, DatFile());
+  EXPECT_EQ(window.left, 50);
+  EXPECT_EQ(window.top, 50);
+  const DivchainControls& c = window.controls;
+  EXPECT_FALSE(c.byCount);
+  EXPECT_EQ(c.value, u"10");
+  EXPECT_EQ(c.remainder, chain::Remainder::kEnd);
+  EXPECT_FALSE(c.startPoint || c.endPoint || c.csv);
+  EXPECT_EQ(c.tick, u"");
+  EXPECT_EQ(c.label, divchain::LabelKind::kNone);
+  EXPECT_EQ(c.csvFile, folder.File(u"divchain.csv"));
+  EXPECT_EQ(c.tolerance, u"0.00000001");
+}
+
+TEST_F(DivchainFormTest, EveryOptionIsKeptInTheSettingsFile) {
+  WriteBytes(TempFile(), kLHost);
+  const std::string expected = kMark +
+                               "120\r\n-40\r\ncount\r\n7\r\ncentre\r\n1\r\n"
+                               "0\r\n2.5\r\nstation\r\n1\r\npoints.csv\r\n"
+                               "0.001\r\n";
+  {
+    TDivchainForm form(window, Exe());
+    form.FormShow();
+    window.left = 120;
+    window.top = -40;
+    window.controls = DivchainControls{
+        true,          u"7",    chain::Remainder::kCentre,     true,
+        false,         u"2.5",  divchain::LabelKind::kStation, true,
+        u"points.csv", u"0.001"};
+    form.Button2Click();
+    EXPECT_EQ(window.closedCount, 1);
+  }
+  EXPECT_EQ(ReadBytes(DatFile()), expected);
+  // Read back into a fresh dialog, and written back the same.
+  TestWindow second;
+  TDivchainForm form(second, Exe());
+  form.FormShow();
+  EXPECT_EQ(second.left, 120);
+  EXPECT_EQ(second.top, -40);
+  EXPECT_TRUE(second.controls.byCount);
+  EXPECT_EQ(second.controls.value, u"7");
+  EXPECT_EQ(second.controls.remainder, chain::Remainder::kCentre);
+  EXPECT_TRUE(second.controls.startPoint);
+  EXPECT_FALSE(second.controls.endPoint);
+  EXPECT_EQ(second.controls.tick, u"2.5");
+  EXPECT_EQ(second.controls.label, divchain::LabelKind::kStation);
+  EXPECT_TRUE(second.controls.csv);
+  EXPECT_EQ(second.controls.csvFile, u"points.csv");
+  EXPECT_EQ(second.controls.tolerance, u"0.001");
+  form.Button2Click();
+  EXPECT_EQ(ReadBytes(DatFile()), expected);
+  // Cancel leaves the host's file as it was.
+  EXPECT_EQ(ReadBytes(TempFile()), kLHost);
+}
+
+struct SummaryCase {
+  std::string name;
+  const std::string* host;
+  std::function<void(DivchainControls&)> set;
+  SummaryStatus status;
+  std::string text;
+};
+
+TEST_F(DivchainFormTest, SummaryOfEachMode) {
+  using chain::Remainder;
+  const std::vector<SummaryCase> cases = {
+      // 228.54 = 22 x 10 + 8.54.
+      {"distance_end", &kLHost, [](DivchainControls&) {}, SummaryStatus::kReady,
+       "全長 228.540mm　22点　間隔 10.000mm　残り 8.540mm"},
+      {"distance_start", &kLHost,
+       [](DivchainControls& c) { c.remainder = Remainder::kStart; },
+       SummaryStatus::kReady,
+       "全長 228.540mm　22点　間隔 10.000mm　残り 8.540mm"},
+      // 4.27, 14.27, ... 224.27: one point more.
+      {"distance_centre", &kLHost,
+       [](DivchainControls& c) { c.remainder = Remainder::kCentre; },
+       SummaryStatus::kReady,
+       "全長 228.540mm　23点　間隔 10.000mm　残り 8.540mm"},
+      // round(22.854) = 23 parts of 9.93652 mm, no leftover.
+      {"distance_fit", &kLHost,
+       [](DivchainControls& c) { c.remainder = Remainder::kFit; },
+       SummaryStatus::kReady, "全長 228.540mm　22点　間隔 9.937mm"},
+      {"distance_with_start_and_end", &kLHost,
+       [](DivchainControls& c) { c.startPoint = c.endPoint = true; },
+       SummaryStatus::kReady,
+       "全長 228.540mm　24点　間隔 10.000mm　残り 8.540mm"},
+      {"count", &kLHost,
+       [](DivchainControls& c) {
+         c.byCount = true;
+         c.value = u"4";
+       },
+       SummaryStatus::kReady, "全長 228.540mm　3点　間隔 57.135mm"},
+      // A whole number of distances leaves nothing and no point at the end.
+      {"closed_whole_multiple", &kSquareHost,
+       [](DivchainControls& c) { c.value = u"50"; }, SummaryStatus::kReady,
+       "全長 200.000mm　3点　間隔 50.000mm　残り 0.000mm"},
+      // On a closed chain the end point is the start point, written once.
+      {"closed_count_with_end_point", &kSquareHost,
+       [](DivchainControls& c) {
+         c.byCount = true;
+         c.value = u"4";
+         c.endPoint = true;
+       },
+       SummaryStatus::kReady, "全長 200.000mm　4点　間隔 50.000mm"},
+      {"too_many_points", &kLHost,
+       [](DivchainControls& c) { c.value = u"0.00001"; },
+       SummaryStatus::kTooManyPoints, "点が多すぎます（10000000点まで）"},
+      {"stopped_short", &kGapHost, [](DivchainControls&) {},
+       SummaryStatus::kReady,
+       "全長 100.000mm　9点　間隔 10.000mm　残り "
+       "0.000mm　連続線が途切れました"},
+      {"no_start", &kNoStartHost, [](DivchainControls&) {},
+       SummaryStatus::kNoChain, "分割開始点が検索出来ませんでした"},
+      {"nothing_picked", &kNothingHost, [](DivchainControls&) {},
+       SummaryStatus::kNoChain, "端点が検索出来ませんでした"},
+      {"bad_value_before_the_chain", &kLHost,
+       [](DivchainControls& c) { c.value = u"-3"; }, SummaryStatus::kBadOption,
+       "分割距離には正の数を入力してください"},
+  };
+  for (const SummaryCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::DeleteFileAt(DatFile());  // each case from the defaults
+    WriteBytes(TempFile(), *c.host);
+    TestWindow w;
+    TDivchainForm form(w, Exe());
+    form.FormShow();
+    c.set(w.controls);
+    const divchain::DivchainSummary s = form.UpdateSummary();
+    EXPECT_EQ(s.status, c.status);
+    EXPECT_EQ(s.text, U16(c.text));
+    ASSERT_FALSE(w.statuses.empty());
+    EXPECT_EQ(w.statuses.back(), U16(c.text));
+    form.Button2Click();
+  }
+}
+
+struct RefusalCase {
+  std::string name;
+  std::function<void(DivchainControls&)> set;
+  std::string status;
+};
+
+TEST_F(DivchainFormTest, OkRefusesBadValuesAndStaysOpen) {
+  const std::vector<RefusalCase> cases = {
+      {"distance_not_a_number", [](DivchainControls& c) { c.value = u"ten"; },
+       "分割距離には正の数を入力してください"},
+      {"distance_zero", [](DivchainControls& c) { c.value = u"0"; },
+       "分割距離には正の数を入力してください"},
+      {"count_not_whole",
+       [](DivchainControls& c) {
+         c.byCount = true;
+         c.value = u"2.5";
+       },
+       "分割数には1から10000000までの整数を入力してください"},
+      {"count_beyond_the_limit",
+       [](DivchainControls& c) {
+         c.byCount = true;
+         c.value = u"10000001";
+       },
+       "分割数には1から10000000までの整数を入力してください"},
+      {"tick_negative", [](DivchainControls& c) { c.tick = u"-1"; },
+       "目盛りの長さには正の数を入力するか空欄にしてください"},
+      {"tolerance_empty", [](DivchainControls& c) { c.tolerance = u""; },
+       "許容差には正の数を入力してください"},
+      {"tolerance_infinite", [](DivchainControls& c) { c.tolerance = u"inf"; },
+       "許容差には正の数を入力してください"},
+      {"csv_without_a_name",
+       [](DivchainControls& c) {
+         c.csv = true;
+         c.csvFile = u"  ";
+       },
+       "CSVファイル名を入力してください"},
+      {"too_many_points", [](DivchainControls& c) { c.value = u"1e-6"; },
+       "点が多すぎます（10000000点まで）"},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::DeleteFileAt(DatFile());  // each case from the defaults
+    WriteBytes(TempFile(), kLHost);
+    TestWindow w;
+    TDivchainForm form(w, Exe());
+    form.FormShow();
+    c.set(w.controls);
+    form.Button1Click();
+    EXPECT_EQ(w.closedCount, 0);
+    ASSERT_FALSE(w.statuses.empty());
+    EXPECT_EQ(w.statuses.back(), U16(c.status));
+    EXPECT_EQ(ReadBytes(TempFile()), kLHost);
+    // Put right, the same dialog's OK writes and closes.
+    w.controls = DivchainControls{};
+    form.Button1Click();
+    EXPECT_EQ(w.closedCount, 1);
+    EXPECT_EQ(form.LastOutcome(), OkOutcome::kWritten);
+    EXPECT_NE(ReadBytes(TempFile()), kLHost);
+  }
+}
+
+TEST_F(DivchainFormTest, OkWritesThePointsAndThePointListAndCloses) {
+  WriteBytes(TempFile(), kLHost);
+  TDivchainForm form(window, Exe());
+  form.FormShow();
+  window.controls.byCount = true;
+  window.controls.value = u"2";
+  window.controls.startPoint = true;
+  window.controls.csv = true;
+  window.controls.csvFile = u"list.csv";  // beside the program
+  form.Button1Click();
+  EXPECT_EQ(window.closedCount, 1);
+  EXPECT_EQ(form.LastOutcome(), OkOutcome::kWritten);
+  EXPECT_EQ(form.Report(), U16("連続線 2/2本　全長 228.540mm　2点"));
+  EXPECT_EQ(
+      ReadBytes(TempFile()),
+      HostFile({"lg0", "ly0", "lc2", "pn2", "lt1", "pt 0 0", "pt 100 14.27",
+                "h#全長：228.540mm", "h#点数：2　間隔：114.270mm"}));
+  EXPECT_EQ(ReadBytes(folder.File(u"list.csv")),
+            kMark +
+                "no,x,y,station,angle\r\n1,0,0,0,0\r\n"
+                "2,100,14.27,114.27,90\r\n");
+  EXPECT_TRUE(platform::IsExistingFile(DatFile()));
+}
+
+TEST_F(DivchainFormTest, NoChainKeepsTheDialogOpen) {
+  WriteBytes(TempFile(), kNoStartHost);
+  TDivchainForm form(window, Exe());
+  form.FormShow();
+  form.Button1Click();
+  EXPECT_EQ(window.closedCount, 0);
+  EXPECT_EQ(form.LastOutcome(), OkOutcome::kNoChain);
+  EXPECT_EQ(window.statuses.back(), divchain_texts::kNoStart);
+  form.Button2Click();
+  EXPECT_EQ(ReadBytes(TempFile()), kNoStartHost);
+}
+
+TEST_F(DivchainFormTest, APointListThatCannotBeWrittenLeavesEverythingAsItWas) {
+  WriteBytes(TempFile(), kLHost);
+  TDivchainForm form(window, Exe());
+  form.FormShow();
+  window.controls.csv = true;
+  window.controls.csvFile = u"no-such-folder/list.csv";
+  form.Button1Click();
+  EXPECT_EQ(window.closedCount, 0);
+  EXPECT_EQ(form.LastOutcome(), OkOutcome::kCsvFailed);
+  EXPECT_EQ(window.statuses.back(), divchain_texts::kCsvFailed);
+  EXPECT_EQ(ReadBytes(TempFile()), kLHost);
+  // A second OK after putting it right writes the division once, not twice.
+  window.controls.csv = false;
+  form.Button1Click();
+  EXPECT_EQ(form.LastOutcome(), OkOutcome::kWritten);
+  const std::string written = ReadBytes(TempFile());
+  EXPECT_EQ(written.find("pt 10 0"), written.rfind("pt 10 0"));
+  EXPECT_EQ(written.substr(0, 4), "lg0\r");
+}
+
+TEST_F(DivchainFormTest, TheChainIsFoundOnAnotherThreadOncePerTolerance) {
+  WriteBytes(TempFile(), kLHost);
+  TDivchainForm form(window, Exe());
+  form.FormShow();
+  EXPECT_EQ(form.UpdateSummary(false).status, SummaryStatus::kPending);
+  EXPECT_EQ(window.statuses.back(), divchain_texts::kSearching);
+
+  std::shared_ptr<const divchain::FoundChain> found;
+  std::thread worker([picked = form.Picked(), &found] {
+    found = divchain::FindChainOf(*picked, 1e-8);
+  });
+  worker.join();
+  form.AdoptChain(found);
+  EXPECT_EQ(form.HeldChain(1e-8), found);
+  const divchain::DivchainSummary s = form.UpdateSummary(false);
+  EXPECT_EQ(s.status, SummaryStatus::kReady);
+  EXPECT_EQ(s.chain, found);
+  // The walked chain and what is left for the preview.
+  EXPECT_EQ(found->search.walkedSegments, 2);
+  EXPECT_EQ(found->data->EntLineN, 2);
+
+  // Another tolerance wants another search.
+  window.controls.tolerance = u"0.5";
+  EXPECT_EQ(form.Summary(false).status, SummaryStatus::kPending);
+  EXPECT_EQ(form.Summary(true).status, SummaryStatus::kReady);
+  EXPECT_NE(form.HeldChain(0.5), nullptr);
+  form.Button2Click();
+}
+
+TEST_F(DivchainFormTest, PreviewPointsAreSpreadOverTheDivision) {
+  WriteBytes(TempFile(), kLHost);
+  TDivchainForm form(window, Exe());
+  form.FormShow();
+  const divchain::DivchainSummary s = form.Summary();
+  ASSERT_EQ(s.points, 22);
+  const std::vector<chain::PathStation> all = divchain::PreviewPoints(s, 100);
+  ASSERT_EQ(all.size(), 22u);
+  EXPECT_DOUBLE_EQ(all[10].x, 100);  // station 110: 10 mm up the second line
+  EXPECT_DOUBLE_EQ(all[10].y, 10);
+  EXPECT_DOUBLE_EQ(all[10].angle, 90);
+  const std::vector<chain::PathStation> few = divchain::PreviewPoints(s, 3);
+  ASSERT_EQ(few.size(), 3u);
+  EXPECT_DOUBLE_EQ(few[0].x, 10);   // the first point
+  EXPECT_DOUBLE_EQ(few[2].y, 120);  // the last: station 220
+  form.Button2Click();
+}
+
+}  // namespace
