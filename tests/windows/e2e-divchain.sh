@@ -12,6 +12,8 @@
 #   3. A typed value, then Escape; then the close box by Alt+F4; then Tab to
 #      キャンセル and Enter: JWC_TEMP.TXT is as the host wrote it each time.
 #   4. A value OK refuses: the dialog stays open; Escape closes it.
+#   5. A long output (five million points) with Escape held: abandoned, the
+#      host's file says "hq" only and no point list is left.
 # Needs build-windows/divchain.exe and the Linux program build/divchain
 # (built when missing). DIVCHAIN_SCREENSHOT names a file for a picture of the
 # dialog from run 1. Runs itself under xvfb-run when there is no display.
@@ -199,6 +201,25 @@ if start_dialog "$dir"; then
   keys Escape
   wait_exit "Escape after a refusal"
   same_file "a refused OK leaves JWC_TEMP.TXT as the host wrote it" "$host_file" "$dir/JWC_TEMP.TXT"
+fi
+
+echo "== 5: Escape held during a long output"
+dir=$(new_folder "外部 変形 5")
+printf 'hp1 0 0\r\nlg0\r\n0 0 1000 0\r\n' >"$dir/JWC_TEMP.TXT"
+if start_dialog "$dir"; then
+  keys alt+p alt+v; xdotool type --delay 50 5000000
+  keys alt+x  # the point list on: divchain.csv beside the program
+  sleep 0.5
+  xdotool key Return
+  sleep 0.7
+  xdotool keydown Escape
+  sleep 1.5
+  xdotool keyup Escape
+  wait_exit "Escape held"
+  printf 'hq\r\n' >"$work/hq"
+  same_file "the abandoned output leaves \"hq\" only" "$work/hq" "$dir/JWC_TEMP.TXT"
+  [[ ! -e $dir/divchain.csv ]] && pass "no point list after the abandoned output" ||
+    fail "a point list was left after the abandoned output"
 fi
 
 if ((failures)); then
