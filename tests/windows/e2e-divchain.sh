@@ -120,7 +120,7 @@ same_file() {  # what, expected file, actual file
 keys() { xdotool key --delay 80 "$@"; sleep 0.2; }
 
 # The options of run 1, as the Linux program takes them.
-options=(--count 7 --remainder start --start-point --end-point --tick 2
+options=(--count 7 --remainder start --start-point --end-point --tick 8
          --label number --csv points.csv --tolerance 0.001)
 
 # The reference: the Linux program with the same input and options.
@@ -143,7 +143,7 @@ if start_dialog "$dir"; then
   keys alt+v; xdotool type --delay 50 7     # 値
   keys alt+r Down                           # 残り: 始めに残す
   keys alt+s alt+e                          # 始点, 終点
-  keys alt+t; xdotool type --delay 50 2     # 目盛の長さ
+  keys alt+t; xdotool type --delay 50 8     # 目盛りの長さ
   keys alt+l Down                           # ラベル: 番号
   keys alt+x Tab; xdotool type --delay 30 points.csv
   keys alt+j; xdotool type --delay 50 0.001
