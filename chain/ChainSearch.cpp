@@ -84,4 +84,20 @@ ChainSearchResult FindChain(TJGdata& JG, double tolerance) {
   return result;
 }
 
+std::vector<std::variant<TJwwEntLine, TJwwEntArc>> WalkedGeometry(
+    const TJGdata& JG, const ChainSearchResult& result) {
+  std::vector<std::variant<TJwwEntLine, TJwwEntArc>> geometry;
+  geometry.reserve(result.walked.size());
+  for (const WalkedSegment& w : result.walked) {
+    const auto i = static_cast<std::size_t>(w.index);
+    if (w.kind == kSegmentArc && w.index >= 0 && i < JG.EntArc.size()) {
+      geometry.emplace_back(JG.EntArc[i]);
+    } else if (w.kind == kSegmentLine && w.index >= 0 &&
+               i < JG.EntLine.size()) {
+      geometry.emplace_back(JG.EntLine[i]);
+    }
+  }
+  return geometry;
+}
+
 }  // namespace chain

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <variant>
 #include <vector>
 
 #include "chain/ChainPath.h"
@@ -56,5 +57,11 @@ struct ChainSearchResult {
 /// divpoint cuts them). A tolerance that is not a positive finite number is
 /// taken as kPointMatch.
 ChainSearchResult FindChain(TJGdata& JG, double tolerance);
+
+/// The walked segments' geometry in the order of the walk, read from the
+/// tables FindChain searched (JG after the search): lines and arcs as the
+/// tables hold them, whatever the direction of travel.
+std::vector<std::variant<TJwwEntLine, TJwwEntArc>> WalkedGeometry(
+    const TJGdata& JG, const ChainSearchResult& result);
 
 }  // namespace chain

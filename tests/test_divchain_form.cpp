@@ -9,6 +9,7 @@
 
 #include "app/DivchainForm.h"
 #include "app/DivchainTexts.h"
+#include "platform/Keyboard.h"
 #include "unit1_support.h"
 
 namespace {
@@ -370,6 +371,21 @@ TEST_F(DivchainFormTest, PreviewPointsAreSpreadOverTheDivision) {
   EXPECT_DOUBLE_EQ(few[0].x, 10);   // the first point
   EXPECT_DOUBLE_EQ(few[2].y, 120);  // the last: station 220
   form.Button2Click();
+}
+
+TEST_F(DivchainFormTest, EscapeAbandonsTheOutputToHq) {
+  WriteBytes(TempFile(), kLHost);
+  TDivchainForm form(window, Exe());
+  form.FormShow();
+  window.controls.value = u"0.1";  // 2285 points: Escape is tested twice
+  window.controls.csv = true;
+  platform::OverrideEscPressed([] { return true; });
+  form.Button1Click();
+  platform::OverrideEscPressed(nullptr);
+  EXPECT_EQ(window.closedCount, 1);
+  EXPECT_EQ(form.LastOutcome(), OkOutcome::kStopped);
+  EXPECT_EQ(ReadBytes(TempFile()), "hq\r\n");
+  EXPECT_FALSE(platform::IsExistingFile(folder.File(u"divchain.csv")));
 }
 
 }  // namespace

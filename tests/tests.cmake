@@ -36,4 +36,8 @@ divpoint_add_test(test_divchain_options LIBS divchain_form)
 divpoint_add_test(test_divchain_output LIBS divchain_form)
 divpoint_add_test(test_chain_search LIBS chain)
 divpoint_add_test(test_divchain_form LIBS divchain_form)
+if(NOT WIN32)  # runs the Linux program through a shell
+  divpoint_add_test(test_divchain_program LIBS platform myfunc)
+  add_dependencies(test_divchain_program divchain)
+endif()
 divpoint_add_test(test_divchain_preview LIBS divchain_preview)

@@ -597,7 +597,8 @@ std::string DrawRun(const TJGdata& before, const TJGdata& after,
 }
 
 bool DrawRunFiles(const std::u16string& beforePath,
-                  const std::u16string& afterPath, std::string& svg) {
+                  const std::u16string& afterPath, std::string& svg,
+                  std::span<const ChainSegment> walked) {
   svg.clear();
   std::string beforeBytes;
   std::string afterBytes;
@@ -618,7 +619,7 @@ bool DrawRunFiles(const std::u16string& beforePath,
     platform::TextEncoding encoding{};
     comments = CommentLines(platform::DecodeText(afterBytes, encoding));
   }
-  svg = DrawRun(before, after, comments, {});
+  svg = DrawRun(before, after, comments, walked);
   return true;
 }
 

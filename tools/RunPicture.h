@@ -36,9 +36,11 @@ std::string DrawRun(const TJGdata& before, const TJGdata& after,
                     std::span<const std::u16string> comments,
                     std::span<const ChainSegment> walked);
 
-/// DrawRun on two interchange files, with the comment lines of after and no
-/// walked chain. False (and svg empty) when either file cannot be read.
+/// DrawRun on two interchange files, with the comment lines of after and the
+/// walked chain given (none by default). False (and svg empty) when either
+/// file cannot be read.
 bool DrawRunFiles(const std::u16string& beforePath,
-                  const std::u16string& afterPath, std::string& svg);
+                  const std::u16string& afterPath, std::string& svg,
+                  std::span<const ChainSegment> walked = {});
 
 }  // namespace runpicture

@@ -5,7 +5,8 @@
 // BEFORE is the interchange file as the host wrote it, AFTER the same file as
 // the program wrote it back. The picture shows the picked lines, arcs and
 // circles, indicated point 1, the points, ticks and labels written back and,
-// as a legend, the comment lines written back (the total length ...).
+// as a legend, the comment lines written back (the total length ...); the
+// chain walked from indicated point 1 is highlighted.
 //
 // Exit status: 0 written, 1 BEFORE or AFTER could not be read or OUT could
 // not be written (a message on standard error), 2 usage error.
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "chain/ChainSearch.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/TextCodec.h"
@@ -47,8 +49,16 @@ int Run(const std::vector<std::u16string>& args) {
       return kExitFailed;
     }
   }
+  // The chain highlighted is the one the programs walk from BEFORE at the
+  // default join tolerance.
+  TJGdata picked;
+  picked.OpenTempFile(args[0]);
+  const chain::ChainSearchResult found =
+      chain::FindChain(picked, chain::kPointMatch);
+  const std::vector<runpicture::ChainSegment> walked =
+      chain::WalkedGeometry(picked, found);
   std::string svg;
-  if (!runpicture::DrawRunFiles(args[0], args[1], svg)) {
+  if (!runpicture::DrawRunFiles(args[0], args[1], svg, walked)) {
     Fail("cannot read", args[0] + u" / " + args[1]);
     return kExitFailed;
   }

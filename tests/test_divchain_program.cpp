@@ -1,0 +1,210 @@
+// The Linux program divchain as a script runs it: copied into a folder beside
+// JWC_TEMP.TXT and started with options. Exit status, the host's file
+// (unchanged unless the run succeeds), the point list, the settings file and
+// the one line on standard error.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "myfunc/MyFunc.h"
+#include "unit1_support.h"
+
+namespace {
+
+using namespace unit1_test;
+
+struct RunResult {
+  int exitStatus = -1;
+  std::string out;  ///< standard output
+  std::string err;  ///< standard error
+};
+
+/// A program folder with its own copy of divchain.
+class ProgramFolder {
+ public:
+  ProgramFolder() {
+    const std::filesystem::path program = folder_.path() / "divchain";
+    std::filesystem::copy_file(DIVPOINT_BINARY_DIR "/divchain", program);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add);
+  }
+
+  std::u16string File(std::u16string_view name) const {
+    return folder_.File(name);
+  }
+  std::u16string TempFile() const { return File(u"JWC_TEMP.TXT"); }
+  std::u16string DatFile() const { return File(u"divchain.dat"); }
+
+  RunResult Run(const std::string& args) const {
+    const std::string dir = folder_.path().string();
+    const std::string command = "cd '" + dir +
+                                "' && LC_ALL=C.UTF-8 ./divchain " + args +
+                                " > stdout.txt 2> stderr.txt < /dev/null";
+    const int status = std::system(command.c_str());
+    RunResult r;
+    if (WIFEXITED(status)) r.exitStatus = WEXITSTATUS(status);
+    r.out = ReadBytes(File(u"stdout.txt"));
+    r.err = ReadBytes(File(u"stderr.txt"));
+    return r;
+  }
+
+ private:
+  TempFolder folder_;
+};
+
+/// An L of 60 + 40 mm, then a line 0.5 mm beyond its end.
+const std::string kHost = HostFile({"hp1 0 0", "lg0", "ly0", "lc2", "lt1",
+                                    "0 0 60 0", "60 0 60 40", "60.5 40 90 40"});
+
+TEST(DivchainProgram, WritesTheDivisionAndReportsTheChain) {
+  ProgramFolder p;
+  WriteBytes(p.TempFile(), kHost);
+  const RunResult r =
+      p.Run("--distance 30 --end-point --tick 2 --label=number --csv list.csv");
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(ReadBytes(p.TempFile()), HostFile({"lg0",
+                                               "ly0",
+                                               "lc2",
+                                               "pn2",
+                                               "lt1",
+                                               "cn1",
+                                               "pt 30 0",
+                                               "30 -1 30 1",
+                                               "ch 30 0 1 0 \"1",
+                                               "pt 60 0",
+                                               "61 0 59 0",
+                                               "ch 60 0 1 0 \"2",
+                                               "pt 60 30",
+                                               "61 30 59 30",
+                                               "ch 60 30 1 0 \"3",
+                                               "pt 60 40",
+                                               "61 40 59 40",
+                                               "ch 60 40 1 0 \"4",
+                                               "h#全長：100.000mm",
+                                               "h#点数：4　間隔：30.000mm"}));
+  EXPECT_EQ(ReadBytes(p.File(u"list.csv")),
+            "\xEF\xBB\xBFno,x,y,station,angle\r\n1,30,0,30,0\r\n"
+            "2,60,0,60,90\r\n3,60,30,90,90\r\n4,60,40,100,90\r\n");
+  EXPECT_EQ(r.err,
+            "divchain: 連続線 2/3本　全長 100.000mm　4点　連続線が途切れました "
+            "(60, 40) 隙間 0.5mm\n");
+  EXPECT_EQ(r.out, "");
+  // The settings the dialog would keep for the same options.
+  EXPECT_EQ(ReadBytes(p.DatFile()),
+            "\xEF\xBB\xBF"
+            "50\r\n50\r\ndistance\r\n30\r\nend\r\n0\r\n1\r\n2\r\n"
+            "number\r\n1\r\n" +
+                platform::EncodeUtf8(p.File(u"list.csv")) +
+                "\r\n0.00000001\r\n");
+}
+
+TEST(DivchainProgram, AToleranceJoinsTheGap) {
+  ProgramFolder p;
+  WriteBytes(p.TempFile(), kHost);
+  const RunResult r = p.Run("--count 2 --tolerance 0.5");
+  EXPECT_EQ(r.exitStatus, 0);
+  // 60 + 40 + 29.5 mm: the half-millimetre gap is not counted.
+  EXPECT_EQ(r.err, "divchain: 連続線 3/3本　全長 129.500mm　1点\n");
+  EXPECT_EQ(OutputLines(ReadBytes(p.TempFile()))[5], "pt 60 4.75");
+}
+
+struct FailureCase {
+  std::string name;
+  std::string host;  ///< the host's file (UTF-8 lines, CR LF, code page 932)
+  std::string args;
+  int exitStatus;
+  std::string err;
+  bool datWritten;
+};
+
+TEST(DivchainProgram, FailuresLeaveTheHostsFileAsItWas) {
+  const std::string noStart = HostFile({"hp1 5 5", "0 0 60 0"});
+  const std::vector<FailureCase> cases = {
+      {"no_start", noStart, "--distance 10", 1,
+       "divchain: 分割開始点が検索出来ませんでした\n", true},
+      {"nothing_picked", HostFile({"hp1 0 0"}), "--count 3", 1,
+       "divchain: 端点が検索出来ませんでした\n", true},
+      {"too_many_points", kHost, "--distance 0.000001", 1,
+       "divchain: 点が多すぎます（10000000点まで）\n", true},
+      {"csv_cannot_be_written", kHost, "--distance 10 --csv missing/list.csv",
+       1, "divchain: CSVファイルに書き込めませんでした\n", true},
+      {"unknown_option", kHost, "--distance 10 --colour 3", 2,
+       "divchain: unrecognized option '--colour'\n", false},
+      {"distance_and_count", kHost, "--distance 10 --count 3", 2,
+       "divchain: options '--distance' and '--count' exclude each other\n",
+       false},
+      {"neither", kHost, "--tick 1", 2,
+       "divchain: one of '--distance' and '--count' is required\n", false},
+      {"zero_distance", kHost, "--distance 0", 2,
+       "divchain: option '--distance' needs a positive number, not '0'\n",
+       false},
+      {"count_not_whole", kHost, "--count 2.5", 2,
+       "divchain: option '--count' needs a whole number from 1 to 10000000, "
+       "not '2.5'\n",
+       false},
+      {"tolerance_missing", kHost, "--distance 10 --tolerance", 2,
+       "divchain: option '--tolerance' needs a value\n", false},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFolder p;
+    WriteBytes(p.TempFile(), c.host);
+    const RunResult r = p.Run(c.args);
+    EXPECT_EQ(r.exitStatus, c.exitStatus);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(ReadBytes(p.TempFile()), c.host);
+    EXPECT_EQ(platform::IsExistingFile(p.DatFile()), c.datWritten);
+    EXPECT_FALSE(platform::IsExistingFile(p.File(u"missing/list.csv")));
+  }
+}
+
+TEST(DivchainProgram, HelpAndVersionTouchNothing) {
+  for (const std::string args :
+       {"--help", "--version", "--distance 5 --help"}) {
+    SCOPED_TRACE(args);
+    ProgramFolder p;
+    WriteBytes(p.TempFile(), kHost);
+    const RunResult r = p.Run(args);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_NE(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ReadBytes(p.TempFile()), kHost);
+    EXPECT_FALSE(platform::IsExistingFile(p.DatFile()));
+  }
+}
+
+double Real(const std::string& text) {
+  double v = 0;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
+}
+
+/// With the default tolerance and --distance, divchain walks divpoint's
+/// chains and places divpoint's points, but for a point at the very end of
+/// the chain, which is no division point of divchain's.
+TEST(DivchainProgram, DivpointsChainsAndPoints) {
+  for (const WalkCase& c : WalkCases()) {
+    SCOPED_TRACE(c.name);
+    ProgramFolder p;
+    WriteBytes(p.TempFile(), HostFileOf(c));
+    ASSERT_EQ(p.Run("--distance " + c.distance).exitStatus, 0);
+    std::vector<std::string> points = c.points;
+    const double length = Real(c.total);
+    if (!points.empty() &&
+        static_cast<double>(points.size()) * Real(c.distance) >=
+            length - 1e-6) {
+      points.pop_back();
+    }
+    std::vector<std::string> expected = kOutputAttributes;
+    expected.insert(expected.end(), points.begin(), points.end());
+    expected.push_back("h#全長：" + c.total + "mm");
+    expected.push_back("h#点数：" + std::to_string(points.size()) + "　間隔：" +
+                       platform::EncodeUtf8(RealStrN(3, Real(c.distance))) +
+                       "mm");
+    ExpectSameOutput(OutputLines(ReadBytes(p.TempFile())), expected);
+  }
+}
+
+}  // namespace
