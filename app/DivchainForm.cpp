@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <string_view>
 
 #include "app/DivchainOutput.h"
@@ -447,6 +448,19 @@ std::u16string ReportLine(const DivchainSummary& s) {
 
 void TDivchainForm::Button1Click() {
   if (!JG || closed_) return;
+  try {
+    Ok();
+  } catch (const std::exception&) {
+    // Memory for a huge chain or its output: nothing reaches the host, and
+    // the user may try fewer points.
+    JG->StopJwwGaibu();
+    JG->S_Init();
+    outcome_ = OkOutcome::kFailed;
+    window_.SetStatusText(std::u16string(texts::kFailed));
+  }
+}
+
+void TDivchainForm::Ok() {
   outcome_ = OkOutcome::kNone;
   const DivchainSummary s = Summary(true);
   if (s.status != SummaryStatus::kReady) {

@@ -112,6 +112,7 @@ enum class OkOutcome {
   kCsvFailed,      ///< the point list could not be written; stays open
   kSaveFailed,     ///< the host's file could not be written; stays open
   kStopped,        ///< abandoned by Escape: the file says "hq"; closed
+  kFailed,         ///< out of memory on the way: nothing written; stays open
 };
 
 }  // namespace divchain
@@ -172,7 +173,8 @@ class TDivchainForm {
   std::shared_ptr<const divchain::FoundChain> HeldChain(double tolerance) const;
   /// Keeps a chain found by FindChainOf (replacing the one held).
   void AdoptChain(std::shared_ptr<const divchain::FoundChain> found);
-  /// The summary of the controls as they stand. With findChain, a chain not
+  /// The summary of the controls as they stand (std::bad_alloc when a huge
+  /// chain's search runs out of memory). With findChain, a chain not
   /// held for their tolerance is found here, on the caller's thread; without,
   /// the summary is kPending until AdoptChain brings it.
   divchain::DivchainSummary Summary(bool findChain = true);
@@ -186,6 +188,8 @@ class TDivchainForm {
   const std::u16string& Report() const { return report_; }
 
  private:
+  /// Button1Click's work; it may run out of memory on a huge chain.
+  void Ok();
   void OpenDatFile();
   void SaveDatFile();
 

@@ -50,6 +50,8 @@ inline constexpr std::u16string_view kDividing =
 inline constexpr std::u16string_view kStopped = u"中断しました";
 inline constexpr std::u16string_view kCsvFailed =
     u"CSVファイルに書き込めませんでした";
+inline constexpr std::u16string_view kFailed =
+    u"メモリが足りないため分割出来ませんでした";
 inline constexpr std::u16string_view kSaveFailed =
     u"JWC_TEMP.TXTに書き込めませんでした";
 
