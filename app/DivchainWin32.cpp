@@ -123,6 +123,7 @@ enum ControlId : int {
 /// hold: the chain is found, and drawn, while another option is refused.
 std::optional<double> ToleranceOf(const divchain::DivchainControls& controls,
                                   const std::u16string& appPath) {
+  // The default controls, which OK takes, with the tolerance as typed.
   divchain::DivchainControls tolerance;
   tolerance.tolerance = controls.tolerance;
   const divchain::ControlsCheck check =
@@ -133,7 +134,6 @@ std::optional<double> ToleranceOf(const divchain::DivchainControls& controls,
 
 /// What the worker is asked to do: the summary of these controls drawn.
 struct PreviewJob {
-  std::uint64_t generation = 0;
   divchain::DivchainControls controls;
   std::optional<double> tolerance;  ///< none: the tolerance is refused
   std::shared_ptr<const TJGdata> picked;
@@ -211,7 +211,14 @@ class PreviewWorker {
   void Work(const PreviewJob& job) {
     std::shared_ptr<const divchain::FoundChain> chain = job.chain;
     if (job.tolerance && chain == nullptr && job.picked != nullptr) {
-      chain = divchain::FindChainOf(*job.picked, *job.tolerance);
+      // A job sent while the search of its tolerance ran (the user typing
+      // on) takes that search's chain instead of searching again.
+      if (lastFound_ != nullptr && lastFound_->tolerance == *job.tolerance) {
+        chain = lastFound_;
+      } else {
+        chain = divchain::FindChainOf(*job.picked, *job.tolerance);
+        lastFound_ = chain;
+      }
       {
         std::lock_guard lock(mutex_);
         foundChain_ = chain;
@@ -250,7 +257,9 @@ class PreviewWorker {
   std::optional<PreviewJob> job_;
   std::shared_ptr<const divchain::FoundChain> foundChain_;
   std::shared_ptr<const divchain::PreviewImage> image_;
-  // The worker's own: the drawing of the last chain, kept for the next job.
+  // The worker's own: the last chain found and the drawing of the last
+  // chain drawn, kept for the next job.
+  std::shared_ptr<const divchain::FoundChain> lastFound_;
   std::shared_ptr<const divchain::FoundChain> modelChain_;
   divchain::PreviewModel model_;
   std::jthread thread_;  // last: starts when the rest is ready
@@ -321,7 +330,6 @@ class DivchainWin32 final : public Win32Form, public TDivchainWindow {
   std::int32_t left_ = 0;
   std::int32_t top_ = 0;
   bool settingControls_ = false;  // SetControls under way: no refresh per box
-  std::uint64_t generation_ = 0;
   std::shared_ptr<const divchain::PreviewImage> image_;
   PreviewWorker worker_;
 };
@@ -538,7 +546,6 @@ void DivchainWin32::Refresh() {
     // form's word that it is being found.
     form_->UpdateSummary(false);
     PreviewJob job;
-    job.generation = ++generation_;
     job.controls = Controls();
     job.appPath = form_->AppPath;
     job.tolerance = ToleranceOf(job.controls, job.appPath);
