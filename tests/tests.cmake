@@ -73,3 +73,4 @@ if(NOT WIN32)  # runs the Linux program through a shell
   divpoint_add_test(test_divchain_program LIBS platform myfunc)
   add_dependencies(test_divchain_program divchain)
 endif()
+divpoint_add_test(test_divchain_preview LIBS divchain_preview)

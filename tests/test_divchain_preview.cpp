@@ -1,0 +1,321 @@
+// The preview picture of divchain's dialog: arcs as polylines on the
+// ellipse, the fit of the drawing into the picture (aspect kept, y up,
+// centred), what is drawn where, and drawings that give nothing to draw.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "app/DivchainPreview.h"
+
+namespace {
+
+using divchain::PreviewFit;
+using divchain::PreviewImage;
+using divchain::PreviewModel;
+using divchain::PreviewPoint;
+using divchain::PreviewPolylines;
+
+// Coordinates of a polyline's vertex against the exact point of the curve.
+constexpr double kOnCurve = 1e-9;
+
+constexpr double kPi = std::numbers::pi;
+
+/// The point of an ellipse of semi-axes r and r x he, tilted by ka degrees,
+/// at parameter t degrees.
+PreviewPoint Ellipse(double cx, double cy, double r, double he, double ka,
+                     double t) {
+  const double a = t * kPi / 180;
+  const double k = ka * kPi / 180;
+  const double lx = r * std::cos(a);
+  const double ly = r * he * std::sin(a);
+  return {cx + lx * std::cos(k) - ly * std::sin(k),
+          cy + lx * std::sin(k) + ly * std::cos(k)};
+}
+
+TEST(DivchainPreviewArcs, PolylinesRunAlongTheArcFromEndToEnd) {
+  struct Case {
+    const char* name;
+    double cr, he, ka, sa, ea;
+    bool reversed;
+  };
+  const Case cases[] = {
+      {"quarter circle", 10, 1, 0, 0, 90, false},
+      {"quarter circle reversed", 10, 1, 0, 0, 90, true},
+      {"across zero degrees", 5, 1, 0, 300, 30, false},
+      {"tilted elliptic arc", 20, 0.5, 30, 45, 200, false},
+      {"tilted elliptic arc reversed", 20, 0.5, 30, 45, 200, true},
+      {"sliver", 100, 1, 0, 10, 10.001, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJwwEntArc arc;
+    arc.cx = 3;
+    arc.cy = -4;
+    arc.cr = c.cr;
+    arc.he = c.he;
+    arc.ka = c.ka;
+    arc.sa = c.sa;
+    arc.ea = c.ea;
+    const PreviewPoint nearEnd =
+        Ellipse(3, -4, c.cr, c.he, c.ka, c.reversed ? c.ea : c.sa);
+    const PreviewPoint farEnd =
+        Ellipse(3, -4, c.cr, c.he, c.ka, c.reversed ? c.sa : c.ea);
+    PreviewPolylines p;
+    p.Begin(nearEnd);
+    p.ToAlongArc(arc, c.reversed);
+    ASSERT_GE(p.vertices.size(), 2u);
+    EXPECT_NEAR(p.vertices.back().x, farEnd.x, kOnCurve);
+    EXPECT_NEAR(p.vertices.back().y, farEnd.y, kOnCurve);
+    // Every vertex on the ellipse: back in the ellipse's own axes, it
+    // satisfies (x / r)^2 + (y / (r he))^2 = 1.
+    const double k = c.ka * kPi / 180;
+    for (const PreviewPoint& v : p.vertices) {
+      const double dx = v.x - 3;
+      const double dy = v.y + 4;
+      const double lx = dx * std::cos(k) + dy * std::sin(k);
+      const double ly = -dx * std::sin(k) + dy * std::cos(k);
+      EXPECT_NEAR(std::hypot(lx / c.cr, ly / (c.cr * c.he)), 1.0, kOnCurve);
+    }
+    // Chords short enough for a smooth curve: never more than 360 / 64
+    // degrees of parameter apart.
+    EXPECT_GE(p.vertices.size() - 1,
+              static_cast<std::size_t>(
+                  std::ceil(std::fmod(c.ea - c.sa + 360, 360) / (360.0 / 64))));
+  }
+}
+
+TEST(DivchainPreviewArcs, CircleIsOneClosedPolyline) {
+  TJwwEntCircle circle;
+  circle.cx = 1;
+  circle.cy = 2;
+  circle.cr = 3;
+  PreviewPolylines p;
+  p.AddCircle(circle);
+  ASSERT_EQ(p.starts.size(), 1u);
+  EXPECT_EQ(p.vertices.size(), 65u);
+  EXPECT_NEAR(p.vertices.front().x, 4, kOnCurve);
+  EXPECT_NEAR(p.vertices.back().x, 4, kOnCurve);
+  EXPECT_NEAR(p.vertices.back().y, 2, kOnCurve);
+}
+
+TEST(DivchainPreviewFit, WholeDrawingFitsCentredWithAspectKeptAndYUp) {
+  struct Case {
+    const char* name;
+    double minX, minY, maxX, maxY;
+    int width, height, margin;
+    double scale;  // pixels per mm
+  };
+  const Case cases[] = {
+      // 101 x 51 pixels, 10 free: room 80 x 30 for 100 x 20 mm.
+      {"wide drawing, bound by the width", 0, 0, 100, 20, 101, 51, 10, 0.8},
+      {"tall drawing in a wide picture", -5, -50, 5, 50, 201, 101, 0, 1.0},
+      {"far from the origin", 1e6, 2e6, 1e6 + 10, 2e6 + 10, 21, 21, 0, 2.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PreviewFit fit(c.minX, c.minY, c.maxX, c.maxY, c.width, c.height,
+                         c.margin);
+    EXPECT_DOUBLE_EQ(fit.Scale(), c.scale);
+    // The box's centre at the picture's centre.
+    EXPECT_DOUBLE_EQ(fit.Column((c.minX + c.maxX) / 2), (c.width - 1) / 2.0);
+    EXPECT_DOUBLE_EQ(fit.Row((c.minY + c.maxY) / 2), (c.height - 1) / 2.0);
+    // y up: the box's top is the smaller row.
+    EXPECT_LT(fit.Row(c.maxY), fit.Row(c.minY));
+    // Inside the margin on every side.
+    EXPECT_GE(fit.Column(c.minX), c.margin - 1e-9);
+    EXPECT_LE(fit.Column(c.maxX), c.width - 1 - c.margin + 1e-9);
+    EXPECT_GE(fit.Row(c.maxY), c.margin - 1e-9);
+    EXPECT_LE(fit.Row(c.minY), c.height - 1 - c.margin + 1e-9);
+  }
+  // One point: centred at one pixel per mm.
+  const PreviewFit point(7, 7, 7, 7, 40, 30, 8);
+  EXPECT_DOUBLE_EQ(point.Scale(), 1.0);
+  EXPECT_DOUBLE_EQ(point.Column(7), 19.5);
+  EXPECT_DOUBLE_EQ(point.Row(8), 13.5);
+}
+
+// A chain of two lines, the second walked from its far end, then a half
+// circle; a line off the chain and a closed arc (whose
+// halves, appended after it, are what the search walks or leaves).
+TEST(DivchainPreviewChain, WalkedSegmentsMakeTheChainTheRestLieBeside) {
+  divchain::FoundChain found;
+  found.data = std::make_unique<TJGdata>();
+  TJGdata& JG = *found.data;
+  JG.A_Line(0, 0, 10, 0);                 // 0: walked
+  JG.A_Line(10, 10, 10, 0);               // 1: walked reversed, up to (10, 10)
+  JG.A_Line(50, 50, 60, 50);              // 2: not on the chain
+  JG.A_Arc(100, 100, 5, 0, 0, 1, 0);      // 0: closed: drawn by its halves
+  JG.A_Arc(10, 15, 5, 270, 90, 1, 0);     // 1: walked from (10, 10)
+  JG.A_Arc(100, 100, 5, 0, 180, 1, 0);    // 2: a half of arc 0, not walked
+  JG.A_Arc(100, 100, 5, 180, 360, 1, 0);  // 3: the other half, not walked
+  found.search.status = chain::ChainStatus::kFound;
+  found.search.walked = {{chain::kSegmentLine, 0, false},
+                         {chain::kSegmentLine, 1, true},
+                         {chain::kSegmentArc, 1, false}};
+  found.search.stoppedShort = true;
+  found.search.stopPoint = {10, 20};
+  found.indicatedPoint1 = {0, 0};
+
+  PreviewModel m;
+  divchain::AddChainGeometry(m, found);
+  ASSERT_EQ(m.chain.starts.size(), 1u);
+  const std::vector<PreviewPoint>& v = m.chain.vertices;
+  ASSERT_GE(v.size(), 4u);
+  EXPECT_NEAR(v[0].x, 0, kOnCurve);
+  EXPECT_NEAR(v[1].x, 10, kOnCurve);
+  EXPECT_NEAR(v[1].y, 0, kOnCurve);
+  EXPECT_NEAR(v[2].x, 10, kOnCurve);
+  EXPECT_NEAR(v[2].y, 10, kOnCurve);
+  // Counter-clockwise from 270 degrees (10, 10) through 0 to 90 (10, 20).
+  EXPECT_NEAR(v.back().x, 10, kOnCurve);
+  EXPECT_NEAR(v.back().y, 20, kOnCurve);
+  for (std::size_t i = 3; i < v.size(); ++i) {
+    EXPECT_GE(v[i].x, 10 - kOnCurve);
+    EXPECT_NEAR(std::hypot(v[i].x - 10, v[i].y - 15), 5, kOnCurve);
+  }
+  // Beside it: line 2 and the two halves; not the closed arc itself.
+  EXPECT_EQ(m.others.starts.size(), 3u);
+  EXPECT_NEAR(m.others.vertices[0].x, 50, kOnCurve);
+  ASSERT_TRUE(m.start && m.stop);
+  EXPECT_EQ(m.stop->y, 20);
+}
+
+TEST(DivchainPreviewChain, TicksStandAcrossTheDirectionOfTravel) {
+  const chain::PathStation points[] = {
+      {1, 2, 1, 0, 0},  // travelling along +x
+      {5, 5, 0, -1, 270},
+  };
+  const divchain::PreviewDivision d = divchain::MakePreviewDivision(points, 4);
+  ASSERT_EQ(d.points.size(), 2u);
+  ASSERT_EQ(d.ticks.size(), 2u);
+  EXPECT_NEAR(d.ticks[0].from.x, 1, kOnCurve);
+  EXPECT_NEAR(std::fabs(d.ticks[0].from.y - d.ticks[0].to.y), 4, kOnCurve);
+  EXPECT_NEAR((d.ticks[0].from.y + d.ticks[0].to.y) / 2, 2, kOnCurve);
+  EXPECT_NEAR(d.ticks[1].from.y, 5, kOnCurve);
+  EXPECT_NEAR(std::fabs(d.ticks[1].from.x - d.ticks[1].to.x), 4, kOnCurve);
+  // No tick length, no ticks.
+  EXPECT_TRUE(divchain::MakePreviewDivision(points, 0).ticks.empty());
+}
+
+/// Pixels of the picture in the given colour.
+int Count(const PreviewImage& image, std::uint32_t colour) {
+  int n = 0;
+  for (const std::uint32_t p : image.pixels) n += p == colour;
+  return n;
+}
+
+// A picture of 101 x 61 pixels with its drawing from (0, 0) to (100, 40):
+// 84 pixels across for 100 mm.
+TEST(DivchainPreviewPicture, EachPartDrawnWhereItLiesInItsColour) {
+  PreviewModel m;
+  m.chain.Begin({0, 0});
+  m.chain.To({100, 0});
+  m.others.Begin({0, 40});
+  m.others.To({100, 40});
+  m.start = PreviewPoint{0, 0};
+  m.stop = PreviewPoint{100, 40};
+  divchain::PreviewDivision d;
+  d.points = {{50, 0}};
+  d.ticks = {{{25, -5}, {25, 5}}};
+  const PreviewImage image = divchain::RenderPreview(m, d, 101, 61);
+  ASSERT_EQ(image.pixels.size(), 101u * 61u);
+  const PreviewFit fit = divchain::FitPreview(m, 101, 61);
+  auto column = [&](double x) { return int(std::lround(fit.Column(x))); };
+  auto row = [&](double y) { return int(std::lround(fit.Row(y))); };
+
+  // The chain's row, away from the marks on it, in the chain's colour; the
+  // other segment's row faint.
+  EXPECT_EQ(image.At(column(75), row(0)), divchain::kPreviewChain);
+  EXPECT_EQ(image.At(column(25), row(40)), divchain::kPreviewOther);
+  // The point: a 3 x 3 square.
+  for (int dc = -1; dc <= 1; ++dc) {
+    for (int dr = -1; dr <= 1; ++dr) {
+      EXPECT_EQ(image.At(column(50) + dc, row(0) + dr),
+                divchain::kPreviewPoint);
+    }
+  }
+  EXPECT_EQ(Count(image, divchain::kPreviewPoint), 9);
+  // The tick across the chain, above and below it.
+  EXPECT_EQ(image.At(column(25), row(4)), divchain::kPreviewTick);
+  EXPECT_EQ(image.At(column(25), row(-4)), divchain::kPreviewTick);
+  // Indicated point 1: a ring around it, its centre left as it was.
+  EXPECT_EQ(image.At(column(0) + 5, row(0)), divchain::kPreviewStart);
+  EXPECT_EQ(image.At(column(0), row(0) - 5), divchain::kPreviewStart);
+  EXPECT_EQ(image.At(column(0), row(0)), divchain::kPreviewChain);
+  // The stop: a cross on the point.
+  EXPECT_EQ(image.At(column(100), row(40)), divchain::kPreviewStop);
+  EXPECT_EQ(image.At(column(100) - 3, row(40) - 3), divchain::kPreviewStop);
+  // The picture's corners are background.
+  EXPECT_EQ(image.At(0, 0), divchain::kPreviewBackground);
+  EXPECT_EQ(image.At(100, 60), divchain::kPreviewBackground);
+}
+
+TEST(DivchainPreviewPicture, MarksTooCloseForSquaresArePixels) {
+  // 84 pixels for 100 mm: marks 5 mm apart are 4.2 pixels apart, 4 mm
+  // apart 3.4.
+  for (const double step : {5.0, 4.0}) {
+    SCOPED_TRACE(step);
+    PreviewModel m;
+    m.chain.Begin({0, 0});
+    m.chain.To({100, 0});
+    divchain::PreviewDivision d;
+    for (double x = step; x < 100; x += step) d.points.push_back({x, 0});
+    const PreviewImage image = divchain::RenderPreview(m, d, 101, 61);
+    const int perMark = step == 5.0 ? 3 * 3 : 1;
+    EXPECT_EQ(Count(image, divchain::kPreviewPoint),
+              perMark * static_cast<int>(d.points.size()));
+  }
+}
+
+TEST(DivchainPreviewPicture, NothingToDrawGivesAPlainPicture) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    PreviewModel model;
+    divchain::PreviewDivision division;
+  };
+  std::vector<Case> cases(3);
+  cases[0].name = "empty model";
+  cases[1].name = "coordinates that are not numbers";
+  cases[1].model.chain.Begin({kNaN, 0});
+  cases[1].model.chain.To({kInf, 1});
+  cases[1].division.points = {{kNaN, kNaN}};
+  cases[1].division.ticks = {{{0, kInf}, {0, 0}}};
+  cases[1].model.start = PreviewPoint{kNaN, 0};
+  cases[2].name = "a polyline begun and never continued";
+  cases[2].model.others.starts.push_back(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PreviewImage image =
+        divchain::RenderPreview(c.model, c.division, 40, 30);
+    EXPECT_EQ(Count(image, divchain::kPreviewBackground), 40 * 30);
+  }
+  EXPECT_TRUE(
+      divchain::RenderPreview(PreviewModel{}, {}, 0, 30).pixels.empty());
+  EXPECT_TRUE(
+      divchain::RenderPreview(PreviewModel{}, {}, 30, -1).pixels.empty());
+}
+
+TEST(DivchainPreviewPicture, AChainOfAMillionSegmentsIsDrawnWhole) {
+  // A zigzag of a million segments across 1000 mm: each vertex its own
+  // pixel column or not, the picture shows the band it covers, unbroken.
+  PreviewModel m;
+  m.chain.Begin({0, 0});
+  for (int i = 1; i <= 1'000'000; ++i) m.chain.To({i * 0.001, (i % 2) * 10.0});
+  const PreviewImage image = divchain::RenderPreview(m, {}, 200, 100);
+  const PreviewFit fit = divchain::FitPreview(m, 200, 100);
+  const int top = int(std::lround(fit.Row(10)));
+  const int bottom = int(std::lround(fit.Row(0)));
+  for (int c = int(std::lround(fit.Column(0)));
+       c <= int(std::lround(fit.Column(1000))); ++c) {
+    EXPECT_EQ(image.At(c, top), divchain::kPreviewChain) << c;
+    EXPECT_EQ(image.At(c, bottom), divchain::kPreviewChain) << c;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+#!/usr/bin/env bash
+# End to end: divchain's Windows program under Wine on a virtual screen,
+# driven with the keyboard as a user drives it. divchain.exe lies in a folder
+# whose name holds Japanese characters and a blank, beside the host's
+# JWC_TEMP.TXT in code page 932: a chain of lines, a circular and an elliptic
+# arc that stops short at a gap, and a line off the chain.
+#   1. Options set by keyboard only (mnemonics, typing, arrows), then Enter:
+#      the rewritten JWC_TEMP.TXT is byte for byte what the Linux program
+#      writes with the same options, and so is the point list.
+#   2. Started again in the same folder, Enter at once: the settings file
+#      kept every option (the output is the same again) and the position.
+#   3. A typed value, then Escape; then the close box by Alt+F4; then Tab to
+#      キャンセル and Enter: JWC_TEMP.TXT is as the host wrote it each time.
+#   4. A value OK refuses: the dialog stays open; Escape closes it.
+#   5. A long output (five million points) with Escape held: abandoned, the
+#      host's file says "hq" only and no point list is left.
+# Needs build-windows/divchain.exe and the Linux program build/divchain
+# (built when missing). DIVCHAIN_SCREENSHOT names a file for a picture of the
+# dialog from run 1. Runs itself under xvfb-run when there is no display.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+
+if [[ -z ${DISPLAY:-} ]]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+source "$here/wine-env.sh"
+exe=$root/build-windows/divchain.exe
+linux=${DIVCHAIN_LINUX:-$root/build/divchain}
+[[ -f $exe ]] || { echo "e2e: $exe is missing: run ./scripts/build-windows" >&2; exit 1; }
+if [[ ! -x $linux ]]; then
+  cmake -S "$root" -B "$root/build" >/dev/null
+  cmake --build "$root/build" --target divchain >/dev/null
+fi
+divpoint_wine_prefix
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [[ -n $pid ]] && kill "$pid" 2>/dev/null
+  "$DIVPOINT_WINESERVER" -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+host_file="$work/JWC_TEMP.host"
+# The host writes its file in code page 932 with CR LF line ends.
+iconv -f UTF-8 -t CP932 <<'EOF' | sed 's/$/\r/' >"$host_file"
+file=C:\図面\連続線 テスト
+hk0
+hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1
+hp1 0 0
+lg0
+ly0
+lc2
+lt1
+lw1
+0 0 60 0
+60 0 60 40
+ci 60 60 20 270 360 1 0
+ci 110 60 30 180 270 0.5 0
+110 45 160 45
+160 45.5 200 80
+-20 -30 40 -30
+EOF
+
+# A tool folder as the host sets it up: the program beside the host's file.
+new_folder() {  # name
+  local dir="$work/$1"
+  mkdir -p "$dir"
+  cp "$exe" "$dir/divchain.exe"
+  cp "$host_file" "$dir/JWC_TEMP.TXT"
+  echo "$dir"
+}
+
+wid=
+start_dialog() {  # folder; started from elsewhere: the program finds its files by its own path
+  (cd "$work" && exec "$DIVPOINT_WINE" "$1/divchain.exe") &
+  pid=$!
+  wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Zelk - ' | head -1) || true
+  if [[ -z $wid ]]; then
+    fail "no dialog window appeared"
+    return 1
+  fi
+  xdotool windowfocus --sync "$wid"
+  sleep 0.5
+}
+
+wait_exit() {  # what: the program must end within 30 s, with exit code 0
+  local i rc=0
+  for ((i = 0; i < 300; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "$1: the program did not end"
+    kill "$pid"
+  fi
+  wait "$pid" || rc=$?
+  pid=
+  ((rc == 0)) && pass "$1: the program ended" || fail "$1: exit code $rc"
+}
+
+position() {  # the window's outer top-left as "x y"
+  xdotool getwindowgeometry "$wid" | sed -n 's/^ *Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'
+}
+
+same_file() {  # what, expected file, actual file
+  if cmp -s "$2" "$3"; then pass "$1"; else
+    fail "$1"
+    cmp -l "$2" "$3" | head -20 >&2 || true
+  fi
+}
+
+keys() { xdotool key --delay 80 "$@"; sleep 0.2; }
+
+# The options of run 1, as the Linux program takes them.
+options=(--count 7 --remainder start --start-point --end-point --tick 8
+         --label number --csv points.csv --tolerance 0.001)
+
+# The reference: the Linux program with the same input and options.
+ref="$work/linux"
+mkdir -p "$ref"
+cp "$host_file" "$ref/JWC_TEMP.TXT"
+cp "$linux" "$ref/divchain"
+(cd "$ref" && ./divchain "${options[@]}" 2>/dev/null) || fail "the Linux program failed"
+if cmp -s "$host_file" "$ref/JWC_TEMP.TXT"; then
+  fail "the Linux program wrote nothing: no reference"
+fi
+
+echo "== 1: every option by keyboard, Enter"
+dir=$(new_folder "外部 変形 1")
+if start_dialog "$dir"; then
+  title=$(xdotool getwindowname "$wid")
+  [[ $title == "Zelk - 連続線分割" ]] && pass "title" || fail "title is '$title'"
+  read -r x1 y1 < <(position)
+  keys alt+p                                # 分割数
+  keys alt+v; xdotool type --delay 50 7     # 値
+  keys alt+r Down                           # 残り: 始めに残す
+  keys alt+s alt+e                          # 始点, 終点
+  keys alt+t; xdotool type --delay 50 8     # 目盛りの長さ
+  keys alt+l Down                           # ラベル: 番号
+  keys alt+x Tab; xdotool type --delay 30 points.csv
+  keys alt+j; xdotool type --delay 50 0.001
+  sleep 1  # the summary and the preview
+  if [[ -n ${DIVCHAIN_SCREENSHOT:-} ]]; then import -window "$wid" "$DIVCHAIN_SCREENSHOT"; fi
+  keys Return
+  wait_exit "Enter"
+  same_file "JWC_TEMP.TXT is what the Linux program writes" "$ref/JWC_TEMP.TXT" "$dir/JWC_TEMP.TXT"
+  same_file "the point list is the Linux program's" "$ref/points.csv" "$dir/points.csv"
+fi
+
+echo "== 2: the same folder again, Enter at once"
+if [[ -f $dir/divchain.dat ]]; then
+  cp "$host_file" "$dir/JWC_TEMP.TXT"
+  rm -f "$dir/points.csv"
+  if start_dialog "$dir"; then
+    read -r x y < <(position)
+    [[ "$x $y" == "$x1 $y1" ]] && pass "opens where it was" || fail "opens at $x, $y, not $x1, $y1"
+    keys Return
+    wait_exit "Enter"
+    same_file "every option kept: the same output" "$ref/JWC_TEMP.TXT" "$dir/JWC_TEMP.TXT"
+    same_file "every option kept: the same point list" "$ref/points.csv" "$dir/points.csv"
+  fi
+else
+  fail "no settings file after OK"
+fi
+
+echo "== 3: Escape, the close box, キャンセル"
+dir=$(new_folder "外部 変形 3")
+for way in Escape alt+F4 cancel; do
+  if start_dialog "$dir"; then
+    xdotool type --delay 50 25
+    sleep 0.3
+    if [[ $way == cancel ]]; then
+      # Shift+Tab from the value: キャンセル comes last in the tab order.
+      keys shift+Tab shift+Tab Return
+    else
+      keys "$way"
+    fi
+    wait_exit "$way"
+    same_file "$way leaves JWC_TEMP.TXT as the host wrote it" "$host_file" "$dir/JWC_TEMP.TXT"
+  fi
+done
+
+echo "== 4: a value OK refuses"
+if start_dialog "$dir"; then
+  keys BackSpace Return
+  sleep 1
+  if kill -0 "$pid" 2>/dev/null && xdotool search --onlyvisible --name '^Zelk - ' >/dev/null; then
+    pass "a refused OK leaves the dialog open"
+  else
+    fail "the dialog closed after an OK with no value"
+  fi
+  xdotool windowfocus --sync "$wid"
+  keys Escape
+  wait_exit "Escape after a refusal"
+  same_file "a refused OK leaves JWC_TEMP.TXT as the host wrote it" "$host_file" "$dir/JWC_TEMP.TXT"
+fi
+
+echo "== 5: Escape held during a long output"
+dir=$(new_folder "外部 変形 5")
+printf 'hp1 0 0\r\nlg0\r\n0 0 1000 0\r\n' >"$dir/JWC_TEMP.TXT"
+if start_dialog "$dir"; then
+  keys alt+p alt+v; xdotool type --delay 50 5000000
+  keys alt+x  # the point list on: divchain.csv beside the program
+  sleep 0.5
+  xdotool key Return
+  sleep 0.7
+  xdotool keydown Escape
+  sleep 1.5
+  xdotool keyup Escape
+  wait_exit "Escape held"
+  printf 'hq\r\n' >"$work/hq"
+  same_file "the abandoned output leaves \"hq\" only" "$work/hq" "$dir/JWC_TEMP.TXT"
+  [[ ! -e $dir/divchain.csv ]] && pass "no point list after the abandoned output" ||
+    fail "a point list was left after the abandoned output"
+fi
+
+if ((failures)); then
+  echo "e2e-divchain: $failures check(s) failed" >&2
+  exit 1
+fi
+echo "e2e-divchain: all checks passed"
