@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -482,8 +483,8 @@ TEST(ChainPath, DegenerateSegmentsHoldNoStation) {
   path.AddLine({4, 0});
   path.AddArc(Arc(4, 0, 0, 0, 90, 1, 0), false, {4, 0});
   path.AddLine({4, 3});
-  // Lines whose length overflows; the walk goes on from their far end.
-  path.AddLine({4, 1e200});
+  // Lines of no finite length; the walk goes on from their far end.
+  path.AddLine({4, std::numeric_limits<double>::infinity()});
   path.AddLine({4, 3});
   path.AddLine({4, 5});
   EXPECT_EQ(path.SegmentCount(), 8);
