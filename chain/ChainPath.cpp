@@ -238,11 +238,10 @@ void ChainPath::AddArc(const TJwwEntArc& arc, bool reversed,
 }
 
 double ChainPath::AddArcPart(const TJwwEntArc& arc, bool reversed) {
-  double sw = arc.ea - arc.sa;
-  if (sw < 0) sw = sw + 360;
-  // Degrees beyond one turn (and an angle that is not a number) have no
-  // sweep of their own.
-  if (!(sw < 360)) sw = std::isfinite(sw) ? std::fmod(sw, 360.0) : 0;
+  // The sweep as drawn, whatever turns the angles hold; an angle that is not
+  // a number gives no sweep.
+  double sw = ArcSweep(arc.sa, arc.ea);
+  if (!std::isfinite(sw)) sw = 0;
 
   ArcPart a;
   a.cx = arc.cx;
@@ -251,7 +250,7 @@ double ChainPath::AddArcPart(const TJwwEntArc& arc, bool reversed) {
   a.he = arc.he;
   a.cosKa = trig::Cos(arc.ka * kPi / 180);
   a.sinKa = trig::Sin(arc.ka * kPi / 180);
-  a.sa = arc.sa * kPi / 180;
+  a.sa = WithinTurn(arc.sa) * kPi / 180;
   a.sweep = sw * kPi / 180;
   a.circular = std::fabs(arc.he - 1) <= kCircularFlattening;
   a.reversed = reversed;

@@ -52,8 +52,7 @@ MeasuredSegment MeasureSegment(const TJGdata& JG, const TPntField& entry,
     seg.arc = JG.EntArc[entry.n];
     const TJwwEntArc& a = seg.arc;
     seg.len = ArcLengthOf(JG, entry.n, arcLengths);
-    seg.sweep = a.ea - a.sa;
-    if (seg.sweep < 0) seg.sweep = seg.sweep + 360;
+    seg.sweep = ArcSweep(a.sa, a.ea);
     // Entered at its end point: walked clockwise back to its start.
     if (entry.t2 == kSecondEnd) seg.sweep = -seg.sweep;
   }

@@ -40,7 +40,9 @@ PlanePoint IndicatedPoint1(const TJGdata& JG) {
 PlanePoint ArcEnd(const TJwwEntArc& a, double theta) {
   double s = 0.0;
   double c = 0.0;
-  myfunc::SinCos(theta * kPi14 / 180, s, c);
+  // Whole turns off first: the end lies where the host draws it, however
+  // many turns its angle says.
+  myfunc::SinCos(WithinTurn(theta) * kPi14 / 180, s, c);
   const double px = a.cx + a.cr * c;
   const double py = a.cy + a.cr * a.he * s;
   PlanePoint p;
@@ -87,7 +89,9 @@ void MakeEndpointTable(TJGdata& JG, std::vector<TPntField>& pnt,
   const std::int32_t arcsBeforeCut = JG.EntArcN;
   for (std::int32_t i = 0; i < arcsBeforeCut; ++i) {
     const TJwwEntArc a = JG.EntArc[i];  // copied: A_Arc may move the table
-    const double sweep = NormDeg(a.ea - a.sa);
+    // An angle that is not a number: NormDeg gives 0, and the arc counts as
+    // closed.
+    const double sweep = NormDeg(ArcSweep(a.sa, a.ea));
     if (std::fabs(sweep) > kClosedSweep) continue;
     const double u = EllipseAngle(start.x, start.y, a.cx, a.cy, a.he, a.ka);
     const double v = Opposite(u);

@@ -82,9 +82,8 @@ constexpr double kMaxEllipticPieces = 4e6;
 /// An upper estimate of the path length of everything the file holds, from
 /// the same reader the run uses, for the distance d; infinite when a sum
 /// overflows, NaN when the input is passed over. negative tells whether a
-/// segment may measure less than nothing: an arc of negative radius, or one
-/// whose end angle lies more than a turn below its start (the sweep gets 360
-/// added once only).
+/// segment may measure less than nothing: an arc of negative radius (an
+/// arc's sweep, whatever its angles, lies within a turn).
 double LengthBound(const std::u16string& tempFile, double d, bool& negative) {
   negative = false;
   TJGdata jg;
@@ -103,7 +102,7 @@ double LengthBound(const std::u16string& tempFile, double d, bool& negative) {
   double pieces = 0.0;
   for (std::int32_t i = 0; i < jg.EntArcN; ++i) {
     const TJwwEntArc& a = jg.EntArc[static_cast<std::size_t>(i)];
-    if (a.cr < 0 || a.ea - a.sa < -360) negative = true;
+    if (a.cr < 0) negative = true;
     const bool isElliptic = std::fabs(a.he - 1) > 1e-10;
     if (isElliptic && ++elliptic > kMaxEllipticArcs) {
       return std::numeric_limits<double>::quiet_NaN();

@@ -98,6 +98,8 @@ bool SameReal(double a, double b);
 /// The same direction in degrees, 0 to below 360; an infinite or undefined
 /// angle gives 0.
 double NormDeg(double a);
+/// Distance between two points; the true distance also where the squares of
+/// the differences would overflow or underflow.
 double PointDist(double x1, double y1, double x2, double y2);
 /// Direction of (dx, dy) in radians, 0 to below 2 x 3.14159265358979.
 double PointAngle(double dx, double dy);
@@ -114,14 +116,26 @@ double LineDist(double x1, double y1, double x2, double y2, double px,
 /// Circle through three points; false (and outputs 0) when they are in line.
 bool Circle3P(double x1, double y1, double x2, double y2, double x3, double y3,
               double& cx, double& cy, double& r);
-/// Parametric angle in degrees of (px, py) about the ellipse.
+/// Parametric angle in degrees of (px, py) about the ellipse (a negative
+/// flattening: the mirrored ellipse as drawn; none: the circle).
 double EllipseAngle(double px, double py, double cx, double cy, double he,
                     double ka);
-/// Length of the arc (elliptic arcs sampled in 3600 pieces).
+/// The angle a in degrees, whole turns taken off (exactly) when it lies more
+/// than a turn from 0; an angle from -360 to 360 is returned as it is.
+double WithinTurn(double a);
+/// The arc's sweep as drawn from its start angle sa to its end angle ea, in
+/// degrees: ea - sa reduced into [0, 360). Exactly 360 where ea = sa + 360 (a
+/// closed arc, as the host writes it from 0 to 360) and where a sweep just
+/// short of a turn rounds to it; NaN for an angle that is not finite.
+double ArcSweep(double sa, double ea);
+/// Length of the arc over its sweep (elliptic arcs sampled in 3600 pieces;
+/// a negative flattening measures the mirrored ellipse as drawn).
 double ArcLength(double r, double he, double sa, double ea, double ka);
-/// The point at path distance d from (px, py) along the arc, counter-clockwise
-/// when dir >= 0, clockwise otherwise. On an elliptic arc a distance beyond
-/// the arc's whole sweep from (px, py) gives the end of that sweep.
+/// The point at path distance d from (px, py) along the arc, towards its end
+/// angle when dir >= 0 (counter-clockwise, clockwise on an ellipse of
+/// negative flattening), back towards its start otherwise. On an elliptic arc a
+/// distance beyond the arc's whole sweep from (px, py) gives the end of that
+/// sweep.
 void ArcPoint(double px, double py, double dir, double d, double cx, double cy,
               double r, double he, double sa, double ea, double ka, double& x,
               double& y);

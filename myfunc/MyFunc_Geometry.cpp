@@ -47,6 +47,15 @@ constexpr int kEllipsePieces = 3600;
 /// NormDeg cases of tests/test_myfunc_geometry.cpp).
 constexpr double kNormDegLoopLimit = 360.0 * 1000.0;
 
+/// A sum of squares below this (the smallest normal double) has lost bits
+/// to underflow: PointDist scales the differences first.
+constexpr double kDistSquareMin = 0x1p-1022;
+/// Powers of two PointDist scales the differences by where their squares
+/// overflow (a distance beyond about 1.3e154) or underflow (below about
+/// 1.5e-154): exact, so the result is the true distance rounded once.
+constexpr double kDistScaleDown = 0x1p-600;
+constexpr double kDistScaleUp = 0x1p600;
+
 struct Pt {
   double x, y;
 };
@@ -99,7 +108,19 @@ double NormDeg(double a) {
 }
 
 double PointDist(double x1, double y1, double x2, double y2) {
-  return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
+  const double sq = dx * dx + dy * dy;
+  // Every drawing's distances: the squares directly, as always.
+  const bool overflow = std::isinf(sq);
+  const bool underflow = sq < kDistSquareMin && (dx != 0 || dy != 0);
+  if (!(overflow || underflow) || !std::isfinite(dx) || !std::isfinite(dy)) {
+    return std::sqrt(sq);
+  }
+  const double k = overflow ? kDistScaleDown : kDistScaleUp;
+  const double sx = dx * k;
+  const double sy = dy * k;
+  return std::sqrt(sx * sx + sy * sy) / k;
 }
 
 double PointAngle(double dx, double dy) {
@@ -157,20 +178,57 @@ bool Circle3P(double x1, double y1, double x2, double y2, double x3, double y3,
 
 double EllipseAngle(double px, double py, double cx, double cy, double he,
                     double ka) {
-  if (!(he > 0)) he = 1;
+  // No flattening (or none that is a number) is no ellipse: the circle. A
+  // negative one mirrors the ellipse, and dividing by it mirrors back.
+  if (he == 0 || std::isnan(he)) he = 1;
   const Pt p = Rotated(px, py, cx, cy, -ka);
   return PointAngleDeg(p.x - cx, (p.y - cy) / he);
 }
 
-double ArcLength(double r, double he, double sa, double ea, double ka) {
+double WithinTurn(double a) {
+  // The host's angles run from 0 to 360 inclusive: those keep their bits.
+  return std::fabs(a) <= 360 ? a : std::fmod(a, 360.0);
+}
+
+double ArcSweep(double sa, double ea) {
   double sw = ea - sa;
+  // Angles of the host's range, 0 to 360, are at most a turn apart: one turn
+  // added to a negative difference brings the sweep into [0, 360]. A closed
+  // arc written from 0 to 360 sweeps the whole turn; one written from 360 to
+  // 0 sweeps nothing, as always.
+  if (!(std::fabs(sw) <= 360)) {
+    // Angles more than a turn apart: the ends' places, whole turns taken off
+    // each angle exactly, so that the difference keeps the bits of both.
+    sw = std::fmod(ea, 360.0) - std::fmod(sa, 360.0);
+    if (sw >= 360) {
+      sw = sw - 360;
+    } else if (sw <= -360) {
+      sw = sw + 360;
+    }
+  }
   if (sw < 0) sw = sw + 360;
-  if (IsCircular(he)) return r * sw * kPi / 180;
+  return sw;
+}
+
+double ArcLength(double r, double he, double sa, double ea, double ka) {
+  const double sw = ArcSweep(sa, ea);
+  if (IsCircular(he)) {
+    const double len = r * sw * kPi / 180;
+    // r x sweep overflows before the division brings it back (radii beyond
+    // about 5e305): the sweep in radians first.
+    if (std::isinf(len) && std::isfinite(r) && std::isfinite(sw)) {
+      return r * (sw * kPi / 180);
+    }
+    return len;
+  }
 
   // Sum of circular pieces through three successive samples; the centre of
   // the ellipse does not enter the length.
   const double step = sw * kPi / 180 / kEllipsePieces;
-  double theta = sa * kPi / 180;
+  double theta = WithinTurn(sa) * kPi / 180;
+  // A negative flattening mirrors the ellipse: the samples then run
+  // clockwise round the circles of the pieces.
+  const bool clockwise = he < 0;
   const Rotation tilt = RotationOf(ka);
   auto sample = [&](double t) {
     double s = 0;
@@ -190,8 +248,9 @@ double ArcLength(double r, double he, double sa, double ea, double ka) {
     Pt c{};
     double rc = 0;
     CircleOf(p1, p2, p3, c, rc);
-    double delta =
-        PointAngle(p2.x - c.x, p2.y - c.y) - PointAngle(p1.x - c.x, p1.y - c.y);
+    const double a1 = PointAngle(p1.x - c.x, p1.y - c.y);
+    const double a2 = PointAngle(p2.x - c.x, p2.y - c.y);
+    double delta = clockwise ? a1 - a2 : a2 - a1;
     if (delta < 0) delta = delta + 2 * kPi;
     sum = sum + rc * delta;
     p1 = p2;
@@ -220,10 +279,13 @@ void ArcPoint(double px, double py, double dir, double d, double cx, double cy,
   const Rotation untilt = RotationOf(-ka);
   const Pt local = Rotated(px - cx, py - cy, 0, 0, untilt);
   double theta = PointAngle(local.x, local.y / he);
-  double sweep = ea - sa;
-  if (sweep < 0) sweep = sweep + 360;
+  double sweep = ArcSweep(sa, ea);
   if (dir < 0) sweep = -sweep;
   const double step = sweep * kPi / 180 / kEllipsePieces;
+  // The pieces' circles are walked counter-clockwise where the parameter
+  // grows on an ellipse of positive flattening; a negative flattening
+  // mirrors the ellipse and turns that round.
+  const bool ccw = (step > 0) != (he < 0);
   auto onEllipse = [&](double t) {
     double s = 0;
     double c = 0;
@@ -246,11 +308,11 @@ void ArcPoint(double px, double py, double dir, double d, double cx, double cy,
     if (CircleOf(p1, p2, p3, c, rc)) {
       const double a1 = PointAngle(p1.x - c.x, p1.y - c.y);
       const double a2 = PointAngle(p2.x - c.x, p2.y - c.y);
-      double delta = step > 0 ? a2 - a1 : a1 - a2;
+      double delta = ccw ? a2 - a1 : a1 - a2;
       if (delta < 0) delta = delta + 2 * kPi;
       piece = rc * delta;
       if (acc + piece >= d) {
-        const double phi = step > 0 ? a1 + (d - acc) / rc : a1 - (d - acc) / rc;
+        const double phi = ccw ? a1 + (d - acc) / rc : a1 - (d - acc) / rc;
         const Pt q{c.x + rc * Cos(phi), c.y + rc * Sin(phi)};
         // Back onto the ellipse along the ray from its centre.
         const Pt ql = Rotated(q.x - cx, q.y - cy, 0, 0, untilt);

@@ -170,9 +170,9 @@ std::vector<BadInputCase> Cases() {
        "10",
        Ends::Complete,
        {}},
-      // Angles beyond a turn and a negative radius: the sweep gets 360 added
-      // once only, so such an arc may measure less than nothing; the walk
-      // still ends with its comment (found by fuzzing the division).
+      // Angles beyond a turn (found by fuzzing the division): the arc sweeps
+      // as drawn, whole turns taken off. A negative radius may still make
+      // an arc measure less than nothing; the walk ends with its comment.
       {"arc_end_angle_a_turn_below_start",
        "hp1 10 0\r\nci 0 0 10 454 u 1 0\r\n",
        "1",
@@ -183,10 +183,10 @@ std::vector<BadInputCase> Cases() {
        "1",
        Ends::Complete,
        {}},
-      // An end angle of 1.9e118 degrees: closed by its sweep, yet its ends
-      // differ, so the arc is walked whole as well as in halves; sampled
-      // over a sweep far beyond a turn it measures kilometres on an ellipse
-      // of 383 mm (found by fuzzing the division, as a slow input).
+      // An end angle of 1.9e127 degrees: once sampled over a sweep far
+      // beyond a turn, it measured kilometres on an ellipse of 383 mm (found
+      // by fuzzing the division, as a slow input); whole turns taken off, it
+      // sweeps 96 degrees as drawn.
       {"elliptic_arc_of_absurd_sweep",
        "hp1 0 0\r\n0 0 10 0\r\nci 0 0 10 0 "
        "1888888888888888888888888888888000000000000000000000"

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -400,6 +401,34 @@ TEST(ChainPath, EllipseLengthAgainstSimpsonAcrossFlatteningsAndTilts) {
             << " relative at worst\n";
 }
 
+TEST(ChainPath, AnglesHoldingWholeTurnsDrawTheArcWithinOneTurn) {
+  // 400 to 10 degrees is drawn counter-clockwise from 40 round to 10: 330
+  // degrees, never less than nothing; further turns change nothing either.
+  const double circular = 10 * 330 * std::numbers::pi / 180;
+  for (const double he : {1.0, 0.5, -0.5}) {
+    SCOPED_TRACE("he " + Text(he));
+    const TJwwEntArc within = Arc(0, 0, 10, 40, 10, he, 15);
+    ChainPath reference(chain::ArcFarEnd(within, true));
+    reference.AddArc(within, false);
+    if (he == 1.0) {
+      EXPECT_NEAR(reference.Length(), circular, 1e-12);
+    }
+    for (const auto& [sa, ea] : {std::pair{400.0, 10.0},
+                                 std::pair{40.0, 730.0},
+                                 std::pair{-320.0, -350.0}}) {
+      SCOPED_TRACE("sa " + Text(sa) + " ea " + Text(ea));
+      const TJwwEntArc turned = Arc(0, 0, 10, sa, ea, he, 15);
+      ChainPath path(chain::ArcFarEnd(turned, true));
+      path.AddArc(turned, false);
+      EXPECT_NEAR(path.Length(), reference.Length(), 1e-9);
+      const chain::PathPoint mid = path.PointAt(path.Length() / 2);
+      const chain::PathPoint refMid = reference.PointAt(reference.Length() / 2);
+      EXPECT_NEAR(mid.x, refMid.x, 1e-9);
+      EXPECT_NEAR(mid.y, refMid.y, 1e-9);
+    }
+  }
+}
+
 TEST(ChainPath, JointsTakeTheSegmentThatStartsThere) {
   ChainPath path({0, 0});
   path.AddLine({0.1, 0});
@@ -482,8 +511,8 @@ TEST(ChainPath, DegenerateSegmentsHoldNoStation) {
   path.AddLine({4, 0});
   path.AddArc(Arc(4, 0, 0, 0, 90, 1, 0), false, {4, 0});
   path.AddLine({4, 3});
-  // Lines whose length overflows; the walk goes on from their far end.
-  path.AddLine({4, 1e200});
+  // Lines of no finite length; the walk goes on from their far end.
+  path.AddLine({4, std::numeric_limits<double>::infinity()});
   path.AddLine({4, 3});
   path.AddLine({4, 5});
   EXPECT_EQ(path.SegmentCount(), 8);

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "drawn_arc_support.h"
 #include "myfunc/Elementary.h"
 #include "myfunc/MyFunc.h"
 
@@ -101,6 +102,52 @@ TEST(PointDist, Distance) {
   EXPECT_EQ(PointDist(-1, -1, 2, 3), 5);
 }
 
+struct DistCase {
+  const char* name;
+  double x1, y1, x2, y2, expected;
+};
+
+TEST(PointDist, TrueDistanceWhereTheSquaresOverflowOrUnderflow) {
+  // The squares of differences beyond about 1.3e154 overflow (the distance
+  // was infinite) and those below about 1.5e-154 underflow (it was 0): the
+  // distance is still the true one.
+  const std::vector<DistCase> cases = {
+      {"3-4-5 at 1e200", 0, 0, 3e200, 4e200, 5e200},
+      {"one axis at 1e300", -1e300, 7, 1e300, 7, 2e300},
+      {"just above the squares' limit", 0, 0, 2e154, 0, 2e154},
+      {"3-4-5 at 1e-170", 0, 0, 3e-170, 4e-170, 5e-170},
+      {"the smallest difference", 0, 0, 0, 0x1p-1074, 0x1p-1074},
+      {"beyond the largest double", -1e308, 0, 1e308, 0, kInf},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double dist = PointDist(c.x1, c.y1, c.x2, c.y2);
+    if (std::isinf(c.expected)) {
+      EXPECT_EQ(dist, c.expected);
+    } else {
+      EXPECT_NEAR(dist, c.expected, c.expected * 1e-15);
+    }
+  }
+  EXPECT_TRUE(std::isnan(PointDist(0, 0, kNaN, 1)));
+  EXPECT_EQ(PointDist(0, 0, kInf, 1), kInf);
+}
+
+TEST(PointDist, DrawingDistancesKeepTheirBits) {
+  // The division output depends on the last bit of every line's length: the
+  // distances of drawings are the square root of the sum of the squares,
+  // as they always were.
+  const double values[] = {0,      1e-9, 0.1,     3,       -7.25,
+                           1234.5, -1e6, 3.3e153, -1e-150, 98765.4321};
+  for (double x1 : values) {
+    for (double y2 : values) {
+      const double dx = 17.125 - x1;
+      const double dy = y2 - 0.3;
+      SCOPED_TRACE(testing::Message() << x1 << " " << y2);
+      EXPECT_EQ(PointDist(x1, 0.3, 17.125, y2), std::sqrt(dx * dx + dy * dy));
+    }
+  }
+}
+
 TEST(RotatePoint, TurnsAboutTheCentreWithPi14) {
   double x = 0, y = 0;
   RotatePoint(10, 0, 0, 0, 90, x, y);
@@ -173,15 +220,67 @@ TEST(Circle3P, DegenerateGivesFalseAndZeros) {
 
 TEST(EllipseAngle, ParametricAngle) {
   EXPECT_NEAR(EllipseAngle(0, 5, 0, 0, 0.5, 0), 90, kTight);
-  // A non-positive ratio is taken as a circle.
+  // A ratio of zero is taken as a circle; a negative one mirrors the ellipse:
+  // (1, 1) lies where r cos t = 1 and -2 r sin t = 1.
   EXPECT_NEAR(EllipseAngle(0, 5, 0, 0, 0, 0), 90, kTight);
-  EXPECT_NEAR(EllipseAngle(1, 1, 0, 0, -2, 0), 45, kTight);
+  EXPECT_NEAR(EllipseAngle(1, 1, 0, 0, -2, 0), 360 - std::atan(0.5) * 180 / kPi,
+              1e-9);
+  EXPECT_NEAR(EllipseAngle(1, 1, 0, 0, kNaN, 0), 45, kTight);
   // The parametric angle of (r cos 60, r he sin 60) is 60, not its direction.
   EXPECT_NEAR(EllipseAngle(10 * myfunc::Cos(kPi / 3), 5 * myfunc::Sin(kPi / 3),
                            0, 0, 0.5, 0),
               60, 1e-9);
   // Turned by 90 degrees about (100, 50): the top of the ellipse is at left.
   EXPECT_NEAR(EllipseAngle(95, 50, 100, 50, 0.5, 90), 90, 1e-9);
+}
+
+struct SweepCase {
+  const char* name;
+  double sa, ea, expected;
+};
+
+TEST(ArcSweep, FromStartToEndReducedIntoOneTurn) {
+  const std::vector<SweepCase> cases = {
+      {"inside", 30, 200, 170},
+      {"over the zero angle", 350, 10, 20},
+      {"no sweep", 30, 30, 0},
+      {"closed, written 0 to 360", 0, 360, 360},
+      {"written 360 to 0", 360, 0, 0},
+      {"a hair short of a turn rounds to it", 1e-14, 0, 360},
+      {"start a turn above the end", 400, 10, 330},
+      {"end a turn above", 10, 400, 30},
+      {"two turns", 0, 720, 0},
+      {"many turns back", 3600.5 + 45, 0.5, 315},
+      {"negative angles", -30, -400, 350},
+      {"a huge end angle, reduced exactly", 0, 360.0 * 0x1p40 + 90, 90},
+      {"huge angles at both ends", 360.0 * 0x1p40 + 10, -360.0 * 0x1p38 + 40,
+       30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ArcSweep(c.sa, c.ea), c.expected);
+  }
+  // Angles of the host's range keep the bits they always had: ea - sa, one
+  // turn added when negative.
+  for (double sa : {0.0, 0.1, 45.3, 180.0, 299.99, 359.999999}) {
+    for (double ea : {0.0, 0.7, 45.3, 200.125, 359.5, 360.0}) {
+      double old = ea - sa;
+      if (old < 0) old = old + 360;
+      SCOPED_TRACE(testing::Message() << sa << " to " << ea);
+      EXPECT_EQ(ArcSweep(sa, ea), old);
+    }
+  }
+  EXPECT_TRUE(std::isnan(ArcSweep(0, kNaN)));
+  EXPECT_TRUE(std::isnan(ArcSweep(kInf, 10)));
+}
+
+TEST(WithinTurn, WholeTurnsOffBeyondOneTurn) {
+  EXPECT_EQ(WithinTurn(360), 360);
+  EXPECT_EQ(WithinTurn(-359.5), -359.5);
+  EXPECT_EQ(WithinTurn(400), 40);
+  EXPECT_EQ(WithinTurn(-400), -40);
+  EXPECT_EQ(WithinTurn(360.0 * 0x1p40 + 90), 90);
+  EXPECT_TRUE(std::isnan(WithinTurn(kInf)));
 }
 
 TEST(ArcLength, CircularArc) {
@@ -203,6 +302,61 @@ TEST(ArcLength, EllipticArc) {
   // arc from 0 to 60 by the symmetry of the ellipse.
   EXPECT_NEAR(ArcLength(10, 0.5, 300, 60, 0), 2 * ArcLength(10, 0.5, 0, 60, 0),
               1e-8);
+}
+
+/// An arc of centre (0, 0) as the host draws it: the sweep and the
+/// length the code gave before arcs were measured as drawn.
+struct DrawnArc {
+  const char* name;
+  double r, he, sa, ea, ka;
+  double sweep;   ///< the sweep as drawn, degrees
+  double before;  ///< the length measured before, mm (for the record)
+};
+
+const std::vector<DrawnArc>& DrawnArcs() {
+  static const std::vector<DrawnArc> cases = {
+      {"circle, start a turn above its end", 10, 1, 400, 10, 0, 330, -5.236},
+      {"near circle, start a turn above its end", 10, 0.99, 400, 10, 0, 330,
+       222993.297},
+      {"negative flattening, tilted 15", 20, -0.5, 30, 200, 15, 170,
+       493092.034},
+      {"negative flattening over the zero angle", 7.5, -2, 300, 60, 271, 120,
+       476823.147},
+      {"positive flattening, as always", 20, 0.5, 30, 200, 15, 170, 46.277},
+  };
+  return cases;
+}
+
+TEST(ArcLength, ArcsAsDrawn) {
+  constexpr double kDeg = kPi / 180;
+  for (const DrawnArc& c : DrawnArcs()) {
+    SCOPED_TRACE(c.name);
+    const double expected = drawn_arc::EllipseLength(c.r, c.he, c.sa * kDeg,
+                                                     (c.sa + c.sweep) * kDeg);
+    EXPECT_NEAR(ArcLength(c.r, c.he, c.sa, c.ea, c.ka), expected,
+                1e-9 * expected);
+  }
+}
+
+TEST(ArcPoint, ArcsAsDrawnBothWays) {
+  // Points d along the arc from its start, and d back from its end: on the
+  // ellipse, at path d from where they started by the tests' own measure.
+  for (const DrawnArc& c : DrawnArcs()) {
+    SCOPED_TRACE(c.name);
+    const drawn_arc::Ellipse e(c.r, c.he, c.ka);
+    const auto [t0, t1, start, end, whole] = e.ArcOf(c.sa, c.sweep);
+    const auto [sx, sy] = start;
+    const auto [ex, ey] = end;
+    for (double f : {0.1, 0.45, 0.9}) {
+      const double d = f * whole;
+      SCOPED_TRACE(f);
+      double x = 0, y = 0;
+      ArcPoint(sx, sy, 1, d, 0, 0, c.r, c.he, c.sa, c.ea, c.ka, x, y);
+      EXPECT_NEAR(e.Length(t0, e.Parameter(x, y, t0)), d, 1e-7);
+      ArcPoint(ex, ey, -1, d, 0, 0, c.r, c.he, c.sa, c.ea, c.ka, x, y);
+      EXPECT_NEAR(e.Length(e.Parameter(x, y, t0), t1), d, 1e-7);
+    }
+  }
 }
 
 TEST(ArcPoint, CircularArcBothWays) {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <charconv>
+#include <cstring>
 
 #include "app/Unit1.h"
 #include "chain/DivisionWalk.h"
+#include "drawn_arc_support.h"
 #include "platform/Keyboard.h"
 #include "platform/Regional.h"
 #include "unit1_support.h"
@@ -51,15 +54,16 @@ TEST_F(WalkTest, ChainsAreDividedAlongThePath) {
 }
 
 TEST_F(WalkTest, SegmentOfImmeasurableLengthIsPassedOver) {
-  // The middle line is longer than any double: it adds nothing and takes no
-  // point, and the walk goes on from its other end with the 2 mm carried
-  // from the first line.
-  const WalkCase c{
-      "",
-      {"hp1 0 0", "0 0 10 0", "10 0 1e308 0", "1e308 0 1e308 10"},
-      "4",
-      {Pt(4, 0), Pt(8, 0), Pt(1e308, 2), Pt(1e308, 6), Pt(1e308, 10)},
-      "20.000"};
+  // The middle line, 2e308 long, is longer than any double: it adds nothing
+  // and takes no point, and the walk goes on from its other end with the
+  // 2 mm carried from the first line.
+  const WalkCase c{"",
+                   {"hp1 -1e308 0", "-1e308 0 -1e308 10", "-1e308 10 1e308 10",
+                    "1e308 10 1e308 20"},
+                   "4",
+                   {Pt(-1e308, 4), Pt(-1e308, 8), Pt(1e308, 12), Pt(1e308, 16),
+                    Pt(1e308, 20)},
+                   "20.000"};
   ExpectSameOutput(OutputLines(RunOk(HostFileOf(c), c.distance)),
                    ExpectedOutput(c));
 }
@@ -108,6 +112,101 @@ TEST_F(WalkTest, EscapeIsTestedOncePerThousandPoints) {
       OutputLines(RunOk(HostFile({"hp1 0 0", "0 0 2500 0"}), "1"));
   EXPECT_EQ(calls.load(), 2);
   EXPECT_EQ(lines.size(), kOutputAttributes.size() + 2500 + 1);
+}
+
+/// A chain of an arc of centre (0, 0) and a line leaving the arc's end
+/// straight up (none when its length is 0), walked from the arc's start or
+/// from the line's far end (the arc then back towards its start). A closed
+/// arc is cut at its start. before: what the walk gave before arcs were
+/// measured as drawn, for the record.
+struct DrawnChain {
+  const char* name;
+  double r, he, sa, ea, ka;
+  double sweep;  ///< the arc's sweep as drawn, degrees
+  double line;   ///< the line's length, mm
+  bool fromLine;
+  const char* distance;
+  std::size_t points;  ///< division points as drawn
+  const char* before;
+};
+
+TEST_F(WalkTest, ArcsAreWalkedAsDrawn) {
+  // Every point lies on the chain at a whole number of distances from the
+  // start, by the test's own measure of the ellipse; the total is the arc's
+  // length as drawn plus the line's.
+  const std::vector<DrawnChain> cases = {
+      {"circle from 400 to 10 degrees", 10, 1, 400, 10, 0, 330, 20, false, "3",
+       25, "14.764 mm, 4 points on the line"},
+      {"the same from the line's end", 10, 1, 400, 10, 0, 330, 20, true, "3",
+       25, "14.764 mm, 6 points"},
+      {"near circle from 400 to 10 degrees", 10, 0.99, 400, 10, 0, 330, 20,
+       false, "3", 25, "223,013.297 mm, 74,337 points"},
+      {"negative flattening, tilted 15", 20, -0.5, 30, 200, 15, 170, 12, false,
+       "4.1", 14, "493,104.034 mm, 120,269 points"},
+      {"the same from the line's end", 20, -0.5, 30, 200, 15, 170, 12, true,
+       "4.1", 14, "493,104.034 mm, 120,269 points"},
+      {"closed ellipse of negative flattening, cut at point 1", 20, -0.5, 40,
+       40, 15, 360, 0, false, "5", 19, "no start found: file untouched"},
+      {"positive flattening, as always", 20, 0.5, 30, 200, 15, 170, 12, true,
+       "4.1", 14, "58.277 mm, 14 points"},
+  };
+  // Path positions agree within this (the walk's pieces against Simpson's
+  // rule, and the point put back onto the ellipse).
+  constexpr double kPathTolerance = 1e-7;
+  for (const DrawnChain& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.name << " (before: " << c.before << ")");
+    const drawn_arc::Ellipse ellipse(c.r, c.he, c.ka);
+    const auto [t0, t1, start, end, arc] = ellipse.ArcOf(c.sa, c.sweep);
+    const auto [sx, sy] = start;
+    const auto [ex, ey] = end;
+    const std::string arcLine = "ci 0 0 " + Num(c.r) + " " + Num(c.sa) + " " +
+                                Num(c.ea) + " " + Num(c.he) + " " + Num(c.ka);
+    const std::string line =
+        Num(ex) + " " + Num(ey) + " " + Num(ex) + " " + Num(ey + c.line);
+    const std::string point1 = c.fromLine
+                                   ? "hp1 " + Num(ex) + " " + Num(ey + c.line)
+                                   : "hp1 " + Num(sx) + " " + Num(sy);
+    std::vector<std::string> host = {point1, "lg0", "ly0",
+                                     "lc2",  "lt1", arcLine};
+    if (c.line > 0) host.push_back(line);
+    const std::vector<std::string> lines =
+        OutputLines(RunOk(HostFile(host), c.distance));
+
+    double d = 0;
+    std::from_chars(c.distance, c.distance + std::strlen(c.distance), d);
+    const double total = arc + c.line;
+    ASSERT_EQ(lines.size(), kOutputAttributes.size() + c.points + 1);
+    EXPECT_EQ(c.points, static_cast<std::size_t>(total / d));
+    for (std::size_t k = 1; k <= c.points; ++k) {
+      SCOPED_TRACE(testing::Message() << "point " << k);
+      double x = 0, y = 0;
+      ASSERT_TRUE(ParsePt(lines[kOutputAttributes.size() + k - 1], x, y));
+      const double s = static_cast<double>(k) * d;  // path from the start
+      // Along the arc from its start, or back along it after the line.
+      const double onArc = c.fromLine ? s - c.line : s;
+      if (onArc < 0) {
+        EXPECT_NEAR(x, ex, kPathTolerance);
+        EXPECT_NEAR(y, ey + c.line - s, kPathTolerance);
+      } else if (onArc <= arc) {
+        const double t = ellipse.Parameter(x, y, t0);
+        const double along =
+            c.fromLine ? ellipse.Length(t, t1) : ellipse.Length(t0, t);
+        EXPECT_NEAR(along, onArc, kPathTolerance);
+      } else {
+        EXPECT_NEAR(x, ex, kPathTolerance);
+        EXPECT_NEAR(y, ey + (s - arc), kPathTolerance);
+      }
+    }
+    // The total, rounded to three decimals, with grouping commas.
+    std::string shown = lines.back();
+    std::erase(shown, ',');
+    const std::string head = "h#全長：";
+    ASSERT_EQ(shown.rfind(head, 0), 0u) << shown;
+    double t = 0;
+    std::from_chars(shown.data() + head.size(), shown.data() + shown.size(), t);
+    EXPECT_NEAR(t, total, 0.0005 + 1e-9) << lines.back();
+  }
 }
 
 TEST(DivisionWalk, MarksTheWalkedEndsUsedAndLeavesTheBranch) {

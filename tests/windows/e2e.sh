@@ -16,6 +16,11 @@
 #   5. A settings file places the dialog far off the screen (monitors
 #      changed since): it opens on the screen, and Escape writes the place
 #      where it stood.
+#   6. Chains of arcs (tests/windows/chains/): elliptic arcs at several
+#      tilts and flattenings, negative ones included, walked from either end
+#      of their chains, a circle and a closed ellipse cut at point 1; each at
+#      several distances typed into the dialog. Every rewritten JWC_TEMP.TXT
+#      is byte for byte what the Linux program writes for the same input.
 # Needs build-windows/divpoint.exe and the Linux program build/divpoint
 # (built when missing). DIVPOINT_SCREENSHOT names a file for a picture of
 # the dialog from run 1. Runs itself under xvfb-run when there is no display.
@@ -55,12 +60,13 @@ host_file="$work/JWC_TEMP.host"
 # The host writes its file in code page 932 with CR LF line ends.
 iconv -f UTF-8 -t CP932 "$here/host-input.txt" | sed 's/$/\r/' >"$host_file"
 
-# A tool folder as the host sets it up: the program beside the host's file.
-new_folder() {  # name
+# A tool folder as the host sets it up: the program beside the host's file
+# (host-input.txt unless another is named).
+new_folder() {  # name [host file]
   local dir="$work/$1"
   mkdir -p "$dir"
   cp "$exe" "$dir/divpoint.exe"
-  cp "$host_file" "$dir/JWC_TEMP.TXT"
+  cp "${2:-$host_file}" "$dir/JWC_TEMP.TXT"
   echo "$dir"
 }
 
@@ -109,15 +115,19 @@ settings_are() {  # what, folder, left, top, text
   same_file "$1" "$expected" "$2/divpoint.dat"
 }
 
-# The reference: the Linux program with the same input and distance.
+# The reference: the Linux program with the same input and distance, in a
+# folder of its own; its rewritten file must differ from the input.
+linux_reference() {  # folder, host file, distance
+  mkdir -p "$1"
+  cp "$2" "$1/JWC_TEMP.TXT"
+  cp "$linux" "$1/divpoint"
+  (cd "$1" && printf '%s\n' "$3" | ./divpoint >/dev/null)
+  if cmp -s "$2" "$1/JWC_TEMP.TXT"; then
+    fail "the Linux program wrote nothing for $2 at $3: no reference"
+  fi
+}
 ref="$work/linux"
-mkdir -p "$ref"
-cp "$host_file" "$ref/JWC_TEMP.TXT"
-cp "$linux" "$ref/divpoint"
-(cd "$ref" && printf '30\n' | ./divpoint >/dev/null)
-if cmp -s "$host_file" "$ref/JWC_TEMP.TXT"; then
-  fail "the Linux program wrote nothing: no reference"
-fi
+linux_reference "$ref" "$host_file" 30
 
 echo "== 1: distance 30, Enter"
 dir=$(new_folder "外部 変形 1")
@@ -199,6 +209,23 @@ if start_dialog "$dir"; then
   same_file "Escape leaves JWC_TEMP.TXT as the host wrote it" "$host_file" "$dir/JWC_TEMP.TXT"
   settings_are "settings file holds the place on the screen" "$dir" "$x" "$y" 10
 fi
+echo "== 6: chains of arcs, as the Linux program divides them"
+for chain in "$here"/chains/*.txt; do
+  name=$(basename "$chain" .txt)
+  host="$work/$name.host"
+  sed 's/$/\r/' "$chain" >"$host"  # ASCII: code page 932 as it stands
+  for d in 0.7 3 7.5; do
+    linux_reference "$work/linux-$name-$d" "$host" "$d"
+    dir=$(new_folder "chain $name $d" "$host")
+    if start_dialog "$dir"; then
+      xdotool type --delay 50 "$d"
+      xdotool key Return
+      wait_exit "$name at $d"
+      same_file "$name at $d: what the Linux program writes" \
+        "$work/linux-$name-$d/JWC_TEMP.TXT" "$dir/JWC_TEMP.TXT"
+    fi
+  done
+done
 
 if ((failures)); then
   echo "e2e: $failures check(s) failed" >&2
