@@ -37,12 +37,12 @@
 namespace {
 
 /// Inputs whose chain could hold more division points than this are passed
-/// over (they return -1, which keeps them out of the corpus): each point costs a few microseconds under the sanitizers (a point
-/// command, two reals written, the output encoded), so a run stays below
-/// about 50 ms and the fuzzer keeps its pace. The bound is the sum of the
-/// lengths of every line, circle and arc of the file (whether picked into the
-/// chain or not) divided by the distance. Long chains are the bad-input
-/// tests' business.
+/// over (they return -1, which keeps them out of the corpus): each point costs
+/// a few microseconds under the sanitizers (a point command, two reals written,
+/// the output encoded), so a run stays below about 50 ms and the fuzzer keeps
+/// its pace. The bound is the sum of the lengths of every line, circle and arc
+/// of the file (whether picked into the chain or not) divided by the distance.
+/// Long chains are the bad-input tests' business.
 constexpr double kMaxPoints = 1e4;
 
 class HarnessWindow final : public TForm1Window {
@@ -90,13 +90,16 @@ double LengthBound(const std::u16string& tempFile, double d, bool& negative) {
   jg.OpenTempFile(tempFile);
   double sum = 0.0;
   // A segment of non-finite length is passed over by the walk.
-  auto bounded = [](double len) { return std::isfinite(len) ? std::fabs(len) : 0.0; };
+  auto bounded = [](double len) {
+    return std::isfinite(len) ? std::fabs(len) : 0.0;
+  };
   for (std::int32_t i = 0; i < jg.EntLineN; ++i) {
     const TJwwEntLine& l = jg.EntLine[static_cast<std::size_t>(i)];
     sum += bounded(PointDist(l.x1, l.y1, l.x2, l.y2));
   }
   for (std::int32_t i = 0; i < jg.EntCircN; ++i) {
-    sum += bounded(2 * std::numbers::pi * jg.EntCirc[static_cast<std::size_t>(i)].cr);
+    sum += bounded(2 * std::numbers::pi *
+                   jg.EntCirc[static_cast<std::size_t>(i)].cr);
   }
   std::int32_t elliptic = 0;
   double pieces = 0.0;
@@ -122,7 +125,8 @@ double LengthBound(const std::u16string& tempFile, double d, bool& negative) {
     sum += len;
     if (isElliptic) pieces += (len / d + 3) * 3600;
   }
-  if (pieces > kMaxEllipticPieces) return std::numeric_limits<double>::quiet_NaN();
+  if (pieces > kMaxEllipticPieces)
+    return std::numeric_limits<double>::quiet_NaN();
   return sum;
 }
 
@@ -184,7 +188,8 @@ void CheckOutput(std::string_view out, bool utf8, bool escapeHeld, double d,
     const std::u16string_view rest = std::u16string_view(lines[i]).substr(3);
     const std::size_t blank = rest.find(u' ');
     FUZZ_CHECK(blank != std::u16string_view::npos);
-    for (std::u16string_view v : {rest.substr(0, blank), rest.substr(blank + 1)}) {
+    for (std::u16string_view v :
+         {rest.substr(0, blank), rest.substr(blank + 1)}) {
       FUZZ_CHECK(v == u"0" || ValReal(v) != 0.0);
     }
     ++points;
@@ -222,10 +227,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
   if (size < 1) return 0;
   const std::uint8_t options = data[0];
-  const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
+  const std::string_view rest(reinterpret_cast<const char*>(data + 1),
+                              size - 1);
   const std::size_t lf = rest.find('\n');
   if (lf == std::string_view::npos) return 0;
   // An edit box holds one line: a CR typed into it cannot exist.
@@ -277,6 +284,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // the distance as typed, UTF-8 with a mark, CR LF after each line.
   std::string dat;
   FUZZ_CHECK(fuzz::ReadBytes(datFile, dat));
-  FUZZ_CHECK(dat == "\xEF\xBB\xBF" "50\r\n50\r\n" + platform::EncodeUtf8(distance) + "\r\n");
+  FUZZ_CHECK(dat ==
+             "\xEF\xBB\xBF"
+             "50\r\n50\r\n" +
+                 platform::EncodeUtf8(distance) + "\r\n");
   return 0;
 }

@@ -413,8 +413,7 @@ TEST(ChainPath, AnglesHoldingWholeTurnsDrawTheArcWithinOneTurn) {
     if (he == 1.0) {
       EXPECT_NEAR(reference.Length(), circular, 1e-12);
     }
-    for (const auto& [sa, ea] : {std::pair{400.0, 10.0},
-                                 std::pair{40.0, 730.0},
+    for (const auto& [sa, ea] : {std::pair{400.0, 10.0}, std::pair{40.0, 730.0},
                                  std::pair{-320.0, -350.0}}) {
       SCOPED_TRACE("sa " + Text(sa) + " ea " + Text(ea));
       const TJwwEntArc turned = Arc(0, 0, 10, sa, ea, he, 15);

@@ -220,8 +220,8 @@ TEST_F(PointLimitDialog, AnOkAfterARefusalCutsEachCircleOnce) {
   // A circle of radius 10 from point 1 at (10, 0): OK cuts it into two halves
   // at point 1. A refused OK has cut it already; the next OK must walk the
   // circle once, not the halves of both cuts.
-  WriteBytes(TempFile(), HostFile({"hp1 10 0", "lg0", "ly0", "lc2", "lt1",
-                                   "ci 0 0 10"}));
+  WriteBytes(TempFile(),
+             HostFile({"hp1 10 0", "lg0", "ly0", "lc2", "lt1", "ci 0 0 10"}));
   TForm1 form(window_, Exe());
   form.FormShow();
   window_.edit = u"0.000001";
