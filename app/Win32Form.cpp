@@ -23,7 +23,38 @@ constexpr DWORD kFormStyle =
 // inside the panels.
 constexpr DWORD kFormExStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
 
+// The programs' icon: resource 1, linked into every Windows program.
+constexpr WORD kIconId = 1;
+
+/// The programs' icon at the given size; Windows' application icon where the
+/// program carries none. Shared icons: Windows frees them.
+HICON ProgramIcon(HINSTANCE instance, int width, int height) {
+  auto* icon = static_cast<HICON>(
+      ::LoadImageW(instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON, width,
+                   height, LR_DEFAULTCOLOR | LR_SHARED));
+  return icon != nullptr ? icon : ::LoadIconW(nullptr, IDI_APPLICATION);
+}
+
+/// Adds the work area of a monitor to the list in data.
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (::GetMonitorInfoW(monitor, &info)) {
+    const RECT& w = info.rcWork;
+    reinterpret_cast<std::vector<ScreenRect>*>(data)->push_back(
+        {w.left, w.top, w.right, w.bottom});
+  }
+  return TRUE;
+}
+
 }  // namespace
+
+std::vector<ScreenRect> MonitorWorkAreas() {
+  std::vector<ScreenRect> workAreas;
+  ::EnumDisplayMonitors(nullptr, nullptr, AddWorkArea,
+                        reinterpret_cast<LPARAM>(&workAreas));
+  return workAreas;
+}
 
 std::u16string ControlText(HWND control) {
   const int length = ::GetWindowTextLengthW(control);
@@ -58,13 +89,19 @@ bool Win32Form::CreateForm(const wchar_t* formClass, const wchar_t* panelClass,
   form.cbSize = sizeof form;
   form.lpfnWndProc = FormProc;
   form.hInstance = instance_;
-  form.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
+  // The big icon (Alt+Tab) and the small one (title bar, task bar), each
+  // at the size Windows shows it.
+  form.hIcon = ProgramIcon(instance_, ::GetSystemMetrics(SM_CXICON),
+                           ::GetSystemMetrics(SM_CYICON));
+  form.hIconSm = ProgramIcon(instance_, ::GetSystemMetrics(SM_CXSMICON),
+                             ::GetSystemMetrics(SM_CYSMICON));
   form.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   form.hbrBackground = green_.get();
   form.lpszClassName = formClass;
   WNDCLASSEXW panel = form;
   panel.lpfnWndProc = PanelProc;
   panel.hIcon = nullptr;
+  panel.hIconSm = nullptr;
   panel.lpszClassName = panelClass;
   if (!::RegisterClassExW(&form) || !::RegisterClassExW(&panel)) return false;
   panelClass_ = panelClass;
@@ -100,6 +137,7 @@ HWND Win32Form::AddControl(HWND parent, const wchar_t* windowClass,
 }
 
 int Win32Form::ShowAndRun(int showCommand, HWND first) {
+  KeepOnScreen();
   // The first control has the focus with its text selected, so that typing
   // replaces the value of the last run.
   focus_ = first;
@@ -148,6 +186,19 @@ void Win32Form::RememberPosition() {
   if (hwnd_ == nullptr || ::IsIconic(hwnd_)) return;
   RECT outer;
   if (::GetWindowRect(hwnd_, &outer)) KeepEdges(outer.left, outer.top);
+}
+
+void Win32Form::KeepOnScreen() {
+  RECT outer;
+  POINT client{0, 0};  // the client area's top-left: the title bar ends there
+  if (hwnd_ == nullptr || !::GetWindowRect(hwnd_, &outer) ||
+      !::ClientToScreen(hwnd_, &client)) {
+    return;
+  }
+  const ScreenPoint place = VisiblePlace(
+      outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+      client.y - outer.top, MonitorWorkAreas());
+  if (place.x != outer.left || place.y != outer.top) MoveForm(place.x, place.y);
 }
 
 void Win32Form::DefaultToOk(HWND button1) {

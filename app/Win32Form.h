@@ -1,8 +1,9 @@
 // What the programs' Win32 dialogs have in common: a top-level window of a
 // fixed client size in the "money green" of a toolkit form, panels with a
 // raised bevel, plain Win32 controls in one font, and the dialog keyboard
-// (Tab, mnemonics, Enter, Escape) through IsDialogMessage. A dialog derives
-// from Win32Form, creates its controls and answers their commands.
+// (Tab, mnemonics, Enter, Escape) through IsDialogMessage; a stored place
+// that is off the screen is brought back onto it. A dialog derives from
+// Win32Form, creates its controls and answers their commands.
 //
 // Only the Windows programs' sources include this header.
 #pragma once
@@ -14,6 +15,9 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
+
+#include "app/WindowEdges.h"
 
 /// Position and size of a control in pixels, relative to its parent.
 struct Box {
@@ -49,8 +53,9 @@ class Win32Form {
   HWND AddControl(HWND parent, const wchar_t* windowClass,
                   std::u16string_view text, DWORD style, DWORD exStyle,
                   const Box& box, int id);
-  /// Shows the form with the focus on first (its text selected) and runs
-  /// the message loop until the form has gone; returns the exit code.
+  /// Brings the form onto the screen (KeepOnScreen), shows it with the focus
+  /// on first (its text selected) and runs the message loop until the form
+  /// has gone; returns the exit code.
   int ShowAndRun(int showCommand, HWND first);
   /// Destroys the form, which ends the message loop.
   void CloseForm();
@@ -90,6 +95,10 @@ class Win32Form {
                                     LPARAM lParam);
   LRESULT OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void RememberPosition();
+  /// Moves the form from a place where its title bar cannot be reached
+  /// (monitors changed since the settings file was written) onto the work
+  /// area of the nearest monitor; any reachable place is kept.
+  void KeepOnScreen();
   void Abandon();
 
   HINSTANCE instance_;
@@ -101,6 +110,10 @@ class Win32Form {
   int defaultId_ = IDOK;  // the default button, for the dialog keyboard
   int exitCode_ = 0;
 };
+
+/// The work area of every monitor (the monitor less the task bar and other
+/// docked bars), in pixels of the virtual screen.
+std::vector<ScreenRect> MonitorWorkAreas();
 
 /// The text of a control.
 std::u16string ControlText(HWND control);

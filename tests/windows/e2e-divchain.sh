@@ -14,6 +14,9 @@
 #   4. A value OK refuses: the dialog stays open; Escape closes it.
 #   5. A long output (five million points) with Escape held: abandoned, the
 #      host's file says "hq" only and no point list is left.
+#   6. A settings file places the dialog far off the screen (monitors
+#      changed since): it opens on the screen, and Escape writes the place
+#      where it stood.
 # Needs build-windows/divchain.exe and the Linux program build/divchain
 # (built when missing). DIVCHAIN_SCREENSHOT names a file for a picture of the
 # dialog from run 1. Runs itself under xvfb-run when there is no display.
@@ -220,6 +223,30 @@ if start_dialog "$dir"; then
   same_file "the abandoned output leaves \"hq\" only" "$work/hq" "$dir/JWC_TEMP.TXT"
   [[ ! -e $dir/divchain.csv ]] && pass "no point list after the abandoned output" ||
     fail "a point list was left after the abandoned output"
+fi
+
+echo "== 6: a stored position far off the screen"
+dir=$(new_folder "外部 変形 6")
+printf '\xef\xbb\xbf-30000\r\n40000\r\n' >"$dir/divchain.dat"  # the rest: defaults
+if start_dialog "$dir"; then
+  read -r x y < <(position)
+  read -r w h < <(xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+  read -r sw sh < <(xdotool getdisplaygeometry)
+  if ((x >= 0 && y >= 0 && x + w <= sw && y + h <= sh)); then
+    pass "opens on the screen at $x, $y (${w}x$h on ${sw}x$sh)"
+  else
+    fail "opens at $x, $y (${w}x$h on ${sw}x$sh)"
+  fi
+  keys Escape
+  wait_exit "Escape"
+  same_file "Escape leaves JWC_TEMP.TXT as the host wrote it" "$host_file" "$dir/JWC_TEMP.TXT"
+  # The settings file: UTF-8 with a byte-order mark, the left and top edges
+  # first.
+  stored=
+  [[ -f $dir/divchain.dat ]] &&
+    stored=$(sed '1s/^\xef\xbb\xbf//' "$dir/divchain.dat" | tr -d '\r' | sed -n '1,2p' | tr '\n' ' ')
+  [[ $stored == "$x $y " ]] && pass "the settings file holds the place on the screen" ||
+    fail "the settings file holds '$stored', not '$x $y'"
 fi
 
 if ((failures)); then
