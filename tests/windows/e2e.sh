@@ -32,30 +32,11 @@ if [[ -z ${DISPLAY:-} ]]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 
-source "$here/wine-env.sh"
 exe=$root/build-windows/divpoint.exe
 linux=${DIVPOINT_LINUX:-$root/build/divpoint}
 [[ -f $exe ]] || { echo "e2e: $exe is missing: run ./scripts/build-windows" >&2; exit 1; }
-if [[ ! -x $linux ]]; then
-  cmake -S "$root" -B "$root/build" >/dev/null
-  cmake --build "$root/build" --target divpoint >/dev/null
-fi
-divpoint_wine_prefix
-
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [[ -n $pid ]] && kill "$pid" 2>/dev/null
-  "$DIVPOINT_WINESERVER" -k 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-
-bom=$'\xEF\xBB\xBF'
+source "$here/e2e-support.sh"
+need_linux_program "$linux" divpoint
 host_file="$work/JWC_TEMP.host"
 # The host writes its file in code page 932 with CR LF line ends.
 iconv -f UTF-8 -t CP932 "$here/host-input.txt" | sed 's/$/\r/' >"$host_file"
@@ -70,43 +51,8 @@ new_folder() {  # name [host file]
   echo "$dir"
 }
 
-wid=
-start_dialog() {  # folder; started from elsewhere: the program finds its files by its own path
-  (cd "$work" && exec "$DIVPOINT_WINE" "$1/divpoint.exe") &
-  pid=$!
-  wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Zelk - ' | head -1) || true
-  if [[ -z $wid ]]; then
-    fail "no dialog window appeared"
-    return 1
-  fi
-  xdotool windowfocus --sync "$wid"
-  sleep 0.3
-}
-
-wait_exit() {  # what: the program must end within 30 s, with exit code 0
-  local i rc=0
-  for ((i = 0; i < 300; i++)); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    fail "$1: the program did not end"
-    kill "$pid"
-  fi
-  wait "$pid" || rc=$?
-  pid=
-  ((rc == 0)) && pass "$1: the program ended" || fail "$1: exit code $rc"
-}
-
-position() {  # the window's outer top-left as "x y"
-  xdotool getwindowgeometry "$wid" | sed -n 's/^ *Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'
-}
-
-same_file() {  # what, expected file, actual file
-  if cmp -s "$2" "$3"; then pass "$1"; else
-    fail "$1"
-    cmp -l "$2" "$3" | head -20 >&2 || true
-  fi
+start_dialog() {  # folder
+  start_program "$1" divpoint.exe
 }
 
 settings_are() {  # what, folder, left, top, text
@@ -196,14 +142,8 @@ echo "== 5: a stored position far off the screen"
 dir=$(new_folder "外部 変形 5")
 printf '%s-30000\r\n40000\r\n10\r\n' "$bom" >"$dir/divpoint.dat"
 if start_dialog "$dir"; then
+  expect_on_screen
   read -r x y < <(position)
-  read -r w h < <(xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
-  read -r sw sh < <(xdotool getdisplaygeometry)
-  if ((x >= 0 && y >= 0 && x + w <= sw && y + h <= sh)); then
-    pass "opens on the screen at $x, $y (${w}x$h on ${sw}x$sh)"
-  else
-    fail "opens at $x, $y (${w}x$h on ${sw}x$sh)"
-  fi
   xdotool key Escape
   wait_exit "Escape"
   same_file "Escape leaves JWC_TEMP.TXT as the host wrote it" "$host_file" "$dir/JWC_TEMP.TXT"

@@ -25,7 +25,6 @@ if [[ -z ${DISPLAY:-} ]]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 
-source "$here/wine-env.sh"
 build=$root/build-windows
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
 archive=$root/dist/divpoint-$version-windows.zip
@@ -33,28 +32,9 @@ if [[ -z $version || ! -f $archive ]]; then
   echo "package-test: no package for the build in $build: run ./scripts/package" >&2
   exit 1
 fi
+source "$here/e2e-support.sh"
 linux=${DIVPOINT_LINUX:-$root/build/divpoint}
-if [[ ! -x $linux ]]; then
-  cmake -S "$root" -B "$root/build" >/dev/null
-  cmake --build "$root/build" --target divpoint >/dev/null
-fi
-divpoint_wine_prefix
-
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [[ -n $pid ]] && kill "$pid" 2>/dev/null
-  "$DIVPOINT_WINESERVER" -k 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-same_file() {  # what, expected file, actual file
-  if cmp -s "$2" "$3"; then pass "$1"; else fail "$1"; fi
-}
+need_linux_program "$linux" divpoint
 
 top=divpoint-$version
 mapfile -t programs < <(xargs -n1 basename <"$build/package-programs.txt")
@@ -126,36 +106,6 @@ fi
 
 echo "== 4: the programs under Wine in a folder with a Japanese name"
 example=$unpacked/examples/mixed/JWC_TEMP.TXT
-
-wid=
-start_program() {  # folder, program: started from elsewhere, as the host does
-  (cd "$work" && exec "$DIVPOINT_WINE" "$1/$2") &
-  pid=$!
-  wid=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" | head -1) || true
-  if [[ -z $wid ]]; then
-    fail "$2: no window appeared"
-    kill "$pid" 2>/dev/null || true
-    pid=
-    return 1
-  fi
-  xdotool windowfocus --sync "$wid"
-  sleep 0.3
-}
-
-wait_exit() {  # what: the program must end within 30 s, with exit code 0
-  local i rc=0
-  for ((i = 0; i < 300; i++)); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    fail "$1: the program did not end"
-    kill "$pid"
-  fi
-  wait "$pid" || rc=$?
-  pid=
-  ((rc == 0)) && pass "$1: exit code 0" || fail "$1: exit code $rc"
-}
 
 for p in "${programs[@]}"; do
   dir="$work/分割 テスト ${p%.exe}"
