@@ -36,7 +36,7 @@ using platform::win32::ToWide;
 
 // The dialog's texts. Mnemonics (&) move the focus to the control after the
 // label, or press the check box or button that carries them.
-constexpr std::u16string_view kTitle = u"Zelk - 連続線分割";
+constexpr std::u16string_view kTitle = u"divchain - 連続線分割";
 constexpr std::u16string_view kByDistance = u"距離 (&D)";
 constexpr std::u16string_view kByCount = u"分割数 (&P)";
 constexpr std::u16string_view kValueLabel = u"値 (&V)";

@@ -88,7 +88,7 @@ echo "== 1: every option by keyboard, Enter"
 dir=$(new_folder "外部 変形 1")
 if start_dialog "$dir"; then
   title=$(xdotool getwindowname "$wid")
-  [[ $title == "Zelk - 連続線分割" ]] && pass "title" || fail "title is '$title'"
+  [[ $title == "divchain - 連続線分割" ]] && pass "title" || fail "title is '$title'"
   read -r x1 y1 < <(position)
   keys alt+p                                # 分割数
   keys alt+v; xdotool type --delay 50 7     # 値
@@ -143,7 +143,7 @@ echo "== 4: a value OK refuses"
 if start_dialog "$dir"; then
   keys BackSpace Return
   sleep 1
-  if kill -0 "$pid" 2>/dev/null && xdotool search --onlyvisible --name '^Zelk - ' >/dev/null; then
+  if kill -0 "$pid" 2>/dev/null && xdotool search --onlyvisible --name '^divchain - ' >/dev/null; then
     pass "a refused OK leaves the dialog open"
   else
     fail "the dialog closed after an OK with no value"
