@@ -5,7 +5,6 @@
 
 #include "chain/DivisionWalk.h"
 #include "myfunc/MyFunc.h"
-#include "platform/Keyboard.h"
 #include "platform/TextCodec.h"
 
 namespace divchain {
@@ -60,13 +59,7 @@ DivchainOutputResult WriteDivchain(TJGdata& JG, const chain::ChainPath& path,
                                    const chain::DivisionPlan& plan,
                                    const DivchainOptions& options) {
   DivchainOutputResult result;
-  // The points go out in the host's current attributes, as divpoint's.
-  JG.S_LGrp(JG.CurLGrp);
-  JG.S_Lay(JG.CurLay);
-  JG.S_Col(JG.CurCol, 0);
-  JG.S_PCol(JG.CurCol, 0);  // the point colour is the current line colour
-  JG.S_Ltp(JG.CurLtp, 0);
-  JG.S_Wid(JG.CurWid);
+  chain::SendCurrentAttributes(JG);  // as divpoint's points
   if (options.label != LabelKind::kNone) {
     JG.S_Mjs(JG.CurMjs, JG.CurMjsW, JG.CurMjsH, JG.CurMjsD, JG.CurMjsC, 0);
   }
@@ -79,6 +72,7 @@ DivchainOutputResult WriteDivchain(TJGdata& JG, const chain::ChainPath& path,
   const double halfTick = options.tick / 2;
   chain::StationCursor cursor;
   const std::int64_t n = plan.Size();
+  chain::EscapeTest escapeTest;
   for (std::int64_t i = 0; i < n; ++i) {
     const double s = plan.Station(i);
     const chain::PathStation p = path.StationAt(s, cursor);
@@ -98,7 +92,7 @@ DivchainOutputResult WriteDivchain(TJGdata& JG, const chain::ChainPath& path,
     }
     if (withCsv) AppendRow(result.csv, i + 1, p, s);
     result.points = i + 1;
-    if (result.points % chain::kEscapeTestInterval == 0 && EscPressed()) {
+    if (escapeTest.StopAfterStep()) {
       result.stopped = true;
       result.csv.clear();
       return result;

@@ -17,13 +17,7 @@ void TForm1::WriteDivision() {
       AppPath + std::u16string(jwwgaibu::kTempFileName);
   const double d = ValReal(window_.Edit1Text());
 
-  // The points go out in the host's current attributes.
-  JG->S_LGrp(JG->CurLGrp);
-  JG->S_Lay(JG->CurLay);
-  JG->S_Col(JG->CurCol, 0);
-  JG->S_PCol(JG->CurCol, 0);  // the point colour is the current line colour
-  JG->S_Ltp(JG->CurLtp, 0);
-  JG->S_Wid(JG->CurWid);
+  chain::SendCurrentAttributes(*JG);
 
   window_.SetLabel3Caption(std::u16string(dialog_texts::kDividing));
   const chain::DivisionWalkResult walk =

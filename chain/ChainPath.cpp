@@ -17,10 +17,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-/// |he - 1| at most this: the arc is circular (the rule of the whole
-/// system's geometry).
-constexpr double kCircularFlattening = 1e-10;
-
 /// Elliptic arcs: the quadrature pieces are halved until a piece's rule and
 /// the sum over its halves differ by at most this part of the arc's length;
 /// the halves, whose error is orders of magnitude below that difference, are
@@ -252,7 +248,7 @@ double ChainPath::AddArcPart(const TJwwEntArc& arc, bool reversed) {
   a.sinKa = trig::Sin(arc.ka * kPi / 180);
   a.sa = WithinTurn(arc.sa) * kPi / 180;
   a.sweep = sw * kPi / 180;
-  a.circular = std::fabs(arc.he - 1) <= kCircularFlattening;
+  a.circular = IsCircular(arc.he);
   a.reversed = reversed;
 
   double length = 0;

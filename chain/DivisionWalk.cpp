@@ -14,19 +14,6 @@
 namespace chain {
 namespace {
 
-/// Counts the steps of one kind (division points, segments) and tests the
-/// stop request once per kEscapeTestInterval of them.
-class EscapeTest {
- public:
-  /// Counts one step; true when the user has asked to stop.
-  bool StopAfterStep() {
-    return ++steps_ % kEscapeTestInterval == 0 && EscPressed();
-  }
-
- private:
-  std::int64_t steps_ = 0;
-};
-
 /// The length of arc n of JG's arc table (n within it), from arcLengths
 /// where it holds the arc.
 double ArcLengthOf(const TJGdata& JG, std::int32_t n,
@@ -38,6 +25,19 @@ double ArcLengthOf(const TJGdata& JG, std::int32_t n,
 }
 
 }  // namespace
+
+bool EscapeTest::StopAfterStep() {
+  return ++steps_ % kEscapeTestInterval == 0 && EscPressed();
+}
+
+void SendCurrentAttributes(TJGdata& JG) {
+  JG.S_LGrp(JG.CurLGrp);
+  JG.S_Lay(JG.CurLay);
+  JG.S_Col(JG.CurCol, 0);
+  JG.S_PCol(JG.CurCol, 0);  // the point colour is the current line colour
+  JG.S_Ltp(JG.CurLtp, 0);
+  JG.S_Wid(JG.CurWid);
+}
 
 MeasuredSegment MeasureSegment(const TJGdata& JG, const TPntField& entry,
                                PlanePoint from, PlanePoint to,

@@ -18,6 +18,21 @@ namespace chain {
 /// this many division points and once per this many segments.
 inline constexpr std::int32_t kEscapeTestInterval = 1000;
 
+/// Counts the steps of one kind (division points, segments) and tests the
+/// stop request once per kEscapeTestInterval of them.
+class EscapeTest {
+ public:
+  /// Counts one step; true when the user has asked to stop.
+  bool StopAfterStep();
+
+ private:
+  std::int64_t steps_ = 0;
+};
+
+/// Sends the host's current layer group, layer, colour (also as the point
+/// colour), line type and width: the division's points go out in them.
+void SendCurrentAttributes(TJGdata& JG);
+
 /// One segment of the chain as the walk takes it, from the end it enters at
 /// to the other.
 struct MeasuredSegment {
@@ -25,7 +40,7 @@ struct MeasuredSegment {
   /// Path length in mm: a line's distance between the walked ends, an arc's
   /// length along its ellipse. 0 where that is not a finite number.
   double len = 0.0;
-  /// Arcs: the sweep in degrees, in (0, 360]; negative when the arc is
+  /// Arcs: the sweep in degrees, in [0, 360]; negative when the arc is
   /// entered at its second end and walked clockwise back to its start.
   double sweep = 0.0;
   TJwwEntArc arc;       ///< arcs: the arc, copied from EntArc

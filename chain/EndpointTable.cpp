@@ -13,10 +13,6 @@ namespace {
 
 using myfunc::kPi14;
 
-/// An arc whose sweep normalises to within this many degrees of 0 is closed
-/// (its start and end angles name the same place).
-constexpr double kClosedSweep = 1e-10;
-
 void AppendPair(std::vector<TPntField>& pnt, PlanePoint first,
                 PlanePoint second, SegmentKind kind, std::int32_t n) {
   pnt.push_back(TPntField{first.x, first.y, kind, kFirstEnd, n, true});

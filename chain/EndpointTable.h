@@ -57,6 +57,10 @@ struct PlanePoint {
   double y = 0.0;
 };
 
+/// An arc whose sweep normalises to within this many degrees of 0 is closed
+/// (its start and end angles name the same place).
+inline constexpr double kClosedSweep = 1e-10;
+
 /// Indicated point 1 of the host's file; (0, 0) when the host sent none.
 PlanePoint IndicatedPoint1(const TJGdata& JG);
 

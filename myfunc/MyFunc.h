@@ -120,6 +120,9 @@ bool Circle3P(double x1, double y1, double x2, double y2, double x3, double y3,
 /// flattening: the mirrored ellipse as drawn; none: the circle).
 double EllipseAngle(double px, double py, double cx, double cy, double he,
                     double ka);
+/// An arc of flattening he is circular: |he - 1| at most the geometry's
+/// tolerance (1e-10). ArcLength, ArcPoint and divchain's chain share it.
+bool IsCircular(double he);
 /// The angle a in degrees, whole turns taken off (exactly) when it lies more
 /// than a turn from 0; an angle from -360 to 360 is returned as it is.
 double WithinTurn(double a);

@@ -60,8 +60,6 @@ struct Pt {
   double x, y;
 };
 
-bool IsCircular(double he) { return std::fabs(he - 1) <= kGeomTolerance; }
-
 /// Cosine and sine of RotatePoint's angle: taken once per arc for the
 /// thousands of points its loops turn by the same tilt.
 struct Rotation {
@@ -91,6 +89,8 @@ bool CircleOf(Pt p1, Pt p2, Pt p3, Pt& c, double& rc) {
 }
 
 }  // namespace
+
+bool IsCircular(double he) { return std::fabs(he - 1) <= kGeomTolerance; }
 
 bool SameReal(double a, double b) { return std::fabs(b - a) <= kGeomTolerance; }
 

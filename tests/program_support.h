@@ -28,6 +28,44 @@
 
 namespace program_test {
 
+/// How a program run through the shell ended, and what it printed.
+struct ShellRun {
+  int exitStatus = -1;  ///< -1 when it did not end by itself
+  std::string out;      ///< standard output
+  std::string err;      ///< standard error
+};
+
+/// Copies the build's program `name` into folder, runnable.
+inline void CopyProgram(const std::filesystem::path& folder, const char* name) {
+  const std::filesystem::path copy = folder / name;
+  std::filesystem::copy_file(std::filesystem::path(DIVPOINT_BINARY_DIR) / name,
+                             copy);
+  std::filesystem::permissions(copy, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add);
+}
+
+/// Runs commandLine ("./prog args", as the shell reads it) in folder with
+/// LC_ALL=C.UTF-8 and standard input from stdinFile. Standard output and
+/// error pass through files of the folder, removed afterwards, so that a run
+/// leaves only what the program itself wrote.
+inline ShellRun RunInFolder(const std::filesystem::path& folder,
+                            const std::string& commandLine,
+                            const std::string& stdinFile = "/dev/null") {
+  const std::filesystem::path out = folder / "stdout.captured";
+  const std::filesystem::path err = folder / "stderr.captured";
+  const std::string command =
+      "cd '" + folder.string() + "' && LC_ALL=C.UTF-8 " + commandLine + " < " +
+      stdinFile + " > stdout.captured" + " 2> stderr.captured";
+  const int status = std::system(command.c_str());
+  ShellRun r;
+  if (WIFEXITED(status)) r.exitStatus = WEXITSTATUS(status);
+  r.out = test_support::ReadBytes(out.u16string());
+  r.err = test_support::ReadBytes(err.u16string());
+  std::filesystem::remove(out);
+  std::filesystem::remove(err);
+  return r;
+}
+
 /// Status line shown while the walk runs; the Escape key is armed from then.
 inline constexpr std::string_view kWalkingStatus =
     "連続線検索＆作図中です[ESC:中断]";

@@ -9,27 +9,19 @@
 #include <filesystem>
 
 #include "myfunc/MyFunc.h"
+#include "program_support.h"
 #include "unit1_support.h"
 
 namespace {
 
 using namespace unit1_test;
 
-struct RunResult {
-  int exitStatus = -1;
-  std::string out;  ///< standard output
-  std::string err;  ///< standard error
-};
+using RunResult = program_test::ShellRun;
 
 /// A program folder with its own copy of divchain.
 class ProgramFolder {
  public:
-  ProgramFolder() {
-    const std::filesystem::path program = folder_.path() / "divchain";
-    std::filesystem::copy_file(DIVPOINT_BINARY_DIR "/divchain", program);
-    std::filesystem::permissions(program, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add);
-  }
+  ProgramFolder() { program_test::CopyProgram(folder_.path(), "divchain"); }
 
   std::u16string File(std::u16string_view name) const {
     return folder_.File(name);
@@ -38,16 +30,7 @@ class ProgramFolder {
   std::u16string DatFile() const { return File(u"divchain.dat"); }
 
   RunResult Run(const std::string& args) const {
-    const std::string dir = folder_.path().string();
-    const std::string command = "cd '" + dir +
-                                "' && LC_ALL=C.UTF-8 ./divchain " + args +
-                                " > stdout.txt 2> stderr.txt < /dev/null";
-    const int status = std::system(command.c_str());
-    RunResult r;
-    if (WIFEXITED(status)) r.exitStatus = WEXITSTATUS(status);
-    r.out = ReadBytes(File(u"stdout.txt"));
-    r.err = ReadBytes(File(u"stderr.txt"));
-    return r;
+    return program_test::RunInFolder(folder_.path(), "./divchain " + args);
   }
 
  private:

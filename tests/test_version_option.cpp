@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "program_support.h"
 #include "unit1_support.h"
 
 namespace {
@@ -18,20 +19,14 @@ namespace fs = std::filesystem;
 
 const std::string kVersion = DIVPOINT_VERSION;  // from CMake's project()
 
-struct RunResult {
-  int exitStatus = -1;
-  std::string out;  ///< standard output
-  std::string err;  ///< standard error
-};
+using RunResult = program_test::ShellRun;
 
 /// A folder holding a copy of each program and the host's JWC_TEMP.TXT.
 class ProgramFolder {
  public:
   ProgramFolder() {
     for (const char* program : {"divpoint", "reemit", "runsvg", "divchain"}) {
-      const fs::path copy = folder_.path() / program;
-      fs::copy_file(fs::path(DIVPOINT_BINARY_DIR) / program, copy);
-      fs::permissions(copy, fs::perms::owner_all, fs::perm_options::add);
+      program_test::CopyProgram(folder_.path(), program);
     }
     WriteBytes(folder_.File(u"JWC_TEMP.TXT"), kHost);
     WriteBytes(folder_.File(u"stdin.txt"), "30\n");
@@ -40,15 +35,8 @@ class ProgramFolder {
   /// Runs a program of the folder in it, with "30" on standard input; the
   /// arguments are given as the shell reads them.
   RunResult Run(const std::string& program, const std::string& args) const {
-    const std::string command = "cd '" + folder_.path().string() +
-                                "' && LC_ALL=C.UTF-8 ./" + program + " " +
-                                args + " < stdin.txt > out.txt 2> err.txt";
-    const int status = std::system(command.c_str());
-    RunResult r;
-    if (WIFEXITED(status)) r.exitStatus = WEXITSTATUS(status);
-    r.out = Take(u"out.txt");
-    r.err = Take(u"err.txt");
-    return r;
+    return program_test::RunInFolder(folder_.path(),
+                                     "./" + program + " " + args, "stdin.txt");
   }
 
   std::string Read(std::u16string_view name) const {
@@ -71,13 +59,6 @@ class ProgramFolder {
       "hp1 0 0\r\nlg0\r\nly0\r\nlc2\r\nlt1\r\n0 0 100 0\r\n";
 
  private:
-  /// A file's bytes, the file removed: the runs leave only their own files.
-  std::string Take(std::u16string_view name) const {
-    std::string bytes = Read(name);
-    fs::remove(fs::path(folder_.File(name)));
-    return bytes;
-  }
-
   TempFolder folder_;
 };
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "chain/EndpointTable.h"
 #include "myfunc/MyFunc.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
@@ -53,9 +54,6 @@ constexpr std::string_view kLabelColour = "#333333";
 
 // ---- Geometry
 
-/// An arc whose sweep normalises to within this many degrees of 0 is closed:
-/// its start and end angles name the same place, and it is drawn whole.
-constexpr double kClosedSweepDeg = 1e-10;
 /// An arc is drawn as pieces of at most this parametric sweep (degrees):
 /// below a half turn, the SVG arc command's large-arc flag is always 0.
 constexpr double kArcPieceDeg = 90;
@@ -71,23 +69,19 @@ struct Point {
   double y = 0.0;
 };
 
-double Radians(double deg) { return deg * std::numbers::pi / 180; }
-
-/// The point of the arc's ellipse at parametric angle theta (degrees).
+/// The point of the arc's ellipse at parametric angle theta (degrees), where
+/// the chain search puts it.
 Point ArcPointAt(const TJwwEntArc& a, double theta) {
-  const double px = a.cr * std::cos(Radians(theta));
-  const double py = a.cr * a.he * std::sin(Radians(theta));
-  const double k = Radians(a.ka);
-  return {a.cx + px * std::cos(k) - py * std::sin(k),
-          a.cy + px * std::sin(k) + py * std::cos(k)};
+  const chain::PlanePoint p = chain::ArcEnd(a, theta);
+  return {p.x, p.y};
 }
 
-/// The counter-clockwise sweep from sa to ea in degrees, (0, 360]; a closed
-/// arc sweeps 360.
-double ArcSweep(const TJwwEntArc& a) {
-  double sweep = std::fmod(a.ea - a.sa, 360.0);
-  if (sweep < 0) sweep += 360;
-  if (sweep <= kClosedSweepDeg || 360 - sweep <= kClosedSweepDeg) sweep = 360;
+/// The counter-clockwise sweep from sa to ea in degrees, as the walk takes
+/// it, but (0, 360]: a closed arc is drawn whole.
+double DrawnSweep(const TJwwEntArc& a) {
+  const double sweep = ArcSweep(a.sa, a.ea);
+  if (sweep <= chain::kClosedSweep || 360 - sweep <= chain::kClosedSweep)
+    return 360;
   return sweep;
 }
 
@@ -144,7 +138,7 @@ class Bounds {
   }
   void Add(const TJwwEntArc& a) {
     if (!ArcFinite(a)) return;
-    const double sweep = ArcSweep(a);
+    const double sweep = DrawnSweep(a);
     const int steps = static_cast<int>(std::ceil(sweep / kBoundsStepDeg));
     for (int k = 0; k <= steps; ++k) {
       Add(ArcPointAt(a, a.sa + sweep * k / steps));
@@ -316,7 +310,7 @@ class SvgWriter {
   /// turn by ka, and the positive one when he is negative.
   void ModelArc(const TJwwEntArc& a) {
     if (!ArcFinite(a)) return;
-    const double sweep = ArcSweep(a);
+    const double sweep = DrawnSweep(a);
     const int pieces = static_cast<int>(std::ceil(sweep / kArcPieceDeg));
     const double rx = std::fabs(a.cr) * frame_.Scale();
     const double ry = std::fabs(a.cr * a.he) * frame_.Scale();
