@@ -9,7 +9,7 @@
 // worker thread finds the chain and draws the preview, posting each result
 // back to the window. Only the newest request is worked on; a request that
 // arrives while the worker is busy replaces the one waiting.
-#include "app/Win32Form.h"
+#include "app/window/Win32Form.h"
 // after windows.h, which it needs
 #include <imm.h>
 
@@ -24,9 +24,9 @@
 #include <thread>
 #include <utility>
 
-#include "app/DivchainForm.h"
-#include "app/DivchainPreview.h"
-#include "app/DivchainWin32.h"
+#include "app/divchain/DivchainForm.h"
+#include "app/divchain/DivchainPreview.h"
+#include "app/divchain/DivchainWin32.h"
 #include "platform/Process.h"
 #include "platform/win32/Wide.h"
 

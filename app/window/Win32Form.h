@@ -17,7 +17,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/WindowEdges.h"
+#include "app/window/WindowEdges.h"
 
 /// Position and size of a control in pixels, relative to its parent.
 struct Box {

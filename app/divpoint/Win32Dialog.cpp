@@ -2,16 +2,16 @@
 // with two panels, static labels, an edit box and two push buttons, all
 // plain Win32 controls. The window implements TForm1Window, so that TForm1
 // runs here exactly as in the terminal dialog and the tests.
-#include "app/Win32Form.h"
+#include "app/window/Win32Form.h"
 // after windows.h, which it needs
 #include <imm.h>
 
 #include <string>
 
-#include "app/DialogTexts.h"
-#include "app/Unit1.h"
-#include "app/Win32Dialog.h"
-#include "app/WindowEdges.h"
+#include "app/divpoint/DialogTexts.h"
+#include "app/divpoint/Unit1.h"
+#include "app/divpoint/Win32Dialog.h"
+#include "app/window/WindowEdges.h"
 #include "platform/Process.h"
 #include "platform/win32/Wide.h"
 

@@ -15,8 +15,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/DivchainForm.h"
-#include "app/DivchainOptions.h"
+#include "app/divchain/DivchainForm.h"
+#include "app/divchain/DivchainOptions.h"
 #include "platform/Process.h"
 #include "platform/TextCodec.h"
 

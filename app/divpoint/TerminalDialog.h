@@ -8,8 +8,8 @@
 #include <ostream>
 #include <string>
 
-#include "app/Unit1.h"
-#include "app/WindowEdges.h"
+#include "app/divpoint/Unit1.h"
+#include "app/window/WindowEdges.h"
 
 /// A terminal has no window position: the edges read from the settings file
 /// are kept and written back unchanged.

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/Unit1.h"
+#include "app/divpoint/Unit1.h"
 
 /// A TForm1Window whose edges are kept here. Setting an edge places the
 /// window through PlaceAt; the window reports where it stands with
