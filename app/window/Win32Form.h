@@ -111,6 +111,22 @@ class Win32Form {
   int exitCode_ = 0;
 };
 
+/// A Win32 dialog that is the window of its form: Window is the interface of
+/// the form's controls (see WithWindowEdges), and the edges the form reads
+/// and sets are those of the form on the screen.
+template <class Window>
+class Win32FormWindow : public Win32Form, public WithWindowEdges<Window> {
+ protected:
+  void PlaceAt(std::int32_t left, std::int32_t top) override {
+    // Kept as asked also where the form cannot move (not created yet).
+    WithWindowEdges<Window>::KeepEdges(left, top);
+    MoveForm(left, top);
+  }
+  void KeepEdges(std::int32_t left, std::int32_t top) override {
+    WithWindowEdges<Window>::KeepEdges(left, top);
+  }
+};
+
 /// The work area of every monitor (the monitor less the task bar and other
 /// docked bars), in pixels of the virtual screen.
 std::vector<ScreenRect> MonitorWorkAreas();
