@@ -10,9 +10,6 @@
 namespace divchain {
 namespace {
 
-/// The UTF-8 byte-order mark that opens the point list, so that spreadsheet
-/// programs read it as UTF-8.
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kCsvHeader = "no,x,y,station,angle\r\n";
 /// Direction vector of a horizontal text.
 constexpr double kHorizontalX = 1.0;
@@ -66,7 +63,8 @@ DivchainOutputResult WriteDivchain(TJGdata& JG, const chain::ChainPath& path,
 
   const bool withCsv = !options.csvFile.empty();
   if (withCsv) {
-    result.csv = kUtf8Mark;
+    // The mark makes spreadsheet programs read the list as UTF-8.
+    result.csv = platform::kUtf8Mark;
     result.csv += kCsvHeader;
   }
   const double halfTick = options.tick / 2;

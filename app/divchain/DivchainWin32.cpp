@@ -13,6 +13,7 @@
 // after windows.h, which it needs
 #include <imm.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -59,8 +60,10 @@ constexpr int kLineHeight = 30;
 constexpr int kLabelLeft = 12;
 constexpr int kLabelWidth = 120;
 constexpr int kControlLeft = 136;
-constexpr int kRadioWidth =
-    110;                         // the radio buttons of a choice, a column each
+// The radio buttons of a choice: a column each, of the control column's
+// step where they fit beside the preview, their boxes a little narrower.
+constexpr int kRadioStep = kControlLeft - kLabelLeft;
+constexpr int kRadioGap = 14;
 constexpr int kEditWidth = 100;  // a number
 constexpr int kNameWidth = 150;  // a file name, a choice list
 constexpr int kUnitWidth = 40;
@@ -344,12 +347,14 @@ int DivchainWin32::AddRow(HWND parent, const divchain::OptionRow& row,
   const std::span<const divchain::ChoiceItem> items = row.choice.items;
   if (row.choice.get != nullptr && row.text != nullptr) {
     // Its items as radio buttons on a line of their own, a column each.
+    const int columns = std::max(static_cast<int>(items.size()), 1);
+    const int step =
+        std::min(kRadioStep, (kPreview.left - kLabelLeft) / columns);
     for (std::size_t i = 0; i < items.size(); ++i) {
-      const int left =
-          kLabelLeft + static_cast<int>(i) * (kControlLeft - kLabelLeft);
+      const int left = kLabelLeft + static_cast<int>(i) * step;
       rc.radios.push_back(
           AddCheck(parent, items[i].caption,
-                   Box{left, LineTop(line), kRadioWidth, kRowHeight},
+                   Box{left, LineTop(line), step - kRadioGap, kRowHeight},
                    BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0)));
     }
     ++line;

@@ -10,9 +10,7 @@
 #include "chain/EndpointTable.h"
 #include "jwwgaibu/HostCodes.h"
 #include "myfunc/MyFunc.h"
-#include "platform/FileSystem.h"
 #include "platform/Process.h"
-#include "platform/TextCodec.h"
 
 namespace {
 
