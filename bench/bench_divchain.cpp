@@ -13,7 +13,7 @@
 #include <random>
 #include <vector>
 
-#include "app/DivchainOutput.h"
+#include "app/divchain/DivchainOutput.h"
 #include "chain/ChainSearch.h"
 #include "chain/DivisionWalk.h"
 #include "chain/EndpointTable.h"

@@ -12,8 +12,8 @@
 #include <numbers>
 #include <string>
 
-#include "app/DivchainForm.h"
-#include "app/DivchainPreview.h"
+#include "app/divchain/DivchainForm.h"
+#include "app/divchain/DivchainPreview.h"
 
 namespace {
 

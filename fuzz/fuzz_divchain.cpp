@@ -28,9 +28,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/DivchainForm.h"
-#include "app/DivchainOptions.h"
-#include "app/DivchainOutput.h"
+#include "app/divchain/DivchainForm.h"
+#include "app/divchain/DivchainOptions.h"
+#include "app/divchain/DivchainOutput.h"
 #include "chain/ChainSearch.h"
 #include "chain/DivisionLimits.h"
 #include "chain/DivisionPlan.h"

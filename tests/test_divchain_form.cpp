@@ -7,8 +7,8 @@
 #include <functional>
 #include <thread>
 
-#include "app/DivchainForm.h"
-#include "app/DivchainTexts.h"
+#include "app/divchain/DivchainForm.h"
+#include "app/divchain/DivchainTexts.h"
 #include "platform/Keyboard.h"
 #include "unit1_support.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DivchainOptions.h"
+#include "app/divchain/DivchainOptions.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DivchainPreview.h"
+#include "app/divchain/DivchainPreview.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <random>
 
-#include "app/Unit1.h"
+#include "app/divpoint/Unit1.h"
 #include "chain/internal/EndpointIndex.h"
 #include "unit1_support.h"
 

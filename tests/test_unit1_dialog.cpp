@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/Unit1.h"
+#include "app/divpoint/Unit1.h"
 #include "platform/Process.h"
 #include "unit1_support.h"
 

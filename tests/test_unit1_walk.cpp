@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "app/Unit1.h"
+#include "app/divpoint/Unit1.h"
 #include "chain/DivisionWalk.h"
 #include "drawn_arc_support.h"
 #include "platform/Keyboard.h"

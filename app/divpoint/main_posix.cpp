@@ -8,8 +8,8 @@
 #include <iostream>
 
 #include "Version.h"
-#include "app/TerminalDialog.h"
-#include "app/Unit1.h"
+#include "app/divpoint/TerminalDialog.h"
+#include "app/divpoint/Unit1.h"
 #include "platform/Process.h"
 
 int main(int argc, char** argv) {

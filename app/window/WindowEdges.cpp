@@ -1,6 +1,6 @@
 // The dialog's stored place brought back onto the screen: plain arithmetic
 // on rectangles, so that every window (and the tests) use the same rule.
-#include "app/WindowEdges.h"
+#include "app/window/WindowEdges.h"
 
 #include <algorithm>
 

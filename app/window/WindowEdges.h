@@ -1,17 +1,17 @@
-// The left and top edges of the division dialog, as TForm1 reads and sets
-// them, kept in one place for every window; and the rule that brings a
-// stored place back onto the screen.
+// The left and top edges of a dialog on the screen, kept in one place for
+// every window of both programs; and the rule that brings a stored place back
+// onto the screen.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "app/Unit1.h"
-
-/// A TForm1Window whose edges are kept here. Setting an edge places the
-/// window through PlaceAt; the window reports where it stands with
-/// KeepEdges.
-class TForm1WindowEdges : public TForm1Window {
+/// A window of a dialog whose left and top edges are kept here. Window is the
+/// interface of the dialog's controls that its form reads and sets (any with
+/// Left, Top, SetLeft and SetTop). Setting an edge places the window through
+/// PlaceAt; the window reports where it stands with KeepEdges.
+template <class Window>
+class WithWindowEdges : public Window {
  public:
   std::int32_t Left() const final { return left_; }
   std::int32_t Top() const final { return top_; }

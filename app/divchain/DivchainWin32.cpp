@@ -9,7 +9,7 @@
 // worker thread finds the chain and draws the preview, posting each result
 // back to the window. Only the newest request is worked on; a request that
 // arrives while the worker is busy replaces the one waiting.
-#include "app/Win32Form.h"
+#include "app/window/Win32Form.h"
 // after windows.h, which it needs
 #include <imm.h>
 
@@ -24,9 +24,9 @@
 #include <thread>
 #include <utility>
 
-#include "app/DivchainForm.h"
-#include "app/DivchainPreview.h"
-#include "app/DivchainWin32.h"
+#include "app/divchain/DivchainForm.h"
+#include "app/divchain/DivchainPreview.h"
+#include "app/divchain/DivchainWin32.h"
 #include "platform/Process.h"
 #include "platform/win32/Wide.h"
 
@@ -265,7 +265,7 @@ class PreviewWorker {
   std::jthread thread_;  // last: starts when the rest is ready
 };
 
-class DivchainWin32 final : public Win32Form, public TDivchainWindow {
+class DivchainWin32 final : public Win32FormWindow<TDivchainWindow> {
  public:
   DivchainWin32() = default;
   ~DivchainWin32() override;
@@ -279,19 +279,11 @@ class DivchainWin32 final : public Win32Form, public TDivchainWindow {
   divchain::DivchainControls Controls() const override;
   void SetControls(const divchain::DivchainControls& controls) override;
   void SetStatusText(const std::u16string& text) override;
-  std::int32_t Left() const override { return left_; }
-  std::int32_t Top() const override { return top_; }
-  void SetLeft(std::int32_t left) override { PlaceAt(left, top_); }
-  void SetTop(std::int32_t top) override { PlaceAt(left_, top); }
   void Closed() override;
 
  private:
   void OnCommand(int id, int code, HWND control) override;
   bool OnClose() override;
-  void KeepEdges(std::int32_t left, std::int32_t top) override {
-    left_ = left;
-    top_ = top;
-  }
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam,
                  LRESULT& result) override;
   static LRESULT CALLBACK PreviewProc(HWND hwnd, UINT message, WPARAM wParam,
@@ -304,7 +296,6 @@ class DivchainWin32 final : public Win32Form, public TDivchainWindow {
                  std::span<const std::u16string_view> items);
   HWND AddCheck(HWND parent, std::u16string_view text, const Box& box, int id,
                 DWORD group);
-  void PlaceAt(std::int32_t left, std::int32_t top);
   /// The status line and a new preview for the controls as they stand.
   void Refresh();
   /// The unit after the value and the radio button that Tab reaches follow
@@ -327,8 +318,6 @@ class DivchainWin32 final : public Win32Form, public TDivchainWindow {
   HWND status_ = nullptr;
   HWND preview_ = nullptr;
   HWND button1_ = nullptr;
-  std::int32_t left_ = 0;
-  std::int32_t top_ = 0;
   bool settingControls_ = false;  // SetControls under way: no refresh per box
   std::shared_ptr<const divchain::PreviewImage> image_;
   PreviewWorker worker_;
@@ -557,11 +546,6 @@ void DivchainWin32::Refresh() {
     job.height = area.bottom - area.top;
     worker_.Submit(std::move(job));
   });
-}
-
-void DivchainWin32::PlaceAt(std::int32_t left, std::int32_t top) {
-  KeepEdges(left, top);
-  MoveForm(left, top);
 }
 
 void DivchainWin32::Closed() {

@@ -15,8 +15,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/DivchainForm.h"
-#include "app/DivchainOptions.h"
+#include "app/divchain/DivchainForm.h"
+#include "app/divchain/DivchainOptions.h"
+#include "app/window/WindowEdges.h"
 #include "platform/Process.h"
 #include "platform/TextCodec.h"
 
@@ -71,17 +72,13 @@ std::u16string CurrentFolder() {
 /// The command line as the dialog's window: the controls are set once from
 /// the options, the status line is remembered for the message of a failure,
 /// and the dialog has no place on a screen (its edges are kept as read).
-class CommandLineWindow : public TDivchainWindow {
+class CommandLineWindow : public WithWindowEdges<TDivchainWindow> {
  public:
   divchain::DivchainControls Controls() const override { return controls_; }
   void SetControls(const divchain::DivchainControls& controls) override {
     controls_ = controls;
   }
   void SetStatusText(const std::u16string& text) override { status_ = text; }
-  std::int32_t Left() const override { return left_; }
-  std::int32_t Top() const override { return top_; }
-  void SetLeft(std::int32_t left) override { left_ = left; }
-  void SetTop(std::int32_t top) override { top_ = top; }
   void Closed() override { closed_ = true; }
 
   const std::u16string& Status() const { return status_; }
@@ -90,8 +87,6 @@ class CommandLineWindow : public TDivchainWindow {
  private:
   divchain::DivchainControls controls_;
   std::u16string status_;
-  std::int32_t left_ = 0;
-  std::int32_t top_ = 0;
   bool closed_ = false;
 };
 

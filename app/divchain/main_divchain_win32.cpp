@@ -3,7 +3,7 @@
 // Command-line arguments are not read.
 #include <windows.h>
 
-#include "app/DivchainWin32.h"
+#include "app/divchain/DivchainWin32.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   return RunDivchainWin32Dialog(showCommand);

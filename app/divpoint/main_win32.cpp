@@ -3,7 +3,7 @@
 // closes. Command-line arguments are not read.
 #include <windows.h>
 
-#include "app/Win32Dialog.h"
+#include "app/divpoint/Win32Dialog.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   return RunWin32Dialog(showCommand);

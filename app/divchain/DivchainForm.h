@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DivchainOptions.h"
+#include "app/divchain/DivchainOptions.h"
 #include "chain/ChainPath.h"
 #include "chain/ChainSearch.h"
 #include "chain/DivisionPlan.h"

@@ -1,14 +1,14 @@
 // divchain's form: the settings file, the controls checked into options, the
 // summary of the division they describe, and OK's output.
-#include "app/DivchainForm.h"
+#include "app/divchain/DivchainForm.h"
 
 #include <algorithm>
 #include <array>
 #include <exception>
 #include <string_view>
 
-#include "app/DivchainOutput.h"
-#include "app/DivchainTexts.h"
+#include "app/divchain/DivchainOutput.h"
+#include "app/divchain/DivchainTexts.h"
 #include "chain/DivisionLimits.h"
 #include "jwwgaibu/HostCodes.h"
 #include "myfunc/MyFunc.h"

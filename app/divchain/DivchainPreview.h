@@ -17,7 +17,7 @@
 #include <span>
 #include <vector>
 
-#include "app/DivchainForm.h"
+#include "app/divchain/DivchainForm.h"
 #include "chain/ChainPath.h"
 #include "chain/PlaneGeometry.h"
 #include "jwwgaibu/JwwGaibu.h"

@@ -1,10 +1,10 @@
 // Unit1: the division dialog's frame. Where the program lies, the settings
 // file beside it, and the four event handlers: show, OK, Cancel and close.
-#include "app/Unit1.h"
+#include "app/divpoint/Unit1.h"
 
 #include <string_view>
 
-#include "app/DialogTexts.h"
+#include "app/divpoint/DialogTexts.h"
 #include "chain/DivisionWalk.h"
 #include "chain/EndpointTable.h"
 #include "jwwgaibu/HostCodes.h"

@@ -17,7 +17,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/WindowEdges.h"
+#include "app/window/WindowEdges.h"
 
 /// Position and size of a control in pixels, relative to its parent.
 struct Box {
@@ -109,6 +109,22 @@ class Win32Form {
   HWND focus_ = nullptr;  // the control to give the focus back to on activation
   int defaultId_ = IDOK;  // the default button, for the dialog keyboard
   int exitCode_ = 0;
+};
+
+/// A Win32 dialog that is the window of its form: Window is the interface of
+/// the form's controls (see WithWindowEdges), and the edges the form reads
+/// and sets are those of the form on the screen.
+template <class Window>
+class Win32FormWindow : public Win32Form, public WithWindowEdges<Window> {
+ protected:
+  void PlaceAt(std::int32_t left, std::int32_t top) override {
+    // Kept as asked also where the form cannot move (not created yet).
+    WithWindowEdges<Window>::KeepEdges(left, top);
+    MoveForm(left, top);
+  }
+  void KeepEdges(std::int32_t left, std::int32_t top) override {
+    WithWindowEdges<Window>::KeepEdges(left, top);
+  }
 };
 
 /// The work area of every monitor (the monitor less the task bar and other

@@ -1,5 +1,5 @@
 // divchain's output commands and point list.
-#include "app/DivchainOutput.h"
+#include "app/divchain/DivchainOutput.h"
 
 #include <string_view>
 

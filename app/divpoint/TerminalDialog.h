@@ -8,12 +8,12 @@
 #include <ostream>
 #include <string>
 
-#include "app/Unit1.h"
-#include "app/WindowEdges.h"
+#include "app/divpoint/Unit1.h"
+#include "app/window/WindowEdges.h"
 
 /// A terminal has no window position: the edges read from the settings file
 /// are kept and written back unchanged.
-class TerminalDialog : public TForm1WindowEdges {
+class TerminalDialog : public WithWindowEdges<TForm1Window> {
  public:
   /// in: the user's lines (UTF-8); out: the dialog's texts (UTF-8).
   /// echoInput: repeat each line read after the prompt, for input that the

@@ -1,5 +1,5 @@
 // The Win32 dialogs' common part (see Win32Form.h).
-#include "app/Win32Form.h"
+#include "app/window/Win32Form.h"
 // after windows.h, which it needs
 #include <commctrl.h>
 

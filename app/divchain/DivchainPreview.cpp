@@ -1,7 +1,7 @@
 // The preview picture (see DivchainPreview.h): arcs as polylines, the fit of
 // the drawing's box into the picture, and a small rasteriser of lines, squares,
 // rings and crosses into 32-bit pixels.
-#include "app/DivchainPreview.h"
+#include "app/divchain/DivchainPreview.h"
 
 #include <algorithm>
 #include <cmath>

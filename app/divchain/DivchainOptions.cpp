@@ -1,5 +1,5 @@
 // divchain's command line, parsed with a table of its options.
-#include "app/DivchainOptions.h"
+#include "app/divchain/DivchainOptions.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,9 +1,9 @@
 // The division dialog in a terminal.
-#include "app/TerminalDialog.h"
+#include "app/divpoint/TerminalDialog.h"
 
 #include <string_view>
 
-#include "app/DialogTexts.h"
+#include "app/divpoint/DialogTexts.h"
 #include "platform/Keyboard.h"
 #include "platform/TextCodec.h"
 

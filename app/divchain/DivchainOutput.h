@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/DivchainOptions.h"
+#include "app/divchain/DivchainOptions.h"
 #include "chain/ChainPath.h"
 #include "chain/DivisionPlan.h"
 #include "jwwgaibu/JwwGaibu.h"

@@ -3,8 +3,8 @@
 // written to JWC_TEMP.TXT once.
 #include <vector>
 
-#include "app/DialogTexts.h"
-#include "app/Unit1.h"
+#include "app/divpoint/DialogTexts.h"
+#include "app/divpoint/Unit1.h"
 #include "chain/DivisionWalk.h"
 #include "jwwgaibu/HostCodes.h"
 #include "myfunc/MyFunc.h"

@@ -2,16 +2,15 @@
 // with two panels, static labels, an edit box and two push buttons, all
 // plain Win32 controls. The window implements TForm1Window, so that TForm1
 // runs here exactly as in the terminal dialog and the tests.
-#include "app/Win32Form.h"
+#include "app/window/Win32Form.h"
 // after windows.h, which it needs
 #include <imm.h>
 
 #include <string>
 
-#include "app/DialogTexts.h"
-#include "app/Unit1.h"
-#include "app/Win32Dialog.h"
-#include "app/WindowEdges.h"
+#include "app/divpoint/DialogTexts.h"
+#include "app/divpoint/Unit1.h"
+#include "app/divpoint/Win32Dialog.h"
 #include "platform/Process.h"
 #include "platform/win32/Wide.h"
 
@@ -39,7 +38,7 @@ constexpr int kLabel1Id = 102;
 constexpr int kLabel2Id = 103;
 constexpr int kLabel3Id = 104;
 
-class Win32Dialog final : public Win32Form, public TForm1WindowEdges {
+class Win32Dialog final : public Win32FormWindow<TForm1Window> {
  public:
   Win32Dialog() = default;
 
@@ -56,10 +55,6 @@ class Win32Dialog final : public Win32Form, public TForm1WindowEdges {
   void Closed() override;
 
  private:
-  void PlaceAt(std::int32_t left, std::int32_t top) override;
-  void KeepEdges(std::int32_t left, std::int32_t top) override {
-    TForm1WindowEdges::KeepEdges(left, top);
-  }
   void OnCommand(int id, int code, HWND control) override;
   bool OnClose() override;
 
@@ -120,10 +115,6 @@ void Win32Dialog::SetLabel3Caption(const std::u16string& text) {
   ::SetWindowTextW(label3_, ToWide(text).c_str());
   // The long steps that follow process no messages: paint now.
   ::UpdateWindow(label3_);
-}
-
-void Win32Dialog::PlaceAt(std::int32_t left, std::int32_t top) {
-  MoveForm(left, top);
 }
 
 void Win32Dialog::Closed() {
