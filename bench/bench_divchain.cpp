@@ -89,7 +89,7 @@ void BM_Divchain(benchmark::State& state, Chain kind) {
     jg.StopJwwGaibu();
     state.ResumeTiming();
     const chain::ChainSearchResult found =
-        chain::FindChain(jg, divchain::kDefaultJoinTolerance);
+        chain::FindChain(jg, chain::kPointMatch);
     const chain::DivisionPlan plan(found.path.Length(), found.closed,
                                    options.division);
     const divchain::DivchainOutputResult out =

@@ -64,7 +64,7 @@ class FileBytes {
   explicit FileBytes(bool utf8) : utf8_(utf8) {}
 
   void Reserve(std::size_t n) { bytes_.reserve(n); }
-  void Mark() { bytes_ += "\xEF\xBB\xBF"; }
+  void Mark() { bytes_ += platform::kUtf8Mark; }
 
   /// Appends text; line ends are appended by EndLine.
   void Text(std::u16string_view s) {

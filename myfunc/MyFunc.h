@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace myfunc {
 /// The fourteen-decimal pi of rotations, directions and the ends of arcs
@@ -75,6 +76,9 @@ std::u16string TextFrom(std::u16string_view s, std::int32_t k);
 std::u16string TextMid(std::u16string_view s, std::int32_t k, std::int32_t n);
 /// s without ideographic spaces, blanks and control characters.
 std::u16string StripSpaces(std::u16string_view s);
+/// The lines of a text, cut at CR LF, a lone CR and a lone LF; a last line
+/// without a line break counts, an empty text has no lines.
+std::vector<std::u16string> SplitLines(std::u16string_view text);
 /// Printable ASCII or half-width katakana and punctuation (U+FF61..U+FF9F).
 bool IsHalfWidth(std::u16string_view c);
 /// 1 for a high surrogate, 2 for a low surrogate, 0 otherwise.

@@ -3,19 +3,18 @@
 #include "app/divchain/DivchainForm.h"
 
 #include <algorithm>
-#include <array>
 #include <exception>
 #include <string_view>
 
 #include "app/divchain/DivchainOutput.h"
 #include "app/divchain/DivchainTexts.h"
+#include "app/window/SettingsFile.h"
 #include "chain/DivisionLimits.h"
 #include "jwwgaibu/HostCodes.h"
 #include "myfunc/MyFunc.h"
 #include "platform/FileSystem.h"
 #include "platform/Keyboard.h"
 #include "platform/Process.h"
-#include "platform/TextCodec.h"
 
 namespace divchain {
 namespace {
@@ -26,89 +25,10 @@ namespace texts = divchain_texts;
 constexpr std::u16string_view kDatName = u"divchain.dat";
 constexpr std::u16string_view kDefaultCsvName = u"divchain.csv";
 
-// The dialog's first place when the settings file gives none.
-constexpr std::int32_t kDefaultLeft = 50;
-constexpr std::int32_t kDefaultTop = 50;
-
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-
-/// Keywords of the settings file, the command line's own.
-constexpr std::array<std::pair<std::u16string_view, chain::Remainder>, 4>
-    kRemainderWords = {{{u"end", chain::Remainder::kEnd},
-                        {u"start", chain::Remainder::kStart},
-                        {u"centre", chain::Remainder::kCentre},
-                        {u"fit", chain::Remainder::kFit}}};
-constexpr std::array<std::pair<std::u16string_view, LabelKind>, 3> kLabelWords =
-    {{{u"none", LabelKind::kNone},
-      {u"number", LabelKind::kNumber},
-      {u"station", LabelKind::kStation}}};
-/// The mode line: distance or count.
-constexpr std::u16string_view kModeDistance = u"distance";
-constexpr std::u16string_view kModeCount = u"count";
-
-template <class T, std::size_t N>
-std::u16string_view WordOf(
-    const std::array<std::pair<std::u16string_view, T>, N>& words, T value) {
-  for (const auto& [word, v] : words) {
-    if (v == value) return word;
-  }
-  return words[0].first;
-}
-
-template <class T, std::size_t N>
-T ValueOf(const std::array<std::pair<std::u16string_view, T>, N>& words,
-          std::u16string_view word, T fallback) {
-  for (const auto& [w, v] : words) {
-    if (w == word) return v;
-  }
-  return fallback;
-}
-
-std::u16string_view FlagText(bool flag) { return flag ? u"1" : u"0"; }
-
-/// The text without blanks (ASCII or ideographic) and control characters at
-/// either end.
-std::u16string_view Trimmed(std::u16string_view s) {
-  auto blank = [](char16_t c) { return c <= u' ' || c == u'\u3000'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-/// A name beginning with a path delimiter or a drive ("C:\", "C:/") names
-/// its folder itself; any other lies beside the program.
-bool IsAbsolutePath(std::u16string_view name) {
-  auto delimiter = [](char16_t c) { return c == u'/' || c == u'\\'; };
-  if (!name.empty() && delimiter(name[0])) return true;
-  return name.size() > 2 && name[1] == u':' && delimiter(name[2]);
-}
-
-std::u16string MaxPointsText() {
-  return IntStr(static_cast<std::int32_t>(chain::kMaxDivisionPoints));
-}
-
 std::u16string Mm(double v) {
   std::u16string t = RealStrN(3, v);
   t += texts::kMm;
   return t;
-}
-
-/// The settings file's lines: cut at CR LF, a lone CR or a lone LF.
-std::vector<std::u16string> DatLines(std::u16string_view text) {
-  std::vector<std::u16string> lines;
-  std::u16string line;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c != u'\r' && c != u'\n') {
-      line.push_back(c);
-      continue;
-    }
-    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    lines.push_back(std::move(line));
-    line.clear();
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return lines;
 }
 
 }  // namespace
@@ -131,65 +51,6 @@ std::shared_ptr<const FoundChain> FindChainOf(const TJGdata& picked,
   found->indicatedPoint1 = chain::IndicatedPoint1(work);
   found->search = chain::FindChain(work, tolerance);
   return found;
-}
-
-ControlsCheck CheckControls(const DivchainControls& controls,
-                            const std::u16string& appPath) {
-  ControlsCheck check;
-  DivchainOptions o;
-  const std::u16string value = StripSpaces(controls.value);
-  if (controls.byCount) {
-    const std::optional<std::int32_t> n = ParsePartCount(value);
-    if (!n) {
-      check.refusal = std::u16string(texts::kBadCountHead) + MaxPointsText() +
-                      std::u16string(texts::kBadCountTail);
-      return check;
-    }
-    o.division.mode = chain::DivisionMode::kCount;
-    o.division.count = *n;
-  } else {
-    const std::optional<double> d = ParsePositiveReal(value);
-    if (!d) {
-      check.refusal = texts::kBadDistance;
-      return check;
-    }
-    o.division.mode = chain::DivisionMode::kDistance;
-    o.division.distance = *d;
-  }
-  o.division.remainder = controls.remainder;
-  o.division.startPoint = controls.startPoint;
-  o.division.endPoint = controls.endPoint;
-
-  const std::u16string tick = StripSpaces(controls.tick);
-  if (!tick.empty()) {
-    const std::optional<double> t = ParsePositiveReal(tick);
-    if (!t) {
-      check.refusal = texts::kBadTick;
-      return check;
-    }
-    o.tick = *t;
-  }
-  o.label = controls.label;
-
-  const std::optional<double> tolerance =
-      ParsePositiveReal(StripSpaces(controls.tolerance));
-  if (!tolerance) {
-    check.refusal = texts::kBadTolerance;
-    return check;
-  }
-  o.tolerance = *tolerance;
-
-  if (controls.csv) {
-    const std::u16string_view name = Trimmed(controls.csvFile);
-    if (name.empty()) {
-      check.refusal = texts::kNoCsvFile;
-      return check;
-    }
-    o.csvFile = IsAbsolutePath(name) ? std::u16string(name)
-                                     : appPath + std::u16string(name);
-  }
-  check.options = std::move(o);
-  return check;
 }
 
 DivchainSummary Summarize(const DivchainControls& controls,
@@ -297,71 +158,16 @@ TDivchainForm::~TDivchainForm() = default;
 void TDivchainForm::OpenDatFile() {
   DivchainControls c;
   c.csvFile = AppPath + std::u16string(divchain::kDefaultCsvName);
-  window_.SetLeft(divchain::kDefaultLeft);
-  window_.SetTop(divchain::kDefaultTop);
-  std::string bytes;
-  if (platform::IsExistingFile(DatFile) &&
-      platform::ReadWholeFile(DatFile, bytes)) {
-    platform::TextEncoding encoding{};
-    const std::vector<std::u16string> lines =
-        divchain::DatLines(platform::DecodeText(bytes, encoding));
-    // One value a line, in the order SaveDatFile writes them; a line missing
-    // keeps its default.
-    auto line = [&](std::size_t k) -> const std::u16string* {
-      return k < lines.size() ? &lines[k] : nullptr;
-    };
-    if (line(0)) window_.SetLeft(ValInt(*line(0)));
-    if (line(1)) window_.SetTop(ValInt(*line(1)));
-    if (line(2)) c.byCount = *line(2) == divchain::kModeCount;
-    if (line(3)) c.value = *line(3);
-    if (line(4)) {
-      c.remainder =
-          divchain::ValueOf(divchain::kRemainderWords, *line(4), c.remainder);
-    }
-    if (line(5)) c.startPoint = *line(5) == u"1";
-    if (line(6)) c.endPoint = *line(6) == u"1";
-    if (line(7)) c.tick = *line(7);
-    if (line(8))
-      c.label = divchain::ValueOf(divchain::kLabelWords, *line(8), c.label);
-    if (line(9)) c.csv = *line(9) == u"1";
-    if (line(10) && !line(10)->empty()) c.csvFile = *line(10);
-    if (line(11)) c.tolerance = *line(11);
-  }
+  const DialogSettings settings = ReadDialogSettings(DatFile);
+  window_.SetLeft(settings.left);
+  window_.SetTop(settings.top);
+  divchain::ReadSettingsLines(settings.lines, c);
   window_.SetControls(c);
 }
 
 void TDivchainForm::SaveDatFile() {
-  const DivchainControls c = window_.Controls();
-  std::u16string text;
-  for (const std::u16string& line : {
-           IntStr(window_.Left()),
-           IntStr(window_.Top()),
-           std::u16string(c.byCount ? divchain::kModeCount
-                                    : divchain::kModeDistance),
-           c.value,
-           std::u16string(
-               divchain::WordOf(divchain::kRemainderWords, c.remainder)),
-           std::u16string(divchain::FlagText(c.startPoint)),
-           std::u16string(divchain::FlagText(c.endPoint)),
-           c.tick,
-           std::u16string(divchain::WordOf(divchain::kLabelWords, c.label)),
-           std::u16string(divchain::FlagText(c.csv)),
-           c.csvFile,
-           c.tolerance,
-       }) {
-    // A line break typed into a control would shift every later line.
-    for (const char16_t ch : line) {
-      if (ch != u'\r' && ch != u'\n') text.push_back(ch);
-    }
-    text += u"\r\n";
-  }
-  std::string bytes(divchain::kUtf8Mark);
-  bytes += platform::EncodeUtf8(text);
-  if (!platform::WriteWholeFile(DatFile, bytes)) {
-    // Without a settings file the next start takes the defaults, which is
-    // better than a half-written one.
-    if (platform::IsExistingFile(DatFile)) platform::DeleteFileAt(DatFile);
-  }
+  WriteDialogSettings(DatFile, window_.Left(), window_.Top(),
+                      divchain::SettingsLines(window_.Controls()));
 }
 
 void TDivchainForm::FormShow() {
@@ -395,8 +201,7 @@ void TDivchainForm::AdoptChain(
 
 DivchainSummary TDivchainForm::Summary(bool findChain) {
   const DivchainControls controls = window_.Controls();
-  const std::optional<double> tolerance =
-      divchain::ParsePositiveReal(StripSpaces(controls.tolerance));
+  const std::optional<double> tolerance = divchain::JoinToleranceOf(controls);
   std::shared_ptr<const divchain::FoundChain> found;
   if (tolerance) {
     found = HeldChain(*tolerance);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/divchain/DivchainOptions.h"
+#include "app/window/WindowEdges.h"
 #include "chain/ChainPath.h"
 #include "chain/ChainSearch.h"
 #include "chain/DivisionPlan.h"
@@ -23,26 +24,10 @@
 
 namespace divchain {
 
-/// The state of the dialog's controls as the user set them; numbers as typed.
-struct DivchainControls {
-  /// The mode choice: false divides by distance, true into a number of parts.
-  bool byCount = false;
-  std::u16string value = u"10";  ///< the distance (mm) or the number of parts
-  chain::Remainder remainder = chain::Remainder::kEnd;
-  bool startPoint = false;
-  bool endPoint = false;
-  std::u16string tick;  ///< tick length in mm; empty for no ticks
-  LabelKind label = LabelKind::kNone;
-  bool csv = false;  ///< export the point list
-  std::u16string
-      csvFile;  ///< its file; a relative name lies beside the program
-  std::u16string tolerance = u"0.00000001";  ///< join tolerance in mm
-};
-
 /// The chain of the picked segments at one join tolerance, found once and
 /// shared read-only (between the form and a window's worker thread).
 struct FoundChain {
-  double tolerance = kDefaultJoinTolerance;
+  double tolerance = chain::kPointMatch;
   /// The tables searched: the picked lines, circles and arcs with the halves
   /// of the circles and closed arcs appended to EntArc. search.walked indexes
   /// EntLine and EntArc here; the segments not walked are the rest.
@@ -82,15 +67,6 @@ struct DivchainSummary {
   double leftover = 0.0;    ///< by distance: L - floor(L / D) D; else 0
 };
 
-/// The options the controls describe, or the status text refusing the first
-/// bad one. appPath resolves a relative CSV file name.
-struct ControlsCheck {
-  std::optional<DivchainOptions> options;
-  std::u16string refusal;
-};
-ControlsCheck CheckControls(const DivchainControls& controls,
-                            const std::u16string& appPath);
-
 /// The summary of controls on chain (found at the controls' tolerance; nullptr
 /// gives kPending). Arithmetic only: no station is computed.
 DivchainSummary Summarize(const DivchainControls& controls,
@@ -118,21 +94,13 @@ enum class OkOutcome {
 }  // namespace divchain
 
 /// The controls of divchain's dialog that TDivchainForm reads and sets.
-class TDivchainWindow {
+class TDivchainWindow : public DialogWindow {
  public:
-  virtual ~TDivchainWindow() = default;
   virtual divchain::DivchainControls Controls() const = 0;
   virtual void SetControls(const divchain::DivchainControls& controls) = 0;
   /// Sets the status line and repaints it at once: the long steps of OK
   /// process no window messages.
   virtual void SetStatusText(const std::u16string& text) = 0;
-  /// Left and top edges of the dialog on the screen.
-  virtual std::int32_t Left() const = 0;
-  virtual std::int32_t Top() const = 0;
-  virtual void SetLeft(std::int32_t left) = 0;
-  virtual void SetTop(std::int32_t top) = 0;
-  /// The dialog has closed (FormClose has run): the window goes away.
-  virtual void Closed() = 0;
 };
 
 class TDivchainForm {

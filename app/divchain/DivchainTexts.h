@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "app/window/CommonTexts.h"
+
 namespace divchain_texts {
 
 // The summary line: 全長 228.540mm　23点　間隔 10.000mm　残り 8.540mm
@@ -11,15 +13,14 @@ inline constexpr std::u16string_view kLength = u"全長 ";
 inline constexpr std::u16string_view kPoints = u"点";
 inline constexpr std::u16string_view kSpacing = u"間隔 ";
 inline constexpr std::u16string_view kLeftover = u"残り ";
-inline constexpr std::u16string_view kMm = u"mm";
+using common_texts::kMm;
 /// Between the parts of a summary or report line (an ideographic space).
 inline constexpr std::u16string_view kGap = u"　";
 
 // The chain.
 inline constexpr std::u16string_view kSearching = u"連続線を検索中です";
-inline constexpr std::u16string_view kNoEnds = u"端点が検索出来ませんでした";
-inline constexpr std::u16string_view kNoStart =
-    u"分割開始点が検索出来ませんでした";
+using common_texts::kNoEnds;
+using common_texts::kNoStart;
 inline constexpr std::u16string_view kStoppedShort = u"連続線が途切れました";
 /// Report line: "連続線 12/14本".
 inline constexpr std::u16string_view kChain = u"連続線 ";

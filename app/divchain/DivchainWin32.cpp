@@ -23,10 +23,12 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "app/divchain/DivchainForm.h"
 #include "app/divchain/DivchainPreview.h"
 #include "app/divchain/DivchainWin32.h"
+#include "app/window/CommonTexts.h"
 #include "platform/Process.h"
 #include "platform/win32/Wide.h"
 
@@ -34,36 +36,10 @@ namespace {
 
 using platform::win32::ToWide;
 
-// The dialog's texts. Mnemonics (&) move the focus to the control after the
+// The dialog's title; the options' captions, items and units come from the
+// option table. Mnemonics (&) move the focus to the control after the
 // label, or press the check box or button that carries them.
 constexpr std::u16string_view kTitle = u"divchain - 連続線分割";
-constexpr std::u16string_view kByDistance = u"距離 (&D)";
-constexpr std::u16string_view kByCount = u"分割数 (&P)";
-constexpr std::u16string_view kValueLabel = u"値 (&V)";
-constexpr std::u16string_view kDistanceUnit = u"mm";
-constexpr std::u16string_view kCountUnit = u"分割";
-constexpr std::u16string_view kRemainderLabel = u"残り (&R)";
-constexpr std::u16string_view kStartPoint = u"始点に点 (&S)";
-constexpr std::u16string_view kEndPoint = u"終点に点 (&E)";
-constexpr std::u16string_view kTickLabel = u"目盛りの長さ (&T)";
-constexpr std::u16string_view kLabelLabel = u"ラベル (&L)";
-constexpr std::u16string_view kCsv = u"点の一覧 (&X)";
-constexpr std::u16string_view kToleranceLabel = u"結合許容差 (&J)";
-constexpr std::u16string_view kMillimetres = u"mm";
-constexpr std::u16string_view kButton1 = u"ＯＫ (&Y)";
-constexpr std::u16string_view kButton2 = u"キャンセル (&N)";
-
-/// The remainder choice's items, in the order of chain::Remainder.
-constexpr std::u16string_view kRemainders[] = {
-    u"終わりに残す", u"始めに残す", u"両端に半分ずつ", u"間隔を合わせる"};
-constexpr chain::Remainder kRemainderOfItem[] = {
-    chain::Remainder::kEnd, chain::Remainder::kStart, chain::Remainder::kCentre,
-    chain::Remainder::kFit};
-/// The label choice's items.
-constexpr std::u16string_view kLabels[] = {u"なし", u"番号", u"測点距離"};
-constexpr divchain::LabelKind kLabelOfItem[] = {divchain::LabelKind::kNone,
-                                                divchain::LabelKind::kNumber,
-                                                divchain::LabelKind::kStation};
 
 constexpr wchar_t kFormClass[] = L"DivchainForm";
 constexpr wchar_t kPanelClass[] = L"DivchainPanel";
@@ -76,21 +52,18 @@ constexpr UINT kPreviewDrawn = WM_APP + 2;
 constexpr Box kClientArea{0, 0, 640, 372};
 constexpr Box kPanel1{0, 0, 640, 326};
 constexpr Box kPanel2{0, 326, 640, 46};
-// Rows of the options: a label at the left, its control at kControlLeft.
+// The options, one line each in the table's order: a label at the left, its
+// control at kControlLeft (a check box at either).
+constexpr int kFirstLineTop = 10;
+constexpr int kLineHeight = 30;
 constexpr int kLabelLeft = 12;
 constexpr int kLabelWidth = 120;
 constexpr int kControlLeft = 136;
-constexpr Box kByDistanceBox{kLabelLeft, 10, 90, 22};
-constexpr Box kByCountBox{kControlLeft, 10, 110, 22};
-constexpr int kValueRow = 40;
-constexpr int kRemainderRow = 70;
-constexpr int kPointsRow = 100;
-constexpr int kTickRow = 130;
-constexpr int kLabelRow = 160;
-constexpr int kCsvRow = 190;
-constexpr int kToleranceRow = 220;
-constexpr int kEditWidth = 100;
-constexpr int kChoiceWidth = 150;
+constexpr int kRadioWidth =
+    110;                         // the radio buttons of a choice, a column each
+constexpr int kEditWidth = 100;  // a number
+constexpr int kNameWidth = 150;  // a file name, a choice list
+constexpr int kUnitWidth = 40;
 constexpr int kRowHeight = 22;
 // A drop-down list's height includes its list.
 constexpr int kChoiceListHeight = 120;
@@ -100,37 +73,27 @@ constexpr Box kButton1Box{4, 5, 110, 35};
 constexpr Box kButton2Box{120, 5, 130, 35};
 
 // Control identifiers. Button1 and Button2 carry IDOK and IDCANCEL, the
-// identifiers that the dialog keyboard sends for Enter and Escape.
+// identifiers that the dialog keyboard sends for Enter and Escape; the
+// options' controls are numbered from kFirstOptionId in creation order.
 enum ControlId : int {
-  kByDistanceId = 201,
-  kByCountId,
-  kValueId,
-  kUnitId,
-  kRemainderId,
-  kStartPointId,
-  kEndPointId,
-  kTickId,
-  kLabelId,
-  kCsvId,
-  kCsvFileId,
-  kToleranceId,
-  kStatusId,
+  kStatusId = 201,
   kPreviewId,
   kStaticId,  // the labels, which nothing addresses
+  kFirstOptionId,
 };
 
-/// The join tolerance that the controls ask for, whatever the other options
-/// hold: the chain is found, and drawn, while another option is refused.
-std::optional<double> ToleranceOf(const divchain::DivchainControls& controls,
-                                  const std::u16string& appPath) {
-  // The default controls, which OK takes, with the tolerance as typed.
-  divchain::DivchainControls tolerance;
-  tolerance.tolerance = controls.tolerance;
-  const divchain::ControlsCheck check =
-      divchain::CheckControls(tolerance, appPath);
-  if (!check.options) return std::nullopt;
-  return check.options->tolerance;
-}
+constexpr int LineTop(int line) { return kFirstLineTop + line * kLineHeight; }
+
+/// The window controls of one row of the option table.
+struct RowControls {
+  const divchain::OptionRow* row = nullptr;
+  HWND flag = nullptr;       ///< its check box
+  std::vector<HWND> radios;  ///< its choice as radio buttons, one an item
+  HWND list = nullptr;       ///< its choice as a drop-down list
+  HWND text = nullptr;       ///< its text box
+  HWND unit = nullptr;       ///< the unit after the text box
+  bool numberBox = false;    ///< the text is a number: no input method
+};
 
 /// What the worker is asked to do: the summary of these controls drawn.
 struct PreviewJob {
@@ -289,32 +252,27 @@ class DivchainWin32 final : public Win32FormWindow<TDivchainWindow> {
   static LRESULT CALLBACK PreviewProc(HWND hwnd, UINT message, WPARAM wParam,
                                       LPARAM lParam);
   void PaintPreview(HWND hwnd);
-  HWND AddLabel(HWND parent, std::u16string_view text, int row);
-  HWND AddUnit(HWND parent, std::u16string_view text, int row, int id);
-  HWND AddEdit(HWND parent, int row, int width, int id);
-  HWND AddChoice(HWND parent, int row, int id,
-                 std::span<const std::u16string_view> items);
-  HWND AddCheck(HWND parent, std::u16string_view text, const Box& box, int id,
-                DWORD group);
+  /// The controls of one row of the option table, from the given line on;
+  /// returns the line after them.
+  int AddRow(HWND parent, const divchain::OptionRow& row, int line);
+  HWND AddLabel(HWND parent, std::u16string_view text, int line);
+  HWND AddUnit(HWND parent, std::u16string_view text, int line, int left);
+  HWND AddEdit(HWND parent, int line, int width);
+  HWND AddChoice(HWND parent, int line,
+                 std::span<const divchain::ChoiceItem> items);
+  HWND AddCheck(HWND parent, std::u16string_view text, const Box& box,
+                DWORD style);
   /// The status line and a new preview for the controls as they stand.
   void Refresh();
-  /// The unit after the value and the radio button that Tab reaches follow
-  /// the mode.
-  void ShowMode(bool byCount);
+  /// The unit after a choice's text box and the radio button that Tab
+  /// reaches follow the item chosen.
+  void ShowChoice(const RowControls& rc);
+  const RowControls* RowWithRadio(HWND control) const;
+  bool IsNumberBox(HWND control) const;
 
   TDivchainForm* form_ = nullptr;
-  HWND byDistance_ = nullptr;
-  HWND byCount_ = nullptr;
-  HWND value_ = nullptr;
-  HWND unit_ = nullptr;
-  HWND remainder_ = nullptr;
-  HWND startPoint_ = nullptr;
-  HWND endPoint_ = nullptr;
-  HWND tick_ = nullptr;
-  HWND label_ = nullptr;
-  HWND csv_ = nullptr;
-  HWND csvFile_ = nullptr;
-  HWND tolerance_ = nullptr;
+  std::vector<RowControls> rows_;
+  int nextId_ = kFirstOptionId;
   HWND status_ = nullptr;
   HWND preview_ = nullptr;
   HWND button1_ = nullptr;
@@ -344,32 +302,17 @@ bool DivchainWin32::Create() {
   HWND p2 = AddPanel(kPanel2);
   if (p1 == nullptr || p2 == nullptr) return false;
 
-  byDistance_ = AddCheck(p1, kByDistance, kByDistanceBox, kByDistanceId,
-                         BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP);
-  byCount_ =
-      AddCheck(p1, kByCount, kByCountBox, kByCountId, BS_AUTORADIOBUTTON);
-  AddLabel(p1, kValueLabel, kValueRow);
-  value_ = AddEdit(p1, kValueRow, kEditWidth, kValueId);
-  unit_ = AddUnit(p1, kDistanceUnit, kValueRow, kUnitId);
-  AddLabel(p1, kRemainderLabel, kRemainderRow);
-  remainder_ = AddChoice(p1, kRemainderRow, kRemainderId, kRemainders);
-  startPoint_ =
-      AddCheck(p1, kStartPoint, Box{kLabelLeft, kPointsRow, 120, kRowHeight},
-               kStartPointId, BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP);
-  endPoint_ =
-      AddCheck(p1, kEndPoint, Box{kControlLeft, kPointsRow, 120, kRowHeight},
-               kEndPointId, BS_AUTOCHECKBOX | WS_TABSTOP);
-  AddLabel(p1, kTickLabel, kTickRow);
-  tick_ = AddEdit(p1, kTickRow, kEditWidth, kTickId);
-  AddUnit(p1, kMillimetres, kTickRow, kStaticId);
-  AddLabel(p1, kLabelLabel, kLabelRow);
-  label_ = AddChoice(p1, kLabelRow, kLabelId, kLabels);
-  csv_ = AddCheck(p1, kCsv, Box{kLabelLeft, kCsvRow, kLabelWidth, kRowHeight},
-                  kCsvId, BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP);
-  csvFile_ = AddEdit(p1, kCsvRow, kChoiceWidth, kCsvFileId);
-  AddLabel(p1, kToleranceLabel, kToleranceRow);
-  tolerance_ = AddEdit(p1, kToleranceRow, kEditWidth, kToleranceId);
-  AddUnit(p1, kMillimetres, kToleranceRow, kStaticId);
+  bool created = true;
+  int line = 0;
+  for (const divchain::OptionRow& row : divchain::OptionRows()) {
+    line = AddRow(p1, row, row.beside ? line - 1 : line);
+    const RowControls& rc = rows_.back();
+    created = created && (row.flag == nullptr || rc.flag != nullptr) &&
+              (row.text == nullptr || rc.text != nullptr) &&
+              (row.choice.get == nullptr || row.text != nullptr ||
+               rc.list != nullptr);
+    for (HWND radio : rc.radios) created = created && radio != nullptr;
+  }
   preview_ = AddControl(p1, kPreviewClass, u"", WS_CHILD | WS_VISIBLE,
                         WS_EX_CLIENTEDGE, kPreview, kPreviewId);
   if (preview_ != nullptr) {  // PreviewProc paints through the dialog
@@ -381,60 +324,108 @@ bool DivchainWin32::Create() {
                  WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS,
                  0, kStatus, kStatusId);
   button1_ = AddControl(
-      p2, L"BUTTON", kButton1,
+      p2, L"BUTTON", common_texts::kButton1,
       WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0,
       kButton1Box, IDOK);
-  HWND button2 = AddControl(p2, L"BUTTON", kButton2,
+  HWND button2 = AddControl(p2, L"BUTTON", common_texts::kButton2,
                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
                             0, kButton2Box, IDCANCEL);
   worker_.SetWindow(Form());
-  for (HWND control : {byDistance_, byCount_, value_, unit_, remainder_,
-                       startPoint_, endPoint_, tick_, label_, csv_, csvFile_,
-                       tolerance_, preview_, status_, button1_, button2}) {
+  for (HWND control : {preview_, status_, button1_, button2}) {
     if (control == nullptr) return false;
   }
-  return true;
+  return created;
 }
 
-HWND DivchainWin32::AddLabel(HWND parent, std::u16string_view text, int row) {
+int DivchainWin32::AddRow(HWND parent, const divchain::OptionRow& row,
+                          int line) {
+  RowControls rc;
+  rc.row = &row;
+  const std::span<const divchain::ChoiceItem> items = row.choice.items;
+  if (row.choice.get != nullptr && row.text != nullptr) {
+    // Its items as radio buttons on a line of their own, a column each.
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const int left =
+          kLabelLeft + static_cast<int>(i) * (kControlLeft - kLabelLeft);
+      rc.radios.push_back(
+          AddCheck(parent, items[i].caption,
+                   Box{left, LineTop(line), kRadioWidth, kRowHeight},
+                   BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0)));
+    }
+    ++line;
+  }
+  if (row.flag != nullptr) {
+    // A check box beside another joins its group: the arrow keys move
+    // between them.
+    const int left = row.beside ? kControlLeft : kLabelLeft;
+    rc.flag = AddCheck(
+        parent, row.caption, Box{left, LineTop(line), kLabelWidth, kRowHeight},
+        BS_AUTOCHECKBOX | WS_TABSTOP | (row.beside ? 0 : WS_GROUP));
+  } else {
+    AddLabel(parent, row.caption, line);
+  }
+  if (row.choice.get != nullptr && row.text == nullptr) {
+    rc.list = AddChoice(parent, line, items);
+  }
+  if (row.text != nullptr) {
+    const divchain::DivchainControls defaults;
+    rc.numberBox = divchain::TextRuleOf(row, defaults).kind !=
+                   divchain::TextKind::kFileName;
+    const int width = rc.numberBox ? kEditWidth : kNameWidth;
+    rc.text = AddEdit(parent, line, width);
+    const std::u16string_view unit =
+        rc.radios.empty() ? row.unit : divchain::ChosenItem(row, defaults).unit;
+    if (!unit.empty() || !rc.radios.empty()) {
+      rc.unit = AddUnit(parent, unit, line, kControlLeft + width + 6);
+    }
+  }
+  rows_.push_back(std::move(rc));
+  return line + 1;
+}
+
+HWND DivchainWin32::AddLabel(HWND parent, std::u16string_view text, int line) {
   return AddControl(parent, L"STATIC", text, WS_CHILD | WS_VISIBLE | SS_LEFT, 0,
-                    Box{kLabelLeft, row + 3, kLabelWidth, 16}, kStaticId);
+                    Box{kLabelLeft, LineTop(line) + 3, kLabelWidth, 16},
+                    kStaticId);
 }
 
-HWND DivchainWin32::AddUnit(HWND parent, std::u16string_view text, int row,
-                            int id) {
+HWND DivchainWin32::AddUnit(HWND parent, std::u16string_view text, int line,
+                            int left) {
   return AddControl(parent, L"STATIC", text, WS_CHILD | WS_VISIBLE | SS_LEFT, 0,
-                    Box{kControlLeft + kEditWidth + 6, row + 3, 40, 16}, id);
+                    Box{left, LineTop(line) + 3, kUnitWidth, 16}, kStaticId);
 }
 
-HWND DivchainWin32::AddEdit(HWND parent, int row, int width, int id) {
+HWND DivchainWin32::AddEdit(HWND parent, int line, int width) {
   return AddControl(
       parent, L"EDIT", u"",
       WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | ES_LEFT | ES_AUTOHSCROLL,
-      WS_EX_CLIENTEDGE, Box{kControlLeft, row, width, kRowHeight}, id);
+      WS_EX_CLIENTEDGE, Box{kControlLeft, LineTop(line), width, kRowHeight},
+      nextId_++);
 }
 
-HWND DivchainWin32::AddChoice(HWND parent, int row, int id,
-                              std::span<const std::u16string_view> items) {
+HWND DivchainWin32::AddChoice(HWND parent, int line,
+                              std::span<const divchain::ChoiceItem> items) {
   HWND choice = AddControl(
       parent, L"COMBOBOX", u"",
       WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_VSCROLL |
           CBS_DROPDOWNLIST,
-      0, Box{kControlLeft, row, kChoiceWidth, kChoiceListHeight}, id);
+      0, Box{kControlLeft, LineTop(line), kNameWidth, kChoiceListHeight},
+      nextId_++);
   if (choice == nullptr) return nullptr;
-  for (const std::u16string_view item : items) {
+  for (const divchain::ChoiceItem& item : items) {
     ::SendMessageW(choice, CB_ADDSTRING, 0,
-                   reinterpret_cast<LPARAM>(ToWide(item).c_str()));
+                   reinterpret_cast<LPARAM>(ToWide(item.caption).c_str()));
   }
   ::SendMessageW(choice, CB_SETCURSEL, 0, 0);
   return choice;
 }
 
 HWND DivchainWin32::AddCheck(HWND parent, std::u16string_view text,
-                             const Box& box, int id, DWORD group) {
+                             const Box& box, DWORD style) {
   // BS_NOTIFY: the button reports getting the focus (DefaultToOk).
   return AddControl(parent, L"BUTTON", text,
-                    WS_CHILD | WS_VISIBLE | BS_NOTIFY | group, 0, box, id);
+                    WS_CHILD | WS_VISIBLE | BS_NOTIFY | style, 0, box,
+                    nextId_++);
 }
 
 int DivchainWin32::Run(TDivchainForm& form, int showCommand) {
@@ -444,7 +435,12 @@ int DivchainWin32::Run(TDivchainForm& form, int showCommand) {
   settingControls_ = false;
   if (Form() == nullptr) return ExitCode();  // FormShow failed: the end
   Refresh();
-  const int exitCode = ShowAndRun(showCommand, value_);
+  // The focus starts in the first text box: the distance or the count.
+  HWND first = nullptr;
+  for (const RowControls& rc : rows_) {
+    if (first == nullptr && rc.text != nullptr) first = rc.text;
+  }
+  const int exitCode = ShowAndRun(showCommand, first);
   form_ = nullptr;
   return exitCode;
 }
@@ -457,54 +453,61 @@ void SetChecked(HWND button, bool checked) {
   ::SendMessageW(button, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-/// The item of a choice that stands for value (the first when none does).
-template <class T, std::size_t N>
-WPARAM ItemOf(const T (&values)[N], T value) {
-  for (std::size_t i = 0; i < N; ++i) {
-    if (values[i] == value) return i;
+/// The index of the first checked radio button, 0 when none is.
+std::size_t CheckedRadio(const RowControls& rc) {
+  for (std::size_t i = 0; i < rc.radios.size(); ++i) {
+    if (Checked(rc.radios[i])) return i;
   }
   return 0;
 }
 
-/// The value of the choice's selected item (the first item's when none is).
-template <class T, std::size_t N>
-T ValueOf(const T (&values)[N], HWND choice) {
-  const LRESULT item = ::SendMessageW(choice, CB_GETCURSEL, 0, 0);
-  if (item < 0 || static_cast<std::size_t>(item) >= N) return values[0];
-  return values[item];
+/// The index of the item that the controls hold in row's choice.
+WPARAM ItemIndex(const divchain::OptionRow& row,
+                 const divchain::DivchainControls& c) {
+  return static_cast<WPARAM>(&divchain::ChosenItem(row, c) -
+                             row.choice.items.data());
 }
 
 divchain::DivchainControls DivchainWin32::Controls() const {
   divchain::DivchainControls c;
-  c.byCount = Checked(byCount_);
-  c.value = ControlText(value_);
-  c.remainder = ValueOf(kRemainderOfItem, remainder_);
-  c.startPoint = Checked(startPoint_);
-  c.endPoint = Checked(endPoint_);
-  c.tick = ControlText(tick_);
-  c.label = ValueOf(kLabelOfItem, label_);
-  c.csv = Checked(csv_);
-  c.csvFile = ControlText(csvFile_);
-  c.tolerance = ControlText(tolerance_);
+  for (const RowControls& rc : rows_) {
+    const divchain::OptionRow& row = *rc.row;
+    const std::span<const divchain::ChoiceItem> items = row.choice.items;
+    if (rc.flag != nullptr) c.*row.flag = Checked(rc.flag);
+    if (!rc.radios.empty()) row.choice.set(c, items[CheckedRadio(rc)].value);
+    if (rc.list != nullptr) {
+      // The first item's value when none is selected.
+      const LRESULT item = ::SendMessageW(rc.list, CB_GETCURSEL, 0, 0);
+      const bool valid =
+          item >= 0 && static_cast<std::size_t>(item) < items.size();
+      row.choice.set(c,
+                     items[valid ? static_cast<std::size_t>(item) : 0].value);
+    }
+    if (rc.text != nullptr) c.*row.text = ControlText(rc.text);
+  }
   return c;
 }
 
 void DivchainWin32::SetControls(const divchain::DivchainControls& c) {
   const bool outer = !settingControls_;
   settingControls_ = true;
-  SetChecked(byDistance_, !c.byCount);
-  SetChecked(byCount_, c.byCount);
-  ShowMode(c.byCount);
-  ::SetWindowTextW(value_, ToWide(c.value).c_str());
-  ::SendMessageW(remainder_, CB_SETCURSEL,
-                 ItemOf(kRemainderOfItem, c.remainder), 0);
-  SetChecked(startPoint_, c.startPoint);
-  SetChecked(endPoint_, c.endPoint);
-  ::SetWindowTextW(tick_, ToWide(c.tick).c_str());
-  ::SendMessageW(label_, CB_SETCURSEL, ItemOf(kLabelOfItem, c.label), 0);
-  SetChecked(csv_, c.csv);
-  ::SetWindowTextW(csvFile_, ToWide(c.csvFile).c_str());
-  ::SetWindowTextW(tolerance_, ToWide(c.tolerance).c_str());
+  for (const RowControls& rc : rows_) {
+    const divchain::OptionRow& row = *rc.row;
+    if (rc.flag != nullptr) SetChecked(rc.flag, c.*row.flag);
+    if (!rc.radios.empty()) {
+      const WPARAM chosen = ItemIndex(row, c);
+      for (std::size_t i = 0; i < rc.radios.size(); ++i) {
+        SetChecked(rc.radios[i], i == chosen);
+      }
+      ShowChoice(rc);
+    }
+    if (rc.list != nullptr) {
+      ::SendMessageW(rc.list, CB_SETCURSEL, ItemIndex(row, c), 0);
+    }
+    if (rc.text != nullptr) {
+      ::SetWindowTextW(rc.text, ToWide(c.*row.text).c_str());
+    }
+  }
   if (outer) {
     settingControls_ = false;
     Refresh();
@@ -517,15 +520,35 @@ void DivchainWin32::SetStatusText(const std::u16string& text) {
   ::UpdateWindow(status_);
 }
 
-void DivchainWin32::ShowMode(bool byCount) {
-  ::SetWindowTextW(unit_, ToWide(byCount ? kCountUnit : kDistanceUnit).c_str());
+void DivchainWin32::ShowChoice(const RowControls& rc) {
+  const std::size_t chosen = CheckedRadio(rc);
+  if (rc.unit != nullptr) {
+    ::SetWindowTextW(rc.unit,
+                     ToWide(rc.row->choice.items[chosen].unit).c_str());
+  }
   // Tab enters the group at the checked radio button.
-  HWND on = byCount ? byCount_ : byDistance_;
-  HWND off = byCount ? byDistance_ : byCount_;
-  ::SetWindowLongPtrW(on, GWL_STYLE,
-                      ::GetWindowLongPtrW(on, GWL_STYLE) | WS_TABSTOP);
-  ::SetWindowLongPtrW(off, GWL_STYLE,
-                      ::GetWindowLongPtrW(off, GWL_STYLE) & ~WS_TABSTOP);
+  for (std::size_t i = 0; i < rc.radios.size(); ++i) {
+    HWND radio = rc.radios[i];
+    const LONG_PTR style = ::GetWindowLongPtrW(radio, GWL_STYLE);
+    ::SetWindowLongPtrW(radio, GWL_STYLE,
+                        i == chosen ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+  }
+}
+
+const RowControls* DivchainWin32::RowWithRadio(HWND control) const {
+  for (const RowControls& rc : rows_) {
+    for (HWND radio : rc.radios) {
+      if (radio == control) return &rc;
+    }
+  }
+  return nullptr;
+}
+
+bool DivchainWin32::IsNumberBox(HWND control) const {
+  for (const RowControls& rc : rows_) {
+    if (rc.text == control) return rc.numberBox;
+  }
+  return false;
 }
 
 void DivchainWin32::Refresh() {
@@ -537,7 +560,7 @@ void DivchainWin32::Refresh() {
     PreviewJob job;
     job.controls = Controls();
     job.appPath = form_->AppPath;
-    job.tolerance = ToleranceOf(job.controls, job.appPath);
+    job.tolerance = divchain::JoinToleranceOf(job.controls);
     job.picked = form_->Picked();
     if (job.tolerance) job.chain = form_->HeldChain(*job.tolerance);
     RECT area;
@@ -556,7 +579,7 @@ void DivchainWin32::Closed() {
 
 void DivchainWin32::OnCommand(int id, int code, HWND control) {
   if (form_ == nullptr) return;
-  const bool numberBox = id == kValueId || id == kTickId || id == kToleranceId;
+  const bool numberBox = IsNumberBox(control);
   if (id == IDOK && code == BN_CLICKED) {
     Guarded([&] { form_->Button1Click(); });
   } else if (id == IDCANCEL && code == BN_CLICKED) {
@@ -564,7 +587,7 @@ void DivchainWin32::OnCommand(int id, int code, HWND control) {
   } else if (code == EN_CHANGE || code == CBN_SELCHANGE) {
     Refresh();
   } else if (code == BN_CLICKED) {  // a radio button or a check box
-    if (id == kByDistanceId || id == kByCountId) ShowMode(Checked(byCount_));
+    if (const RowControls* rc = RowWithRadio(control)) ShowChoice(*rc);
     Refresh();
   } else if (code == EN_SETFOCUS || code == CBN_SETFOCUS ||
              code == BN_SETFOCUS) {

@@ -1,18 +1,13 @@
 // The Linux program divchain: the dialog's form driven by the command line.
 // The options set the dialog's controls and OK is pressed, so that the
 // command line and the dialog share one OK path; the outcome becomes the
-// exit status and one line on standard error.
-//
-//   divchain (--distance D | --count N) [--remainder end|start|centre|fit]
-//            [--start-point] [--end-point] [--tick LEN]
-//            [--label number|station] [--csv FILE] [--tolerance T]
+// exit status and one line on standard error. The options are those of the
+// option table (DivchainOptions.h).
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "app/divchain/DivchainForm.h"
@@ -35,26 +30,6 @@ void PrintTo(std::FILE* stream, std::u16string_view text) {
 
 void Report(std::u16string_view line) {
   PrintTo(stderr, u"divchain: " + std::u16string(line) + u"\n");
-}
-
-/// The number as the shortest text that reads back as the same value, so
-/// that the controls hold exactly the value given: plain decimals where they
-/// fit (0.00000001, not 1e-08), as a user would type it.
-template <class Number>
-std::u16string NumberText(Number v) {
-  char buffer[64];
-  std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, v);
-  if constexpr (std::is_floating_point_v<Number>) {
-    const std::to_chars_result fixed = std::to_chars(
-        buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
-    r = fixed.ec == std::errc()
-            ? fixed
-            : std::to_chars(buffer, buffer + sizeof buffer, v);
-  }
-  std::u16string text;
-  if (r.ec != std::errc()) return text;
-  for (const char* p = buffer; p != r.ptr; ++p) text.push_back(*p);
-  return text;
 }
 
 /// The current folder with a trailing delimiter, or empty when unknown.
@@ -90,30 +65,19 @@ class CommandLineWindow : public WithWindowEdges<TDivchainWindow> {
   bool closed_ = false;
 };
 
-/// The controls for the options: every option given or its default; the
-/// point list's file name is kept from the settings when --csv is not
-/// given, as the dialog keeps it with its check box cleared.
-divchain::DivchainControls ControlsFor(const divchain::DivchainOptions& o,
-                                       divchain::DivchainControls kept) {
-  divchain::DivchainControls c;
-  c.byCount = o.division.mode == chain::DivisionMode::kCount;
-  c.value = c.byCount ? NumberText(o.division.count)
-                      : NumberText(o.division.distance);
-  c.remainder = o.division.remainder;
-  c.startPoint = o.division.startPoint;
-  c.endPoint = o.division.endPoint;
-  c.tick = o.tick > 0 ? NumberText(o.tick) : std::u16string();
-  c.label = o.label;
-  c.csv = !o.csvFile.empty();
-  c.csvFile = std::move(kept.csvFile);
-  if (c.csv) {
+/// The controls the options set, every other at its default; the point
+/// list's file name is kept from the settings when --csv is not given, as
+/// the dialog keeps it with its check box cleared.
+divchain::DivchainControls ControlsFor(divchain::DivchainControls given,
+                                       const divchain::DivchainControls& kept) {
+  if (!given.csv) {
+    given.csvFile = kept.csvFile;
+  } else if (given.csvFile.front() != u'/') {
     // A relative name given on the command line lies in the current folder
     // (the form would take it beside the program).
-    c.csvFile =
-        o.csvFile.front() == u'/' ? o.csvFile : CurrentFolder() + o.csvFile;
+    given.csvFile = CurrentFolder() + given.csvFile;
   }
-  c.tolerance = NumberText(o.tolerance);
-  return c;
+  return given;
 }
 
 int Run(const std::vector<std::u16string>& args) {
@@ -135,7 +99,7 @@ int Run(const std::vector<std::u16string>& args) {
   CommandLineWindow window;
   TDivchainForm form(window, platform::ExecutableFullName());
   form.FormShow();
-  window.SetControls(ControlsFor(parsed.options, window.Controls()));
+  window.SetControls(ControlsFor(parsed.controls, window.Controls()));
   form.Button1Click();
   if (form.LastOutcome() == divchain::OkOutcome::kWritten) {
     Report(form.Report());

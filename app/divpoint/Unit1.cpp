@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/divpoint/DialogTexts.h"
+#include "app/window/SettingsFile.h"
 #include "chain/DivisionWalk.h"
 #include "chain/EndpointTable.h"
 #include "jwwgaibu/HostCodes.h"
@@ -21,12 +22,8 @@ constexpr std::u16string_view kDatExtension = u".dat";
 /// A distance must exceed this many millimetres (strictly) for OK to act.
 constexpr double kMinDistance = 1e-8;
 
-// The dialog's first place and distance when the settings file gives none.
-constexpr std::int32_t kDefaultLeft = 50;
-constexpr std::int32_t kDefaultTop = 50;
+/// The distance when the settings file gives none.
 constexpr std::u16string_view kDefaultDistance = u"10";
-
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 /// Position just after the last path delimiter of name, 0 when it has none.
 std::size_t NameStart(std::u16string_view name) {
@@ -53,26 +50,6 @@ std::u16string ChangeExtension(std::u16string_view fullName,
   return result;
 }
 
-/// The lines of a text cut at CR LF, a lone CR and a lone LF; a last line
-/// without a line break counts, an empty text has no lines.
-std::vector<std::u16string> SplitLines(std::u16string_view text) {
-  std::vector<std::u16string> lines;
-  std::size_t begin = 0;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const char16_t c = text[i];
-    if (c == u'\r' || c == u'\n') {
-      lines.emplace_back(text.substr(begin, i - begin));
-      i += (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
-      begin = i;
-    } else {
-      ++i;
-    }
-  }
-  if (begin < text.size()) lines.emplace_back(text.substr(begin));
-  return lines;
-}
-
 }  // namespace
 
 TForm1::TForm1(TForm1Window& window, std::u16string exeFullName)
@@ -81,34 +58,16 @@ TForm1::TForm1(TForm1Window& window, std::u16string exeFullName)
 TForm1::~TForm1() = default;
 
 void TForm1::OpenDatFile() {
-  window_.SetLeft(kDefaultLeft);
-  window_.SetTop(kDefaultTop);
-  window_.SetEdit1Text(std::u16string(kDefaultDistance));
-  if (!platform::IsExistingFile(DatFile)) return;
-  std::string bytes;
-  if (!platform::ReadWholeFile(DatFile, bytes)) return;
-  platform::TextEncoding encoding{};
-  const std::vector<std::u16string> lines =
-      SplitLines(platform::DecodeText(bytes, encoding));
-  if (lines.size() > 0) window_.SetLeft(ValInt(lines[0]));
-  if (lines.size() > 1) window_.SetTop(ValInt(lines[1]));
-  if (lines.size() > 2) window_.SetEdit1Text(lines[2]);
+  const DialogSettings settings = ReadDialogSettings(DatFile);
+  window_.SetLeft(settings.left);
+  window_.SetTop(settings.top);
+  window_.SetEdit1Text(settings.lines.empty() ? std::u16string(kDefaultDistance)
+                                              : settings.lines[0]);
 }
 
 void TForm1::SaveDatFile() {
-  std::u16string text;
-  for (const std::u16string& line :
-       {IntStr(window_.Left()), IntStr(window_.Top()), window_.Edit1Text()}) {
-    text += line;
-    text += u"\r\n";
-  }
-  std::string bytes(kUtf8Mark);
-  bytes += platform::EncodeUtf8(text);
-  if (!platform::WriteWholeFile(DatFile, bytes)) {
-    // A half-written settings file would place the dialog anywhere next
-    // time; without one the next start takes the defaults.
-    if (platform::IsExistingFile(DatFile)) platform::DeleteFileAt(DatFile);
-  }
+  const std::u16string distance[] = {window_.Edit1Text()};
+  WriteDialogSettings(DatFile, window_.Left(), window_.Top(), distance);
 }
 
 void TForm1::FormShow() {

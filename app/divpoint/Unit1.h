@@ -12,28 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "app/window/WindowEdges.h"
 #include "chain/DivisionWalk.h"
 #include "chain/EndpointTable.h"
 #include "jwwgaibu/JwwGaibu.h"
 
 /// The controls of the division dialog that TForm1 reads and sets.
-class TForm1Window {
+class TForm1Window : public DialogWindow {
  public:
-  virtual ~TForm1Window() = default;
   /// Text of the edit box Edit1 (the distance as typed).
   virtual std::u16string Edit1Text() const = 0;
   virtual void SetEdit1Text(const std::u16string& text) = 0;
   /// Sets the status line Label3 and repaints it at once: the long steps
   /// that follow process no window messages.
   virtual void SetLabel3Caption(const std::u16string& text) = 0;
-  /// Left and top edges of the dialog on the screen.
-  virtual std::int32_t Left() const = 0;
-  virtual std::int32_t Top() const = 0;
-  virtual void SetLeft(std::int32_t left) = 0;
-  virtual void SetTop(std::int32_t top) = 0;
-  /// The dialog has closed (FormClose has run): the window goes away and the
-  /// program ends.
-  virtual void Closed() = 0;
 };
 
 class TForm1 {

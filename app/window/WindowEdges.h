@@ -6,10 +6,25 @@
 #include <cstdint>
 #include <vector>
 
+/// What the form of every dialog reads and sets on its window besides the
+/// dialog's own controls: where it stands on the screen, and that it closed.
+class DialogWindow {
+ public:
+  virtual ~DialogWindow() = default;
+  /// Left and top edges of the dialog on the screen.
+  virtual std::int32_t Left() const = 0;
+  virtual std::int32_t Top() const = 0;
+  virtual void SetLeft(std::int32_t left) = 0;
+  virtual void SetTop(std::int32_t top) = 0;
+  /// The dialog has closed (FormClose has run): the window goes away (and
+  /// with it the program).
+  virtual void Closed() = 0;
+};
+
 /// A window of a dialog whose left and top edges are kept here. Window is the
-/// interface of the dialog's controls that its form reads and sets (any with
-/// Left, Top, SetLeft and SetTop). Setting an edge places the window through
-/// PlaceAt; the window reports where it stands with KeepEdges.
+/// interface of the dialog's controls that its form reads and sets, a
+/// DialogWindow. Setting an edge places the window through PlaceAt; the
+/// window reports where it stands with KeepEdges.
 template <class Window>
 class WithWindowEdges : public Window {
  public:
