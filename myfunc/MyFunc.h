@@ -135,8 +135,10 @@ double WithinTurn(double a);
 /// closed arc, as the host writes it from 0 to 360) and where a sweep just
 /// short of a turn rounds to it; NaN for an angle that is not finite.
 double ArcSweep(double sa, double ea);
-/// Length of the arc over its sweep (elliptic arcs sampled in 3600 pieces;
-/// a negative flattening measures the mirrored ellipse as drawn).
+/// Length of the arc over its sweep (elliptic arcs sampled in 3600 pieces,
+/// each the circle through three samples or, where Circle3P finds none, the
+/// chord, as ArcPoint walks it; a negative flattening measures the mirrored
+/// ellipse as drawn).
 double ArcLength(double r, double he, double sa, double ea, double ka);
 /// The point at path distance d from (px, py) along the arc, towards its end
 /// angle when dir >= 0 (counter-clockwise, clockwise on an ellipse of

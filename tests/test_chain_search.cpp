@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "chain/ChainSearch.h"
-#include "chain/EndpointIndex.h"
+#include "chain/internal/EndpointIndex.h"
 
 namespace {
 
@@ -303,7 +303,7 @@ TEST(ChainSearch, WalksTheChainsThatTheToleranceJoins) {
     EXPECT_NEAR(r.path.Length(), c.length, kGeometryTolerance);
     for (const Station& st : c.stations) {
       SCOPED_TRACE("station " + std::to_string(st.s));
-      const chain::PathPoint p = r.path.PointAt(st.s);
+      const chain::PlanePoint p = r.path.PointAt(st.s);
       EXPECT_NEAR(p.x, st.x, kGeometryTolerance);
       EXPECT_NEAR(p.y, st.y, kGeometryTolerance);
     }

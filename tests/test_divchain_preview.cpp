@@ -13,10 +13,9 @@
 
 namespace {
 
-using divchain::PreviewFit;
+using chain::PlanePoint;
 using divchain::PreviewImage;
 using divchain::PreviewModel;
-using divchain::PreviewPoint;
 using divchain::PreviewPolylines;
 
 // Coordinates of a polyline's vertex against the exact point of the curve.
@@ -26,8 +25,8 @@ constexpr double kPi = std::numbers::pi;
 
 /// The point of an ellipse of semi-axes r and r x he, tilted by ka degrees,
 /// at parameter t degrees.
-PreviewPoint Ellipse(double cx, double cy, double r, double he, double ka,
-                     double t) {
+PlanePoint Ellipse(double cx, double cy, double r, double he, double ka,
+                   double t) {
   const double a = t * kPi / 180;
   const double k = ka * kPi / 180;
   const double lx = r * std::cos(a);
@@ -60,9 +59,9 @@ TEST(DivchainPreviewArcs, PolylinesRunAlongTheArcFromEndToEnd) {
     arc.ka = c.ka;
     arc.sa = c.sa;
     arc.ea = c.ea;
-    const PreviewPoint nearEnd =
+    const PlanePoint nearEnd =
         Ellipse(3, -4, c.cr, c.he, c.ka, c.reversed ? c.ea : c.sa);
-    const PreviewPoint farEnd =
+    const PlanePoint farEnd =
         Ellipse(3, -4, c.cr, c.he, c.ka, c.reversed ? c.sa : c.ea);
     PreviewPolylines p;
     p.Begin(nearEnd);
@@ -73,7 +72,7 @@ TEST(DivchainPreviewArcs, PolylinesRunAlongTheArcFromEndToEnd) {
     // Every vertex on the ellipse: back in the ellipse's own axes, it
     // satisfies (x / r)^2 + (y / (r he))^2 = 1.
     const double k = c.ka * kPi / 180;
-    for (const PreviewPoint& v : p.vertices) {
+    for (const PlanePoint& v : p.vertices) {
       const double dx = v.x - 3;
       const double dy = v.y + 4;
       const double lx = dx * std::cos(k) + dy * std::sin(k);
@@ -117,8 +116,11 @@ TEST(DivchainPreviewFit, WholeDrawingFitsCentredWithAspectKeptAndYUp) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const PreviewFit fit(c.minX, c.minY, c.maxX, c.maxY, c.width, c.height,
-                         c.margin);
+    chain::PlaneBox box;
+    box.Add({c.minX, c.minY});
+    box.Add({c.maxX, c.maxY});
+    const chain::PlaneFit fit =
+        divchain::FitBox(box, c.width, c.height, c.margin);
     EXPECT_DOUBLE_EQ(fit.Scale(), c.scale);
     // The box's centre at the picture's centre.
     EXPECT_DOUBLE_EQ(fit.Column((c.minX + c.maxX) / 2), (c.width - 1) / 2.0);
@@ -132,7 +134,9 @@ TEST(DivchainPreviewFit, WholeDrawingFitsCentredWithAspectKeptAndYUp) {
     EXPECT_LE(fit.Row(c.minY), c.height - 1 - c.margin + 1e-9);
   }
   // One point: centred at one pixel per mm.
-  const PreviewFit point(7, 7, 7, 7, 40, 30, 8);
+  chain::PlaneBox one;
+  one.Add({7, 7});
+  const chain::PlaneFit point = divchain::FitBox(one, 40, 30, 8);
   EXPECT_DOUBLE_EQ(point.Scale(), 1.0);
   EXPECT_DOUBLE_EQ(point.Column(7), 19.5);
   EXPECT_DOUBLE_EQ(point.Row(8), 13.5);
@@ -163,7 +167,7 @@ TEST(DivchainPreviewChain, WalkedSegmentsMakeTheChainTheRestLieBeside) {
   PreviewModel m;
   divchain::AddChainGeometry(m, found);
   ASSERT_EQ(m.chain.starts.size(), 1u);
-  const std::vector<PreviewPoint>& v = m.chain.vertices;
+  const std::vector<PlanePoint>& v = m.chain.vertices;
   ASSERT_GE(v.size(), 4u);
   EXPECT_NEAR(v[0].x, 0, kOnCurve);
   EXPECT_NEAR(v[1].x, 10, kOnCurve);
@@ -216,14 +220,14 @@ TEST(DivchainPreviewPicture, EachPartDrawnWhereItLiesInItsColour) {
   m.chain.To({100, 0});
   m.others.Begin({0, 40});
   m.others.To({100, 40});
-  m.start = PreviewPoint{0, 0};
-  m.stop = PreviewPoint{100, 40};
+  m.start = PlanePoint{0, 0};
+  m.stop = PlanePoint{100, 40};
   divchain::PreviewDivision d;
   d.points = {{50, 0}};
   d.ticks = {{{25, -5}, {25, 5}}};
   const PreviewImage image = divchain::RenderPreview(m, d, 101, 61);
   ASSERT_EQ(image.pixels.size(), 101u * 61u);
-  const PreviewFit fit = divchain::FitPreview(m, 101, 61);
+  const chain::PlaneFit fit = divchain::FitPreview(m, 101, 61);
   auto column = [&](double x) { return int(std::lround(fit.Column(x))); };
   auto row = [&](double y) { return int(std::lround(fit.Row(y))); };
 
@@ -286,7 +290,7 @@ TEST(DivchainPreviewPicture, NothingToDrawGivesAPlainPicture) {
   cases[1].model.chain.To({kInf, 1});
   cases[1].division.points = {{kNaN, kNaN}};
   cases[1].division.ticks = {{{0, kInf}, {0, 0}}};
-  cases[1].model.start = PreviewPoint{kNaN, 0};
+  cases[1].model.start = PlanePoint{kNaN, 0};
   cases[2].name = "a polyline begun and never continued";
   cases[2].model.others.starts.push_back(0);
   for (const Case& c : cases) {
@@ -308,7 +312,7 @@ TEST(DivchainPreviewPicture, AChainOfAMillionSegmentsIsDrawnWhole) {
   m.chain.Begin({0, 0});
   for (int i = 1; i <= 1'000'000; ++i) m.chain.To({i * 0.001, (i % 2) * 10.0});
   const PreviewImage image = divchain::RenderPreview(m, {}, 200, 100);
-  const PreviewFit fit = divchain::FitPreview(m, 200, 100);
+  const chain::PlaneFit fit = divchain::FitPreview(m, 200, 100);
   const int top = int(std::lround(fit.Row(10)));
   const int bottom = int(std::lround(fit.Row(0)));
   for (int c = int(std::lround(fit.Column(0)));

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "app/divpoint/Unit1.h"
-#include "chain/EndpointIndex.h"
+#include "chain/internal/EndpointIndex.h"
 #include "unit1_support.h"
 
 struct TForm1TestAccess {

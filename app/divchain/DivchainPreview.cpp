@@ -6,43 +6,26 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
+
+#include "chain/EndpointTable.h"
 
 namespace divchain {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using chain::PlanePoint;
+
 // Chords of an arc in the preview: one per this many degrees of parameter, so
 // that a circle filling the picture (a radius of some 200 pixels) strays less
 // than a third of a pixel from its chords.
 constexpr double kArcChordDegrees = 360.0 / 64;
-// Half the side of a point's square mark, the radius of indicated point 1's
-// ring and half the size of the stop's cross, in pixels.
+// Half the side of a point's square mark, in pixels: a 3 x 3 square.
 constexpr int kPointMarkHalf = 1;
 // Marks closer than this many pixels on average (a square and a pixel of
 // space) would bury the chain beneath them: they are drawn a pixel each.
 constexpr double kSquareMarkSpacing = 4.0;
 constexpr int kStartRingRadius = 5;
 constexpr int kStopCrossHalf = 5;
-
-/// The point of the arc at parameter t (radians).
-PreviewPoint ArcPoint(const TJwwEntArc& arc, double t, double cosKa,
-                      double sinKa) {
-  const double lx = arc.cr * std::cos(t);
-  const double ly = arc.cr * arc.he * std::sin(t);
-  return {arc.cx + lx * cosKa - ly * sinKa, arc.cy + lx * sinKa + ly * cosKa};
-}
-
-/// The arc's sweep in degrees, 0 < sweep <= 360 (equal ends: the whole turn,
-/// as the host draws a closed arc); 0 for angles that are not numbers.
-double SweepDegrees(const TJwwEntArc& arc) {
-  double sweep = arc.ea - arc.sa;
-  if (!std::isfinite(sweep)) return 0.0;
-  sweep = std::fmod(sweep, 360.0);
-  if (sweep <= 0.0) sweep += 360.0;
-  return sweep;
-}
 
 /// The pixels of one picture, with bounds-checked drawing.
 class Canvas {
@@ -129,16 +112,16 @@ struct Pixel {
 };
 
 /// A point that is not a finite number has no place in the picture.
-bool Finite(PreviewPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool Finite(PlanePoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-Pixel PixelOf(const PreviewFit& fit, PreviewPoint p) {
+Pixel PixelOf(const chain::PlaneFit& fit, PlanePoint p) {
   return {ToPixel(fit.Column(p.x)), ToPixel(fit.Row(p.y))};
 }
 
 /// Each polyline through its vertices; a vertex on the pixel of the one drawn
 /// before it is skipped, so that a polyline of a million short segments costs
 /// the pixels it covers.
-void DrawPolylines(Canvas& canvas, const PreviewFit& fit,
+void DrawPolylines(Canvas& canvas, const chain::PlaneFit& fit,
                    const PreviewPolylines& polylines, std::uint32_t colour) {
   const std::size_t n = polylines.vertices.size();
   for (std::size_t i = 0; i < polylines.starts.size(); ++i) {
@@ -148,7 +131,7 @@ void DrawPolylines(Canvas& canvas, const PreviewFit& fit,
     bool drawing = false;  // a vertex that is not a number breaks the line
     Pixel at;
     for (std::size_t k = first; k < last; ++k) {
-      const PreviewPoint& p = polylines.vertices[k];
+      const PlanePoint& p = polylines.vertices[k];
       if (!Finite(p)) {
         drawing = false;
         continue;
@@ -169,12 +152,12 @@ void DrawPolylines(Canvas& canvas, const PreviewFit& fit,
 
 /// The mean distance in pixels from one mark to the next; infinite for
 /// fewer than two.
-double MeanMarkSpacing(const PreviewFit& fit,
-                       const std::vector<PreviewPoint>& points) {
+double MeanMarkSpacing(const chain::PlaneFit& fit,
+                       const std::vector<PlanePoint>& points) {
   double travelled = 0.0;
   std::size_t steps = 0;
-  const PreviewPoint* previous = nullptr;
-  for (const PreviewPoint& p : points) {
+  const PlanePoint* previous = nullptr;
+  for (const PlanePoint& p : points) {
     if (!Finite(p)) continue;
     if (previous != nullptr) {
       travelled += std::hypot(p.x - previous->x, p.y - previous->y);
@@ -186,39 +169,20 @@ double MeanMarkSpacing(const PreviewFit& fit,
   return travelled / static_cast<double>(steps) * fit.Scale();
 }
 
-struct Box {
-  double minX = std::numeric_limits<double>::infinity();
-  double minY = std::numeric_limits<double>::infinity();
-  double maxX = -std::numeric_limits<double>::infinity();
-  double maxY = -std::numeric_limits<double>::infinity();
-
-  void Add(PreviewPoint p) {
-    if (!Finite(p)) return;
-    minX = std::min(minX, p.x);
-    minY = std::min(minY, p.y);
-    maxX = std::max(maxX, p.x);
-    maxY = std::max(maxY, p.y);
-  }
-  bool Empty() const { return !(minX <= maxX); }
-};
-
 }  // namespace
 
-void PreviewPolylines::Begin(PreviewPoint p) {
+void PreviewPolylines::Begin(PlanePoint p) {
   starts.push_back(vertices.size());
   vertices.push_back(p);
 }
 
 void PreviewPolylines::ToAlongArc(const TJwwEntArc& arc, bool reversed) {
-  const double sweep = SweepDegrees(arc);
-  const double cosKa = std::cos(arc.ka * kPi / 180);
-  const double sinKa = std::sin(arc.ka * kPi / 180);
+  const double sweep = chain::DrawnSweep(arc);
   const int chords =
       std::max(1, static_cast<int>(std::ceil(sweep / kArcChordDegrees)));
   for (int k = 1; k <= chords; ++k) {
     const double f = sweep * k / chords;
-    const double degrees = reversed ? arc.sa + sweep - f : arc.sa + f;
-    To(ArcPoint(arc, degrees * kPi / 180, cosKa, sinKa));
+    To(chain::ArcEnd(arc, reversed ? arc.sa + sweep - f : arc.sa + f));
   }
 }
 
@@ -228,9 +192,7 @@ void PreviewPolylines::AddLine(const TJwwEntLine& line) {
 }
 
 void PreviewPolylines::AddArc(const TJwwEntArc& arc) {
-  const double cosKa = std::cos(arc.ka * kPi / 180);
-  const double sinKa = std::sin(arc.ka * kPi / 180);
-  Begin(ArcPoint(arc, arc.sa * kPi / 180, cosKa, sinKa));
+  Begin(chain::ArcEnd(arc, arc.sa));
   ToAlongArc(arc, false);
 }
 
@@ -246,7 +208,7 @@ void PreviewPolylines::AddCircle(const TJwwEntCircle& circle) {
 }
 
 void AddChainGeometry(PreviewModel& model, const FoundChain& found) {
-  model.start = PreviewPoint{found.indicatedPoint1.x, found.indicatedPoint1.y};
+  model.start = found.indicatedPoint1;
   if (found.data == nullptr) return;
   const TJGdata& JG = *found.data;
   const chain::ChainSearchResult& search = found.search;
@@ -258,23 +220,21 @@ void AddChainGeometry(PreviewModel& model, const FoundChain& found) {
   std::vector<bool> arcWalked(static_cast<std::size_t>(arcs));
 
   if (search.status == chain::ChainStatus::kFound) {
-    model.chain.Begin({search.path.Start().x, search.path.Start().y});
+    model.chain.Begin(search.path.Start());
     for (const chain::WalkedSegment& w : search.walked) {
       if (w.index < 0) continue;
       if (w.kind == chain::kSegmentLine && w.index < lines) {
         lineWalked[static_cast<std::size_t>(w.index)] = true;
         const TJwwEntLine& l = JG.EntLine[static_cast<std::size_t>(w.index)];
-        model.chain.To(w.reversed ? PreviewPoint{l.x1, l.y1}
-                                  : PreviewPoint{l.x2, l.y2});
+        model.chain.To(w.reversed ? PlanePoint{l.x1, l.y1}
+                                  : PlanePoint{l.x2, l.y2});
       } else if (w.kind == chain::kSegmentArc && w.index < arcs) {
         arcWalked[static_cast<std::size_t>(w.index)] = true;
         model.chain.ToAlongArc(JG.EntArc[static_cast<std::size_t>(w.index)],
                                w.reversed);
       }
     }
-    if (search.stoppedShort) {
-      model.stop = PreviewPoint{search.stopPoint.x, search.stopPoint.y};
-    }
+    if (search.stoppedShort) model.stop = search.stopPoint;
   }
 
   for (std::int32_t i = 0; i < lines; ++i) {
@@ -285,14 +245,9 @@ void AddChainGeometry(PreviewModel& model, const FoundChain& found) {
   for (std::int32_t i = 0; i < arcs; ++i) {
     if (arcWalked[static_cast<std::size_t>(i)]) continue;
     const TJwwEntArc& a = JG.EntArc[static_cast<std::size_t>(i)];
-    // A closed arc is drawn by the halves the search cut it into, as the
-    // endpoint table takes it.
-    const chain::PlanePoint s = chain::ArcEnd(a, a.sa);
-    const chain::PlanePoint e = chain::ArcEnd(a, a.ea);
-    if (std::fabs(e.x - s.x) <= chain::kPointMatch &&
-        std::fabs(e.y - s.y) <= chain::kPointMatch) {
-      continue;
-    }
+    // An arc whose ends meet makes no pair in the endpoint table: a closed
+    // arc is drawn by the halves the search cut it into.
+    if (chain::ArcEndsMeet(a)) continue;
     model.others.AddArc(a);
   }
 }
@@ -315,36 +270,22 @@ PreviewDivision MakePreviewDivision(std::span<const chain::PathStation> points,
   return division;
 }
 
-PreviewFit::PreviewFit(double minX, double minY, double maxX, double maxY,
-                       std::int32_t width, std::int32_t height,
-                       std::int32_t margin)
-    : centreX_((minX + maxX) / 2),
-      centreY_((minY + maxY) / 2),
-      originX_((width - 1) / 2.0),  // pixel centres are whole numbers
-      originY_((height - 1) / 2.0) {
-  const double roomX = std::max(1, width - 2 * margin - 1);
-  const double roomY = std::max(1, height - 2 * margin - 1);
-  const double extentX = maxX - minX;
-  const double extentY = maxY - minY;
-  double scale = std::numeric_limits<double>::infinity();
-  if (extentX > 0) scale = roomX / extentX;
-  if (extentY > 0) scale = std::min(scale, roomY / extentY);
-  // One point, or a box too large for a double's range: one pixel per mm.
-  scale_ = std::isfinite(scale) && scale > 0 ? scale : 1.0;
-  if (!std::isfinite(centreX_)) centreX_ = 0.0;
-  if (!std::isfinite(centreY_)) centreY_ = 0.0;
+chain::PlaneFit FitBox(const chain::PlaneBox& box, std::int32_t width,
+                       std::int32_t height, std::int32_t margin) {
+  chain::PlaneFit fit(box, std::max(1, width - 2 * margin - 1),
+                      std::max(1, height - 2 * margin - 1));
+  fit.CentreAt((width - 1) / 2.0, (height - 1) / 2.0);  // pixel centres
+  return fit;
 }
 
-PreviewFit FitPreview(const PreviewModel& model, std::int32_t width,
-                      std::int32_t height) {
-  Box box;
-  for (const PreviewPoint& p : model.chain.vertices) box.Add(p);
-  for (const PreviewPoint& p : model.others.vertices) box.Add(p);
+chain::PlaneFit FitPreview(const PreviewModel& model, std::int32_t width,
+                           std::int32_t height) {
+  chain::PlaneBox box;
+  for (const PlanePoint& p : model.chain.vertices) box.Add(p);
+  for (const PlanePoint& p : model.others.vertices) box.Add(p);
   if (model.start) box.Add(*model.start);
   if (model.stop) box.Add(*model.stop);
-  if (box.Empty()) return PreviewFit(0, 0, 0, 0, width, height, kPreviewMargin);
-  return PreviewFit(box.minX, box.minY, box.maxX, box.maxY, width, height,
-                    kPreviewMargin);
+  return FitBox(box, width, height, kPreviewMargin);
 }
 
 PreviewImage RenderPreview(const PreviewModel& model,
@@ -357,7 +298,7 @@ PreviewImage RenderPreview(const PreviewModel& model,
   image.pixels.assign(
       static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
       kPreviewBackground);
-  const PreviewFit fit = FitPreview(model, width, height);
+  const chain::PlaneFit fit = FitPreview(model, width, height);
   Canvas canvas(image);
 
   DrawPolylines(canvas, fit, model.others, kPreviewOther);
@@ -372,7 +313,7 @@ PreviewImage RenderPreview(const PreviewModel& model,
                        ? 0
                        : kPointMarkHalf;
   Pixel last{-1, -1};
-  for (const PreviewPoint& p : division.points) {
+  for (const PlanePoint& p : division.points) {
     if (!Finite(p)) continue;
     const Pixel at = PixelOf(fit, p);
     if (at == last) continue;  // the same mark again

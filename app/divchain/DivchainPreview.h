@@ -19,34 +19,32 @@
 
 #include "app/divchain/DivchainForm.h"
 #include "chain/ChainPath.h"
+#include "chain/PlaneGeometry.h"
 #include "jwwgaibu/JwwGaibu.h"
 
 namespace divchain {
 
-struct PreviewPoint {
-  double x = 0.0;
-  double y = 0.0;
-};
-
 struct PreviewTick {
-  PreviewPoint from;
-  PreviewPoint to;
+  chain::PlanePoint from;
+  chain::PlanePoint to;
 };
 
 /// Polylines in one list of vertices: polyline i runs from vertex starts[i]
 /// to the vertex before starts[i + 1] (the last one to the list's end).
 struct PreviewPolylines {
-  std::vector<PreviewPoint> vertices;
+  std::vector<chain::PlanePoint> vertices;
   std::vector<std::size_t> starts;
 
   /// Starts a new polyline at p.
-  void Begin(PreviewPoint p);
+  void Begin(chain::PlanePoint p);
   /// Continues the current polyline to p.
-  void To(PreviewPoint p) { vertices.push_back(p); }
+  void To(chain::PlanePoint p) { vertices.push_back(p); }
   /// Continues the current polyline along the arc (as the host stores it:
   /// centre, radius cr, flatness he, tilt ka and the parameters sa..ea in
-  /// degrees, counter-clockwise) to its far end: its end, or its start when
-  /// walked reversed. The polyline is assumed to stand at the near end.
+  /// degrees, counter-clockwise; a closed arc the whole turn) to its far end:
+  /// its end, or its start when walked reversed. The polyline is assumed to
+  /// stand at the near end. The arc's points are where the endpoint table
+  /// puts its ends (chain::ArcEnd).
   void ToAlongArc(const TJwwEntArc& arc, bool reversed);
   /// A polyline of its own: the line, the arc, the whole circle.
   void AddLine(const TJwwEntLine& line);
@@ -59,14 +57,14 @@ struct PreviewPolylines {
 struct PreviewModel {
   PreviewPolylines chain;   ///< the chain as walked
   PreviewPolylines others;  ///< picked lines and arcs not on the chain
-  std::optional<PreviewPoint> start;  ///< indicated point 1
-  std::optional<PreviewPoint> stop;   ///< where the chain stops short
+  std::optional<chain::PlanePoint> start;  ///< indicated point 1
+  std::optional<chain::PlanePoint> stop;   ///< where the chain stops short
 };
 
 /// The division drawn over it: its points (at most kMaxPreviewMarks of them)
 /// and their ticks.
 struct PreviewDivision {
-  std::vector<PreviewPoint> points;
+  std::vector<chain::PlanePoint> points;
   std::vector<PreviewTick> ticks;
 };
 
@@ -87,28 +85,12 @@ PreviewDivision MakePreviewDivision(std::span<const chain::PathStation> points,
 /// division may have ten million.
 inline constexpr std::size_t kMaxPreviewMarks = 100000;
 
-/// The scale that fits a box of the drawing into the picture, keeping the
-/// aspect, centred, y up.
-class PreviewFit {
- public:
-  /// The drawing's box [minX, maxX] x [minY, maxY] into a picture of width x
-  /// height pixels with margin pixels left free on every side. A box without
-  /// extent (one point) is centred at a scale of one pixel per mm.
-  PreviewFit(double minX, double minY, double maxX, double maxY,
-             std::int32_t width, std::int32_t height, std::int32_t margin);
-  /// Pixels per mm.
-  double Scale() const { return scale_; }
-  /// Pixel column and row (row 0 at the top) of a drawing point.
-  double Column(double x) const { return originX_ + (x - centreX_) * scale_; }
-  double Row(double y) const { return originY_ - (y - centreY_) * scale_; }
-
- private:
-  double scale_ = 1.0;
-  double centreX_ = 0.0;
-  double centreY_ = 0.0;
-  double originX_ = 0.0;
-  double originY_ = 0.0;
-};
+/// The fit of a box of the drawing into a picture of width x height pixels
+/// with margin pixels left free on every side: aspect kept, y up, the box's
+/// centre on the picture's centre. A box without extent (one point) is
+/// centred at a scale of one pixel per mm.
+chain::PlaneFit FitBox(const chain::PlaneBox& box, std::int32_t width,
+                       std::int32_t height, std::int32_t margin);
 
 /// A picture: width x height pixels, the top row first, each 0x00RRGGBB
 /// (the byte order of a 32-bit top-down device-independent bitmap).
@@ -137,11 +119,11 @@ inline constexpr std::uint32_t kPreviewStop = 0xE06000;
 /// whole.
 inline constexpr std::int32_t kPreviewMargin = 8;
 
-/// The box of the model's drawing, fitted into width x height pixels. The
-/// division lies on the chain; only a tick reaching out of the box may be
-/// cut at the picture's edge.
-PreviewFit FitPreview(const PreviewModel& model, std::int32_t width,
-                      std::int32_t height);
+/// The box of the model's drawing, fitted into width x height pixels with
+/// kPreviewMargin left free. The division lies on the chain; only a tick
+/// reaching out of the box may be cut at the picture's edge.
+chain::PlaneFit FitPreview(const PreviewModel& model, std::int32_t width,
+                           std::int32_t height);
 
 /// Draws the model and the division into a picture of width x height pixels
 /// (none when either is not positive): the other segments faint, then the

@@ -1,5 +1,6 @@
 // The next-segment index of the endpoint table: with it the walk finds the
-// free end at a joint of the chain without a scan of the table.
+// free end at a joint of the chain without a scan of the table. Internal to
+// the engine: the walk (chain/internal/ChainWalk.h) is its one user.
 #pragma once
 
 #include <cstdint>
@@ -9,13 +10,13 @@
 
 namespace chain {
 
-/// Finds, for a point of the chain, the first free entry of the endpoint
-/// table that matches it within the tolerance: the same answer as a scan of
-/// the table from index 0, without the scan. Entries are put in a hashed grid
-/// of cells larger than the tolerance (the cell size follows it); a query
-/// looks only at the one to four cells that a match can lie in, and passes
-/// over used entries once (they stay passed over, as an end never becomes
-/// free again).
+/// Finds, for a point of the chain, the free entry of the endpoint table that
+/// matches it within the tolerance (the first, or the nearest): the same
+/// answer as a scan of the table from index 0, without the scan. Entries are
+/// put in a hashed grid of cells larger than the tolerance (the cell size
+/// follows it); a query looks only at the one to four cells that a match can
+/// lie in, and passes over used entries once (they stay passed over, as an end
+/// never becomes free again).
 ///
 /// The index reads the entries' coordinates and fl flags from pnt while it is
 /// used; pnt must not change size or move in the meantime.
@@ -30,6 +31,14 @@ class EndpointIndex {
   /// The lowest index of a free entry that matches (x, y), or -1. A point
   /// with a coordinate that is not a finite number matches nothing.
   std::int32_t FindFree(double x, double y);
+  /// The free entry that matches (x, y) nearest to it (ties: the lowest
+  /// index), or -1.
+  std::int32_t FindNearestFree(double x, double y);
+  /// The free entry that matches (x, y) as choice picks among them, or -1.
+  std::int32_t FindFree(double x, double y, EndChoice choice) {
+    return choice == EndChoice::kNearest ? FindNearestFree(x, y)
+                                         : FindFree(x, y);
+  }
 
  private:
   /// Where a coordinate lies: its grid cell, or, for a magnitude at which
@@ -71,6 +80,17 @@ class EndpointIndex {
   /// The lowest free entry of cell c that matches (x, y) and lies below
   /// best, or best.
   std::int32_t FindInCell(const Cell& c, double x, double y, std::int32_t best);
+  /// The free entry nearest to (x, y) found so far, and its distance.
+  struct Nearest {
+    std::int32_t index = -1;
+    double distance = 0.0;
+  };
+  /// Takes the free entries of cell c that match (x, y) into best.
+  void NearestInCell(const Cell& c, double x, double y, Nearest& best);
+  /// Calls visit(cell) for each cell in which a match of (x, y) can lie;
+  /// nothing for a point that is not finite.
+  template <class Visit>
+  void ForCandidateCells(double x, double y, Visit&& visit);
 
   const std::vector<TPntField>& pnt_;
   double tolerance_;
