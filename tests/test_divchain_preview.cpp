@@ -142,6 +142,54 @@ TEST(DivchainPreviewFit, WholeDrawingFitsCentredWithAspectKeptAndYUp) {
   EXPECT_DOUBLE_EQ(point.Row(8), 13.5);
 }
 
+// The fit that the preview and the SVG picture share: extents below the
+// least one taken as it, an extent of 0 bounding nothing, and boxes near the
+// largest double still centred.
+TEST(PlaneFit, ScaleHeightAndCentreOfABox) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  struct Case {
+    const char* name;
+    double minX, minY, maxX, maxY;
+    double minExtent;
+    double scale, height;
+  };
+  const Case cases[] = {
+      {"bound by the height", 0, 0, 10, 50, 0, 2, 100},
+      {"one point: one pixel per mm", 7, 7, 7, 7, 0, 1, 0},
+      {"one point at the least extent", 7, 7, 7, 7, 1e-3, 1e5, 100},
+      {"a vertical line", 3, 0, 3, 50, 0, 2, 100},
+      {"a vertical line at the least extent", 3, 0, 3, 50, 1e-3, 2, 100},
+      {"far out", kMax / 2, kMax / 2, kMax, kMax, 0, 100 / (kMax / 2), 100},
+      {"beyond a double's range", -kMax, -kMax, kMax, kMax, 0, 1,
+       std::numeric_limits<double>::infinity()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    chain::PlaneBox box;
+    box.Add({c.minX, c.minY});
+    box.Add({c.maxX, c.maxY});
+    chain::PlaneFit fit(box, 200, 100, c.minExtent);
+    fit.CentreAt(50, 60);
+    EXPECT_DOUBLE_EQ(fit.Scale(), c.scale);
+    EXPECT_DOUBLE_EQ(fit.Height(), c.height);
+    // The box's centre on the pixel given, y up.
+    EXPECT_DOUBLE_EQ(fit.Column(c.minX / 2 + c.maxX / 2), 50);
+    EXPECT_DOUBLE_EQ(fit.Row(c.minY / 2 + c.maxY / 2), 60);
+    if (c.maxY > c.minY) {
+      EXPECT_LT(fit.Row(c.maxY), fit.Row(c.minY));
+    }
+  }
+  // Points that are not finite stay out of the box; without any, the box is
+  // empty and fits at one pixel per mm about the origin.
+  chain::PlaneBox box;
+  box.Add({std::numeric_limits<double>::quiet_NaN(), 1});
+  box.Add({std::numeric_limits<double>::infinity(), 1});
+  EXPECT_TRUE(box.Empty());
+  const chain::PlaneFit empty(box, 200, 100);
+  EXPECT_EQ(empty.Scale(), 1);
+  EXPECT_EQ(empty.Column(0), 0);
+}
+
 // A chain of two lines, the second walked from its far end, then a half
 // circle; a line off the chain and a closed arc (whose
 // halves, appended after it, are what the search walks or leaves).
