@@ -4,9 +4,11 @@
 #include "chain/ChainSet.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <span>
 
 #include "chain/internal/EllipseFoot.h"
 #include "chain/internal/EndGroups.h"
@@ -124,7 +126,7 @@ double TwiceArea(const TJGdata& JG, const Segment& s, bool reversed) {
 /// Twice the signed area of a ring, the gaps at its joints closed by
 /// straight lines.
 double RingArea(const TJGdata& JG, const std::vector<Segment>& segments,
-                const std::vector<Step>& ring) {
+                std::span<const Step> ring) {
   double sum = 0.0;
   for (std::size_t i = 0; i < ring.size(); ++i) {
     const Step& step = ring[i];
@@ -140,7 +142,7 @@ double RingArea(const TJGdata& JG, const std::vector<Segment>& segments,
 }
 
 /// The chain walked the other way: the steps in reverse order, each turned.
-void Turn(std::vector<Step>& steps) {
+void Turn(std::span<Step> steps) {
   std::reverse(steps.begin(), steps.end());
   for (Step& s : steps) s.reversed = !s.reversed;
 }
@@ -157,7 +159,7 @@ bool StartsBefore(PlanePoint a, PlanePoint b, PlanePoint origin) {
 
 /// Starts and directs a ring (steps walked once round in either direction).
 void DirectRing(const TJGdata& JG, const std::vector<Segment>& segments,
-                std::vector<Step>& ring, PlanePoint origin, bool clockwise) {
+                std::span<Step> ring, PlanePoint origin, bool clockwise) {
   const double area = RingArea(JG, segments, ring);
   const auto seg = [&](const Step& s) -> const Segment& {
     return segments[static_cast<std::size_t>(s.segment)];
@@ -200,7 +202,7 @@ void DirectRing(const TJGdata& JG, const std::vector<Segment>& segments,
 }
 
 /// Starts an open chain at its end nearer to the origin.
-void DirectOpen(const std::vector<Segment>& segments, std::vector<Step>& chain,
+void DirectOpen(const std::vector<Segment>& segments, std::span<Step> chain,
                 PlanePoint origin) {
   const Step& head = chain.front();
   const Step& tail = chain.back();
@@ -217,55 +219,29 @@ void DirectOpen(const std::vector<Segment>& segments, std::vector<Step>& chain,
   if (turn) Turn(chain);
 }
 
-SetChain MakeChain(const TJGdata& JG, const std::vector<Segment>& segments,
-                   const std::vector<Step>& steps, bool closed) {
-  SetChain c;
-  const Segment& first = segments[static_cast<std::size_t>(steps[0].segment)];
-  c.path = ChainPath(Entry(first, steps[0].reversed));
-  c.closed = closed;
-  c.firstInFile = std::numeric_limits<std::int32_t>::max();
-  for (const Step& step : steps) {
-    const Segment& s = segments[static_cast<std::size_t>(step.segment)];
-    const PlanePoint from = Entry(s, step.reversed);
-    const PlanePoint to = Exit(s, step.reversed);
-    if (s.kind == kSegmentArc &&
-        JG.EntArc[static_cast<std::size_t>(s.index)].cr != 0) {
-      c.path.AddArc(JG.EntArc[static_cast<std::size_t>(s.index)], step.reversed,
-                    to);
-    } else {
-      c.path.AddLine(from, to);
-    }
-    c.walked.push_back(WalkedSegment{s.kind, s.index, step.reversed});
-    c.firstInFile = std::min(c.firstInFile, s.inFile);
-  }
-  return c;
-}
-
-/// The chain of a whole circle or closed elliptic arc: cut at its point
-/// nearest to the origin into two halves appended to JG.EntArc, walked
-/// counter-clockwise (clockwise when asked).
-SetChain WholeEllipseChain(TJGdata& JG, const TJwwEntArc& e,
-                           std::int32_t inFile, PlanePoint origin,
-                           bool clockwise) {
+/// Cuts a whole circle or closed elliptic arc at its point nearest to the
+/// origin into two halves appended to JG.EntArc and to segments, and returns
+/// the steps that walk it counter-clockwise (clockwise when asked).
+std::array<Step, 2> CutWholeEllipse(TJGdata& JG, std::vector<Segment>& segments,
+                                    const TJwwEntArc& e, std::int32_t inFile,
+                                    PlanePoint origin, bool clockwise) {
   const double u = internal::NearestParameter(e, origin);
   double v = u + 180;
   if (v >= 360) v -= 360;
-  const auto firstHalf = JG.EntArcN;
+  const std::int32_t firstHalf = JG.EntArcN;
   JG.A_Arc(e.att, e.cx, e.cy, e.cr, u, v, e.he, e.ka);
   JG.A_Arc(e.att, e.cx, e.cy, e.cr, v, u, e.he, e.ka);
-  std::vector<Segment> halves;
+  const auto first = static_cast<std::int32_t>(segments.size());
   for (std::int32_t k = 0; k < 2; ++k) {
     const TJwwEntArc& h = JG.EntArc[static_cast<std::size_t>(firstHalf + k)];
-    halves.push_back(Segment{kSegmentArc, firstHalf + k, ArcEnd(h, h.sa),
-                             ArcEnd(h, h.ea), inFile});
+    segments.push_back(Segment{kSegmentArc, firstHalf + k, ArcEnd(h, h.sa),
+                               ArcEnd(h, h.ea), inFile});
   }
   // Forward in parameter is counter-clockwise as drawn unless the
   // flattening mirrors the ellipse.
-  std::vector<Step> steps{{0, false}, {1, false}};
-  if ((e.he < 0) != clockwise) {
-    steps = {{1, true}, {0, true}};
-  }
-  return MakeChain(JG, halves, steps, true);
+  if ((e.he < 0) != clockwise)
+    return {Step{first + 1, true}, Step{first, true}};
+  return {Step{first, false}, Step{first + 1, false}};
 }
 
 }  // namespace
@@ -349,19 +325,36 @@ ChainSet FindChains(TJGdata& JG, double tolerance, ChainScope scope,
     zero.push_back(a.cr == 0);
   }
 
-  std::vector<std::vector<Step>> open;
-  std::vector<std::vector<Step>> rings;
+  // The chains as runs of one table of steps.
+  struct Run {
+    std::int32_t first = 0;
+    std::int32_t count = 0;
+    bool closed = false;
+    PlanePoint start;  ///< of a chain without steps
+    /// Position in the file of an entity that has no step (a circle of
+    /// radius 0); the steps' own positions are looked at besides.
+    std::int32_t inFile = std::numeric_limits<std::int32_t>::max();
+  };
+  std::vector<Step> steps;
+  steps.reserve(segments.size() + 2 * wholes.size());
+  std::vector<Run> runs;
   const auto segmentCount = static_cast<std::int32_t>(segments.size());
+  const auto addRun = [&](std::size_t first, bool closed) {
+    runs.push_back(Run{static_cast<std::int32_t>(first),
+                       static_cast<std::int32_t>(steps.size() - first), closed,
+                       PlanePoint{}});
+  };
   if (scope == ChainScope::kEach) {
     for (std::int32_t k = 0; k < segmentCount; ++k) {
-      open.push_back({Step{k, false}});
+      steps.push_back(Step{k, false});
+      addRun(steps.size() - 1, false);
     }
   } else {
     // Two ends per segment of nonzero length: 2k its first, 2k + 1 its
     // second; a segment of zero length stays out of every group.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     std::vector<PlanePoint> ends(2 * segments.size());
     for (std::size_t k = 0; k < segments.size(); ++k) {
-      const double nan = std::numeric_limits<double>::quiet_NaN();
       ends[2 * k] = zero[k] ? PlanePoint{nan, nan} : segments[k].first;
       ends[2 * k + 1] = zero[k] ? PlanePoint{nan, nan} : segments[k].second;
     }
@@ -385,8 +378,7 @@ ChainSet FindChains(TJGdata& JG, double tolerance, ChainScope scope,
     for (std::size_t e = 0; e < ends.size(); ++e) {
       const auto g = static_cast<std::size_t>(group[e]);
       if (size[g] != 2) partner[e] = -1;
-      if (firstOf[g] == static_cast<std::int32_t>(e) && size[g] >= 3 &&
-          std::isfinite(ends[e].x) && std::isfinite(ends[e].y)) {
+      if (firstOf[g] == static_cast<std::int32_t>(e) && size[g] >= 3) {
         ++set.branches;
       }
     }
@@ -394,8 +386,8 @@ ChainSet FindChains(TJGdata& JG, double tolerance, ChainScope scope,
     std::vector<std::uint8_t> walked(segments.size(), 0);
     // Walks from end `entry` while the far end is a joint, stopping where the
     // chain comes back to a walked segment (a ring closes).
-    const auto walk = [&](std::int32_t entry) {
-      std::vector<Step> steps;
+    const auto walk = [&](std::int32_t entry, bool closed) {
+      const std::size_t first = steps.size();
       for (;;) {
         const std::int32_t k = entry / 2;
         walked[static_cast<std::size_t>(k)] = 1;
@@ -404,54 +396,115 @@ ChainSet FindChains(TJGdata& JG, double tolerance, ChainScope scope,
         if (next < 0 || walked[static_cast<std::size_t>(next / 2)]) break;
         entry = next;
       }
-      return steps;
+      addRun(first, closed);
     };
     for (std::int32_t k = 0; k < segmentCount; ++k) {
       if (zero[static_cast<std::size_t>(k)]) {
         walked[static_cast<std::size_t>(k)] = 1;
-        open.push_back({Step{k, false}});
+        steps.push_back(Step{k, false});
+        addRun(steps.size() - 1, false);
       }
     }
     // Open chains from every end that is not a joint, in the order of the
     // ends; then the rings left, each from its first segment.
     for (std::size_t e = 0; e < ends.size(); ++e) {
       if (partner[e] >= 0 || walked[e / 2]) continue;
-      open.push_back(walk(static_cast<std::int32_t>(e)));
+      walk(static_cast<std::int32_t>(e), false);
     }
     for (std::int32_t k = 0; k < segmentCount; ++k) {
-      if (!walked[static_cast<std::size_t>(k)]) rings.push_back(walk(2 * k));
+      if (!walked[static_cast<std::size_t>(k)]) walk(2 * k, true);
     }
   }
-
-  for (auto& steps : open) {
-    DirectOpen(segments, steps, origin);
-    set.chains.push_back(MakeChain(JG, segments, steps, false));
-  }
-  for (auto& steps : rings) {
-    DirectRing(JG, segments, steps, origin, clockwise);
-    set.chains.push_back(MakeChain(JG, segments, steps, true));
+  for (const Run& r : runs) {
+    const std::span<Step> run(steps.data() + r.first,
+                              static_cast<std::size_t>(r.count));
+    if (r.closed) {
+      DirectRing(JG, segments, run, origin, clockwise);
+    } else {
+      DirectOpen(segments, run, origin);
+    }
   }
   for (std::size_t i = 0; i < wholes.size(); ++i) {
+    const std::size_t first = steps.size();
     if (wholes[i].cr == 0) {
-      // A circle of radius 0: a chain of length 0 at its centre.
-      SetChain c;
-      c.path = ChainPath(PlanePoint{wholes[i].cx, wholes[i].cy});
-      c.firstInFile = wholesInFile[i];
-      set.chains.push_back(std::move(c));
+      // A circle of radius 0: a chain of length 0 at its centre, without a
+      // segment to walk.
+      addRun(first, false);
+      runs.back().start = {wholes[i].cx, wholes[i].cy};
+      runs.back().inFile = wholesInFile[i];
       continue;
     }
-    set.chains.push_back(
-        WholeEllipseChain(JG, wholes[i], wholesInFile[i], origin, clockwise));
+    for (const Step& s : CutWholeEllipse(JG, segments, wholes[i],
+                                         wholesInFile[i], origin, clockwise)) {
+      steps.push_back(s);
+    }
+    addRun(first, true);
   }
 
-  std::stable_sort(set.chains.begin(), set.chains.end(),
+  // The chains in order: by the distance of the start, then by the file.
+  std::vector<SetChain> chains;
+  chains.reserve(runs.size());
+  for (const Run& r : runs) {
+    SetChain c;
+    c.firstStep = r.first;
+    c.stepCount = r.count;
+    c.closed = r.closed;
+    c.firstInFile = r.inFile;
+    for (std::int32_t i = r.first; i < r.first + r.count; ++i) {
+      const Segment& s = segments[static_cast<std::size_t>(
+          steps[static_cast<std::size_t>(i)].segment)];
+      c.firstInFile = std::min(c.firstInFile, s.inFile);
+    }
+    if (r.count == 0) {
+      c.start = r.start;
+    } else {
+      const Step& head = steps[static_cast<std::size_t>(r.first)];
+      c.start = Entry(segments[static_cast<std::size_t>(head.segment)],
+                      head.reversed);
+    }
+    chains.push_back(c);
+  }
+  std::stable_sort(chains.begin(), chains.end(),
                    [&](const SetChain& a, const SetChain& b) {
-                     const double da = Distance2(a.path.Start(), origin);
-                     const double db = Distance2(b.path.Start(), origin);
+                     const double da = Distance2(a.start, origin);
+                     const double db = Distance2(b.start, origin);
                      if (da != db) return da < db;
                      return a.firstInFile < b.firstInFile;
                    });
+  set.steps.reserve(steps.size());
+  for (SetChain& c : chains) {
+    const auto first = static_cast<std::int32_t>(set.steps.size());
+    for (std::int32_t i = c.firstStep; i < c.firstStep + c.stepCount; ++i) {
+      const Step& step = steps[static_cast<std::size_t>(i)];
+      const Segment& s = segments[static_cast<std::size_t>(step.segment)];
+      set.steps.push_back(WalkedSegment{s.kind, s.index, step.reversed});
+    }
+    c.firstStep = first;
+  }
+  set.chains = std::move(chains);
   return set;
+}
+
+ChainPath PathOf(const TJGdata& JG, const ChainSet& set, const SetChain& c) {
+  ChainPath path(c.start);
+  for (std::int32_t i = c.firstStep; i < c.firstStep + c.stepCount; ++i) {
+    const WalkedSegment& w = set.steps[static_cast<std::size_t>(i)];
+    const auto n = static_cast<std::size_t>(w.index);
+    if (w.kind == kSegmentLine && w.index >= 0 && n < JG.EntLine.size()) {
+      const TJwwEntLine& l = JG.EntLine[n];
+      const PlanePoint a{l.x1, l.y1};
+      const PlanePoint b{l.x2, l.y2};
+      path.AddLine(w.reversed ? b : a, w.reversed ? a : b);
+    } else if (w.kind == kSegmentArc && w.index >= 0 && n < JG.EntArc.size() &&
+               JG.EntArc[n].cr != 0) {
+      const TJwwEntArc& a = JG.EntArc[n];
+      path.AddArc(a, w.reversed, ArcEnd(a, w.reversed ? a.sa : a.ea));
+    } else {
+      // A segment of zero length: the chain stays at its start.
+      path.AddLine(c.start, c.start);
+    }
+  }
+  return path;
 }
 
 }  // namespace chain

@@ -21,22 +21,27 @@ enum class ChainScope {
   kEach,  ///< every picked segment on its own
 };
 
-/// One chain of the selection, as walked from its start.
+/// One chain of the selection, as walked from its start: a run of the set's
+/// steps.
 struct SetChain {
-  ChainPath path{PlanePoint{}};
-  /// Its segments in the order and direction of the walk, in the tables of
-  /// the TJGdata that FindChains searched (circle halves appended there).
-  std::vector<WalkedSegment> walked;
+  std::int32_t firstStep = 0;
+  std::int32_t stepCount = 0;
   /// A ring of segments, a whole circle or a closed elliptic arc.
   bool closed = false;
   /// Position in the host's file (in EntNo) of the chain's entity that comes
   /// first there.
   std::int32_t firstInFile = 0;
+  /// Where the chain starts: the first segment's entry end.
+  PlanePoint start;
 };
 
 struct ChainSet {
   /// The chains in the order in which they are divided.
   std::vector<SetChain> chains;
+  /// The segments of every chain in the order and direction of the walk, in
+  /// the tables of the TJGdata that FindChains searched (circle halves
+  /// appended there), chain after chain.
+  std::vector<WalkedSegment> steps;
   /// Groups of three or more ends (kAll).
   std::int32_t branches = 0;
   /// The point the chains are started and ordered from: indicated point 1,
@@ -73,6 +78,11 @@ struct ChainSet {
 /// finite number is taken as kPointMatch.
 ChainSet FindChains(TJGdata& JG, double tolerance, ChainScope scope,
                     bool clockwise = false);
+
+/// The chain as walked, with its stations, from JG's tables as FindChains
+/// left them: built one chain at a time, so that a selection of many chains
+/// never holds them all.
+ChainPath PathOf(const TJGdata& JG, const ChainSet& set, const SetChain& c);
 
 /// Adds the arc as the host draws it (its sweep from sa to ea, a closed arc
 /// whole) to the box: its ends and its extreme points within the sweep.

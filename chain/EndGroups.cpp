@@ -95,34 +95,37 @@ std::vector<std::int32_t> GroupEnds(const std::vector<PlanePoint>& points,
   const std::size_t n = points.size();
   UnionFind groups(n);
 
-  std::vector<CellKey> keys(n);
-  std::vector<std::int32_t> order;
-  order.reserve(n);
+  // The points by cell, and within a cell by index.
+  struct Keyed {
+    CellKey key;
+    std::int32_t index = 0;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     const PlanePoint& p = points[i];
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-    keys[i] = {std::floor(p.x / cellSize), std::floor(p.y / cellSize)};
-    order.push_back(static_cast<std::int32_t>(i));
+    keyed.push_back({{std::floor(p.x / cellSize), std::floor(p.y / cellSize)},
+                     static_cast<std::int32_t>(i)});
   }
-  std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
-    const CellKey& ka = keys[static_cast<std::size_t>(a)];
-    const CellKey& kb = keys[static_cast<std::size_t>(b)];
-    return ka < kb || (ka == kb && a < b);
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    return a.key < b.key || (a.key == b.key && a.index < b.index);
   });
-
+  std::vector<std::int32_t> order(keyed.size());
   std::vector<Cell> cells;
-  for (std::size_t i = 0; i < order.size();) {
+  for (std::size_t i = 0; i < keyed.size();) {
     Cell c;
-    c.key = keys[static_cast<std::size_t>(order[i])];
+    c.key = keyed[i].key;
     c.begin = i;
-    while (i < order.size() &&
-           keys[static_cast<std::size_t>(order[i])] == c.key) {
-      c.box.Add(points[static_cast<std::size_t>(order[i])]);
+    while (i < keyed.size() && keyed[i].key == c.key) {
+      order[i] = keyed[i].index;
+      c.box.Add(points[static_cast<std::size_t>(keyed[i].index)]);
       ++i;
     }
     c.end = i;
     cells.push_back(c);
   }
+  std::vector<Keyed>().swap(keyed);
   auto point = [&](std::size_t pos) -> const PlanePoint& {
     return points[static_cast<std::size_t>(order[pos])];
   };
@@ -154,43 +157,43 @@ std::vector<std::int32_t> GroupEnds(const std::vector<PlanePoint>& points,
   }
 
   // Each cell against the four neighbours that follow it in the sorted
-  // order (the other four see it from their side).
-  auto findCell = [&](CellKey key) -> std::size_t {
-    const auto it = std::lower_bound(
-        cells.begin(), cells.end(), key,
-        [](const Cell& c, const CellKey& k) { return c.key < k; });
-    if (it == cells.end() || !(it->key == key)) return cells.size();
-    return static_cast<std::size_t>(it - cells.begin());
-  };
-  for (std::size_t c = 0; c < cells.size(); ++c) {
-    const CellKey k = cells[c].key;
-    const CellKey neighbours[] = {{k.x, NextKey(k.y)},
-                                  {NextKey(k.x), PreviousKey(k.y)},
-                                  {NextKey(k.x), k.y},
-                                  {NextKey(k.x), NextKey(k.y)}};
-    for (const CellKey& nk : neighbours) {
-      const std::size_t d = findCell(nk);
-      if (d == cells.size() || d == c) continue;
-      const Cell& a = cells[c];
-      const Cell& b = cells[d];
-      if (!BoxesNear(a.box, b.box, tolerance)) continue;
-      const bool single = oneGroup[c] && oneGroup[d];
-      if (single && groups.Find(order[a.begin]) == groups.Find(order[b.begin]))
-        continue;
-      bool joined = false;
-      for (std::size_t i = a.begin; i < a.end && !joined; ++i) {
-        for (std::size_t j = b.begin; j < b.end; ++j) {
-          if (groups.Find(order[i]) == groups.Find(order[j])) continue;
-          if (Within(point(i), point(j), tolerance)) {
-            groups.Join(order[i], order[j]);
-            // Two cells of one group each are one group now.
-            if (single) {
-              joined = true;
-              break;
-            }
-          }
+  // order (the other four see it from their side): the one above, found
+  // next in the order, and the three of the next column, found by a cursor
+  // that only moves forward as the cells do.
+  const auto tryPair = [&](std::size_t c, std::size_t d) {
+    const Cell& a = cells[c];
+    const Cell& b = cells[d];
+    if (!BoxesNear(a.box, b.box, tolerance)) return;
+    const bool single = oneGroup[c] && oneGroup[d];
+    if (single && groups.Find(order[a.begin]) == groups.Find(order[b.begin])) {
+      return;
+    }
+    for (std::size_t i = a.begin; i < a.end; ++i) {
+      for (std::size_t j = b.begin; j < b.end; ++j) {
+        if (groups.Find(order[i]) == groups.Find(order[j])) continue;
+        if (Within(point(i), point(j), tolerance)) {
+          groups.Join(order[i], order[j]);
+          // Two cells of one group each are one group now.
+          if (single) return;
         }
       }
+    }
+  };
+  std::size_t cursor = 0;
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    const CellKey k = cells[c].key;
+    if (c + 1 < cells.size() &&
+        cells[c + 1].key == CellKey{k.x, NextKey(k.y)}) {
+      tryPair(c, c + 1);
+    }
+    const double column = NextKey(k.x);
+    if (column == k.x) continue;  // no next column at an infinite key
+    const CellKey from{column, PreviousKey(k.y)};
+    while (cursor < cells.size() && cells[cursor].key < from) ++cursor;
+    for (std::size_t d = cursor; d < cells.size() && d < cursor + 3; ++d) {
+      const CellKey& dk = cells[d].key;
+      if (dk.x != column || NextKey(k.y) < dk.y) break;
+      tryPair(c, d);
     }
   }
 

@@ -382,15 +382,20 @@ TEST(ChainSet, CutsStartsDirectsAndOrdersChains) {
       SCOPED_TRACE("chain " + std::to_string(i + 1));
       const chain::SetChain& got = set.chains[i];
       const Expected& want = c.chains[i];
-      EXPECT_NEAR(got.path.Start().x, want.sx, kGeometryTolerance);
-      EXPECT_NEAR(got.path.Start().y, want.sy, kGeometryTolerance);
+      const chain::ChainPath path = chain::PathOf(JG, set, got);
+      EXPECT_NEAR(path.Start().x, want.sx, kGeometryTolerance);
+      EXPECT_NEAR(path.Start().y, want.sy, kGeometryTolerance);
+      EXPECT_EQ(got.start.x, path.Start().x);
+      EXPECT_EQ(got.start.y, path.Start().y);
       EXPECT_EQ(got.closed, want.closed);
-      EXPECT_NEAR(got.path.Length(), want.length, kGeometryTolerance);
-      ASSERT_EQ(got.walked.size(), want.walked.size());
+      EXPECT_NEAR(path.Length(), want.length, kGeometryTolerance);
+      ASSERT_EQ(got.stepCount, static_cast<std::int32_t>(want.walked.size()));
       for (std::size_t k = 0; k < want.walked.size(); ++k) {
-        EXPECT_EQ(got.walked[k].kind, want.walked[k].kind) << k;
-        EXPECT_EQ(got.walked[k].index, want.walked[k].index) << k;
-        EXPECT_EQ(got.walked[k].reversed, want.walked[k].reversed) << k;
+        const WalkedSegment& w =
+            set.steps[static_cast<std::size_t>(got.firstStep) + k];
+        EXPECT_EQ(w.kind, want.walked[k].kind) << k;
+        EXPECT_EQ(w.index, want.walked[k].index) << k;
+        EXPECT_EQ(w.reversed, want.walked[k].reversed) << k;
       }
     }
   }
@@ -409,9 +414,9 @@ TEST(ChainSet, EveryChainJoinsAtItsOwnEndsAndEverySegmentIsWalkedOnce) {
   const chain::ChainSet set = chain::FindChains(JG, 1e-8, ChainScope::kAll);
   std::vector<int> seen(60, 0);
   double previous = -1;
+  for (const WalkedSegment& w : set.steps) ++seen[w.index];
   for (const chain::SetChain& c : set.chains) {
-    for (const WalkedSegment& w : c.walked) ++seen[w.index];
-    const double d = std::hypot(c.path.Start().x, c.path.Start().y);
+    const double d = std::hypot(c.start.x, c.start.y);
     EXPECT_GE(d, previous);
     previous = d;
   }
@@ -454,7 +459,7 @@ TEST(ChainSet, WholeEllipseStartsAtItsFootAndRunsCounterClockwise) {
     JG.IPoints[1] = {true, c.px, c.py, 0};
     const chain::ChainSet set = chain::FindChains(JG, 1e-8, ChainScope::kAll);
     ASSERT_EQ(set.chains.size(), 1u);
-    const chain::ChainPath& path = set.chains[0].path;
+    const chain::ChainPath path = chain::PathOf(JG, set, set.chains[0]);
     // The ellipse by its own equations: the nearest of many points, refined.
     const double k = c.ka * kPi / 180;
     const auto at = [&](double t) {
