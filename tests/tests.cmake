@@ -69,6 +69,7 @@ if(WIN32)  # the version resource and icon of each Windows program, as Windows r
   add_dependencies(test_version_resource ${versioned})
 endif()
 divpoint_add_test(test_chain_search LABELS unit chain LIBS chain)
+divpoint_add_test(test_chain_set LABELS unit chain LIBS chain)
 divpoint_add_test(test_divchain_form LABELS unit app LIBS divchain_form)
 if(NOT WIN32)  # runs the Linux program through a shell
   divpoint_add_test(test_divchain_program LABELS program app LIBS platform myfunc)
