@@ -223,6 +223,7 @@ divchain::DivchainControls EveryControlSet() {
   c.csv = true;
   c.csvFile = u"C:\\点\\list.csv";
   c.tolerance = u" 0.001 ";
+  c.clockwise = true;
   return c;
 }
 
@@ -233,7 +234,7 @@ TEST(DivchainSettings, EveryControlIsWrittenAndReadBack) {
       u"count",   u"7", u"fit",
       u"1",       u"1", u"2.5",
       u"station", u"1", u"C:\\点\\list.csv",
-      u" 0.001 "};
+      u" 0.001 ", u"1"};
   EXPECT_EQ(lines, expected);
   divchain::DivchainControls read;
   divchain::ReadSettingsLines(lines, read);

@@ -170,14 +170,14 @@ TEST_F(DivchainOutputTest, ThePointListIsHandedOnAsItIsProduced) {
   const chain::DivisionPlan plan(path.Length(), false, o.division);
   std::size_t blocks = 0;
   std::size_t bytes = 0;
-  const divchain::DivchainOutputResult whole = divchain::WriteDivchain(
-      JG, path, plan, o, [&](std::string_view b) {
+  const divchain::DivchainOutputResult whole =
+      divchain::WriteDivchain(JG, path, plan, o, [&](std::string_view b) {
         ++blocks;
         bytes += b.size();
         return true;
       });
   EXPECT_FALSE(whole.csvFailed);
-  EXPECT_EQ(whole.points, 100000);
+  EXPECT_EQ(whole.points, plan.Size());
   EXPECT_GT(blocks, 10u) << "never held whole";
   EXPECT_GT(bytes, 100000u * 10);
 
@@ -185,7 +185,7 @@ TEST_F(DivchainOutputTest, ThePointListIsHandedOnAsItIsProduced) {
   const divchain::DivchainOutputResult refused = divchain::WriteDivchain(
       JG, path, plan, o, [](std::string_view) { return false; });
   EXPECT_TRUE(refused.csvFailed);
-  EXPECT_LT(refused.points, 100000);
+  EXPECT_LT(refused.points, plan.Size());
 }
 
 TEST_F(DivchainOutputTest, EscapeStopsTheOutputEveryThousandPoints) {
