@@ -271,10 +271,9 @@ bool ChainPath::IsClosed(double tolerance) const {
 }
 
 std::size_t ChainPath::Locate(double s) const {
-  // The last segment that starts at or before s + epsilon: a station just
-  // before a joint (by the rounding of its own arithmetic) is on the joint.
-  const double key = s + StationEpsilon(Length());
-  const auto it = std::upper_bound(starts_.begin(), starts_.end(), key);
+  // The last segment that starts at or before s: a station before a joint,
+  // however close, lies on the segment that holds it, at its own place.
+  const auto it = std::upper_bound(starts_.begin(), starts_.end(), s);
   return it == starts_.begin()
              ? 0
              : static_cast<std::size_t>(it - starts_.begin()) - 1;
@@ -283,7 +282,7 @@ std::size_t ChainPath::Locate(double s) const {
 std::size_t ChainPath::LocateFrom(double s, std::size_t hint) const {
   const std::size_t n = starts_.size();
   if (hint >= n) return Locate(s);
-  const double key = s + StationEpsilon(Length());
+  const double key = s;
   if (starts_[hint] > key) return Locate(s);
   // Gallop forward from the hint to bracket the first start beyond key,
   // then search the bracket: the same segment as Locate finds.

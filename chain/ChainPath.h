@@ -65,9 +65,10 @@ class ChainPath {
   /// coordinates differ by at most tolerance.
   bool IsClosed(double tolerance) const;
 
-  /// The point and direction at station s (clamped to 0..L). A station
-  /// within StationEpsilon(L) before a joint lies on the joint and takes the
-  /// segment that starts there; s = L takes the last segment at its end.
+  /// The point and direction at station s (clamped to 0..L), computed on the
+  /// segment that holds s: a station on a joint takes the segment that starts
+  /// there, one before it (however close) the segment that ends there; s = L
+  /// takes the last segment at its end.
   PathStation StationAt(double s) const;
   /// As StationAt; the search starts at the cursor's segment and leaves the
   /// cursor at the segment found. The answer is StationAt's.

@@ -2,10 +2,13 @@
 // the walk along the chain, joint by joint, recording the chain as walked.
 #include "chain/ChainSearch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "chain/internal/ChainWalk.h"
+#include "myfunc/MyFunc.h"
 
 namespace chain {
 namespace {
@@ -24,9 +27,60 @@ double NearestFreeEnd(const std::vector<TPntField>& pnt, std::int32_t pn,
   return best;
 }
 
+/// A closed chain whose enclosed area is at most this part of L^2 encloses
+/// none: the sum of a chain that runs out and back along itself is rounding
+/// only, a few units of 1e-16 L^2 a segment.
+constexpr double kNoEnclosedArea = 1e-12;
+
+/// One segment as the walk took it: where it entered and where it left, as
+/// the endpoint table has them.
+struct WalkedEnds {
+  PlanePoint from;
+  PlanePoint to;
+};
+
+/// Twice the area the closed chain encloses, counter-clockwise positive: the
+/// chain's segments and the joins between them (the gaps within the
+/// tolerance, the closing one included) as one closed curve, about origin
+/// (the start, so that far coordinates add no rounding). An arc adds its
+/// own term: for the ellipse (cr cos t, cr he sin t) turned and moved to its
+/// centre c, the integral of x dy - y dx over the parameter is
+/// (c - origin) x (to - from) plus cr^2 he times the sweep in radians.
+double TwiceEnclosedArea(const TJGdata& JG,
+                         const std::vector<WalkedSegment>& walked,
+                         const std::vector<WalkedEnds>& ends,
+                         PlanePoint origin) {
+  double sum = 0;
+  auto chord = [&](PlanePoint a, PlanePoint b) {
+    sum += (a.x - origin.x) * (b.y - origin.y) -
+           (b.x - origin.x) * (a.y - origin.y);
+  };
+  PlanePoint at = origin;
+  for (std::size_t k = 0; k < walked.size(); ++k) {
+    const WalkedEnds& e = ends[k];
+    chord(at, e.from);
+    if (walked[k].kind == kSegmentArc) {
+      const TJwwEntArc& a =
+          JG.EntArc[static_cast<std::size_t>(walked[k].index)];
+      double sweep = ArcSweep(a.sa, a.ea) * std::numbers::pi / 180;
+      if (!std::isfinite(sweep)) sweep = 0;
+      if (walked[k].reversed) sweep = -sweep;
+      sum += (a.cx - origin.x) * (e.to.y - e.from.y) -
+             (a.cy - origin.y) * (e.to.x - e.from.x) +
+             a.cr * a.cr * a.he * sweep;
+    } else {
+      chord(e.from, e.to);
+    }
+    at = e.to;
+  }
+  chord(at, origin);
+  return sum;
+}
+
 }  // namespace
 
-ChainSearchResult FindChain(TJGdata& JG, double tolerance, EndChoice choice) {
+ChainSearchResult FindChain(TJGdata& JG, double tolerance, EndChoice choice,
+                            ChainTurn turn) {
   if (!(tolerance > 0) || !std::isfinite(tolerance)) tolerance = kPointMatch;
   ChainSearchResult result;
   std::vector<TPntField> pnt;
@@ -39,7 +93,8 @@ ChainSearchResult FindChain(TJGdata& JG, double tolerance, EndChoice choice) {
   }
   // Every entry is free yet: the start is the end that the joints' rule
   // picks among those that match indicated point 1 (the lowest index: lines
-  // before arcs, a first end before a second, as in divpoint).
+  // before arcs, a first end before a second, as in divpoint; or the
+  // nearest).
   const PlanePoint p1 = IndicatedPoint1(JG);
   const std::int32_t start = FindMatch(pnt, pn, p1.x, p1.y, tolerance, choice);
   if (start < 0) {
@@ -47,7 +102,11 @@ ChainSearchResult FindChain(TJGdata& JG, double tolerance, EndChoice choice) {
     return result;
   }
   result.status = ChainStatus::kFound;
-  result.path = ChainPath(PlanePoint{pnt[start].x, pnt[start].y});
+  const PlanePoint startPoint{pnt[start].x, pnt[start].y};
+  result.path = ChainPath(startPoint);
+  // The ends of each segment, kept while a closed chain may be turned.
+  std::vector<WalkedEnds> ends;
+  const bool keepEnds = turn != ChainTurn::kAsFound;
 
   internal::WalkChain(
       pnt, pn, start, tolerance, choice, [&](const internal::WalkStep& step) {
@@ -65,14 +124,52 @@ ChainSearchResult FindChain(TJGdata& JG, double tolerance, EndChoice choice) {
         }
         result.walked.push_back(WalkedSegment{
             static_cast<SegmentKind>(entry.t1), entry.n, reversed});
+        if (keepEnds) ends.push_back(WalkedEnds{from, to});
+        if (step.matches >= 2) ++result.ambiguousJoints;
+        result.largestGap =
+            std::max(result.largestGap,
+                     PointDist(step.joint.x, step.joint.y, from.x, from.y));
         return internal::Visit::kGoOn;
       });
   result.walkedSegments = static_cast<std::int32_t>(result.walked.size());
   result.closed = result.path.IsClosed(tolerance);
-  if (result.walkedSegments < result.pickedSegments) {
+  if (result.closed) {
+    const PlanePoint end = result.path.End();
+    result.largestGap = std::max(
+        result.largestGap, PointDist(end.x, end.y, startPoint.x, startPoint.y));
+  } else if (result.walkedSegments < result.pickedSegments) {
     result.stoppedShort = true;
     result.stopPoint = result.path.End();
     result.gap = NearestFreeEnd(pnt, pn, result.stopPoint);
+  }
+  if (result.closed && keepEnds) {
+    const double twiceArea =
+        TwiceEnclosedArea(JG, result.walked, ends, startPoint);
+    const double length = result.path.Length();
+    const bool enclosesArea =
+        std::fabs(twiceArea) > 2 * kNoEnclosedArea * length * length;
+    const bool counterClockwise = twiceArea > 0;
+    if (enclosesArea &&
+        counterClockwise != (turn == ChainTurn::kCounterClockwise)) {
+      // The same segments from the same start the other way round.
+      ChainPath path(startPoint);
+      std::vector<WalkedSegment> walked;
+      walked.reserve(result.walked.size());
+      for (std::size_t k = result.walked.size(); k-- > 0;) {
+        WalkedSegment w = result.walked[k];
+        w.reversed = !w.reversed;
+        if (w.kind == kSegmentArc) {
+          path.AddArc(JG.EntArc[static_cast<std::size_t>(w.index)], w.reversed,
+                      ends[k].from);
+        } else {
+          path.AddLine(ends[k].to, ends[k].from);
+        }
+        walked.push_back(w);
+      }
+      result.path = std::move(path);
+      result.walked = std::move(walked);
+      result.turned = true;
+    }
   }
   return result;
 }

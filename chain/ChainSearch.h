@@ -16,6 +16,13 @@
 
 namespace chain {
 
+/// Which way a closed chain runs from its start.
+enum class ChainTurn {
+  kAsFound,           ///< as the walk found it (divpoint's rule)
+  kCounterClockwise,  ///< its enclosed area to the left of the travel
+  kClockwise,         ///< its enclosed area to the right
+};
+
 enum class ChainStatus {
   kFound,    ///< a chain was walked from indicated point 1
   kNoEnds,   ///< no line or arc was picked: the endpoint table is empty
@@ -44,11 +51,22 @@ struct ChainSearchResult {
   /// The last segment's far end joins the start (within the tolerance).
   bool closed = false;
   std::vector<WalkedSegment> walked;
-  /// The walk ended with picked segments left over: stopPoint is the end of
-  /// the chain, gap the distance from it to the nearest free end.
+  /// An open chain whose walk ended with picked segments left over:
+  /// stopPoint is the end of the chain, gap the distance from it to the
+  /// nearest free end. A closed chain is complete whatever is left over
+  /// (pickedSegments - walkedSegments segments are off it).
   bool stoppedShort = false;
   PlanePoint stopPoint;
   double gap = 0.0;
+  /// Joints at which two or more free ends lay within the tolerance (the
+  /// walk took the nearest); counted under EndChoice::kNearest only.
+  std::int32_t ambiguousJoints = 0;
+  /// The largest distance between two ends the walk joined, the closing
+  /// joint of a closed chain included.
+  double largestGap = 0.0;
+  /// The closed chain was turned round to run as asked (from the same
+  /// start; walked and path as run).
+  bool turned = false;
 };
 
 /// Finds the chain of JG's picked lines, circles and arcs that starts at
@@ -57,9 +75,13 @@ struct ChainSearchResult {
 /// the ends that match indicated point 1); the walk goes on from the joined
 /// end's own coordinates. Circles and closed arcs are cut at indicated point
 /// 1 first (halves appended to JG.EntArc, as divpoint cuts them). A tolerance
-/// that is not a positive finite number is taken as kPointMatch.
+/// that is not a positive finite number is taken as kPointMatch. A closed
+/// chain runs as turn asks, by the sign of the area it encloses (arcs
+/// included; a chain that encloses no area runs as found); an open chain
+/// runs from its start whatever turn says.
 ChainSearchResult FindChain(TJGdata& JG, double tolerance,
-                            EndChoice choice = EndChoice::kLowestIndex);
+                            EndChoice choice = EndChoice::kLowestIndex,
+                            ChainTurn turn = ChainTurn::kAsFound);
 
 /// The walked segments' geometry in the order of the walk, read from the
 /// tables FindChain searched (JG after the search): lines and arcs as the

@@ -250,10 +250,18 @@ void EndpointIndex::ForCandidateCells(double x, double y, Visit&& visit) {
   AxisKey ys[2];
   const std::int32_t nx = CandidateKeys(x, xs);
   const std::int32_t ny = CandidateKeys(y, ys);
+  std::array<const Cell*, 4> visited{};
+  std::size_t count = 0;
   for (std::int32_t a = 0; a < nx; ++a) {
     for (std::int32_t b = 0; b < ny; ++b) {
       const Cell& cell = cells_[Slot(Hash(CellKey{xs[a], ys[b]}))];
-      if (cell.first != kEmptySlot) visit(cell);
+      if (cell.first == kEmptySlot) continue;
+      if (std::find(visited.begin(), visited.begin() + count, &cell) !=
+          visited.begin() + count) {
+        continue;
+      }
+      visited[count++] = &cell;
+      visit(cell);
     }
   }
 }
@@ -271,9 +279,11 @@ void EndpointIndex::NearestInCell(const Cell& c, double x, double y,
     const TPntField& e = pnt_[static_cast<std::size_t>(i)];
     if (!MatchesPoint(e, x, y, tolerance_)) return;
     const double d = PointDist(e.x, e.y, x, y);
+    ++best.matches;
     if (best.index < 0 || d < best.distance ||
         (d == best.distance && i < best.index)) {
-      best = Nearest{i, d};
+      best.index = i;
+      best.distance = d;
     }
   };
   if (c.first >= 0) {
@@ -295,9 +305,16 @@ void EndpointIndex::NearestInCell(const Cell& c, double x, double y,
 }
 
 std::int32_t EndpointIndex::FindNearestFree(double x, double y) {
+  std::int32_t matches = 0;
+  return FindNearestFree(x, y, matches);
+}
+
+std::int32_t EndpointIndex::FindNearestFree(double x, double y,
+                                            std::int32_t& matches) {
   Nearest best;
   ForCandidateCells(x, y,
                     [&](const Cell& cell) { NearestInCell(cell, x, y, best); });
+  matches = best.matches;
   return best.index;
 }
 

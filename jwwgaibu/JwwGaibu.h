@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -269,6 +270,11 @@ class TJGdata {
   // ---- Output buffer and attribute commands --------------------------------
   /// Writes the buffer over fn. True exactly when the whole file was written.
   bool SaveTempFile(const std::u16string& fn);
+  /// Takes a block of the interchange file's bytes; false stops the encoding.
+  using ByteSink = std::function<bool(std::string_view)>;
+  /// The bytes SaveTempFile writes, handed to sink a block at a time as they
+  /// are encoded (the file is never held whole). True when sink took all.
+  bool EncodeTempFile(const ByteSink& sink);
   void S_Init();
   void SendMem(const std::u16string& s);
   /// As SendMem, taking the line over without copying it.
@@ -421,6 +427,9 @@ class TJGdata {
                std::int32_t& count);
 
   // ---- Output ---------------------------------------------------------------
+  /// Encodes the buffer into bytes, or, with a sink, hands it a block at a
+  /// time.
+  bool EncodeTempFile(std::string& bytes, const ByteSink* sink);
   std::int32_t ConvCol(std::int32_t col);
   std::int32_t ConvLtp(std::int32_t ltp);
   std::int32_t ColToRGB(std::int32_t col);

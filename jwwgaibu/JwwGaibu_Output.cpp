@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,7 +62,9 @@ std::u16string Cat(std::u16string_view keyword, std::u16string_view text) {
 /// run rather than once per line.
 class FileBytes {
  public:
-  explicit FileBytes(bool utf8) : utf8_(utf8) {}
+  /// sink, when given, takes the bytes a block at a time as lines end.
+  FileBytes(bool utf8, const TJGdata::ByteSink* sink)
+      : utf8_(utf8), sink_(sink) {}
 
   void Reserve(std::size_t n) { bytes_.reserve(n); }
   void Mark() { bytes_ += platform::kUtf8Mark; }
@@ -93,11 +96,20 @@ class FileBytes {
       pending_ += u"\r\n";
       Flush();
     }
+    if (sink_ != nullptr && bytes_.size() >= kSinkBlock) Hand();
   }
 
   std::string Take() {
     Flush();
     return std::move(bytes_);
+  }
+
+  /// Hands the bytes so far to the sink. False once the sink has refused.
+  bool Hand() {
+    Flush();
+    if (ok_ && !bytes_.empty()) ok_ = (*sink_)(bytes_);
+    bytes_.clear();
+    return ok_;
   }
 
  private:
@@ -108,7 +120,12 @@ class FileBytes {
     pending_.clear();
   }
 
+  /// Bytes collected before the sink takes them.
+  static constexpr std::size_t kSinkBlock = 1u << 20;
+
   bool utf8_;
+  const TJGdata::ByteSink* sink_;
+  bool ok_ = true;
   std::string bytes_;
   std::u16string pending_;  ///< text that needs the encoder
 };
@@ -126,12 +143,29 @@ void TJGdata::SendMem(std::u16string&& s) {
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
+  std::string bytes;
+  EncodeTempFile(bytes, nullptr);
+  if (platform::WriteWholeFile(fn, bytes)) return true;
+  // A file that could not be written whole is not left for the host to read
+  // half; if it cannot be deleted either, there is nothing more to do.
+  if (ExistFile(fn)) RemoveFile(fn);
+  return false;
+}
+
+bool TJGdata::EncodeTempFile(const ByteSink& sink) {
+  std::string unused;
+  return EncodeTempFile(unused, &sink);
+}
+
+bool TJGdata::EncodeTempFile(std::string& bytes, const ByteSink* sink) {
   const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(
       t_MemN, 0, static_cast<std::int64_t>(t_Mem.size())));
-  FileBytes out(MojiCode);
-  std::size_t size = 3 + 4;  // mark, "hq" and its line end
-  for (std::size_t i = 0; i < n; ++i) size += t_Mem[i].size() + 2;
-  out.Reserve(size);
+  FileBytes out(MojiCode, sink);
+  if (sink == nullptr) {
+    std::size_t size = 3 + 4;  // mark, "hq" and its line end
+    for (std::size_t i = 0; i < n; ++i) size += t_Mem[i].size() + 2;
+    out.Reserve(size);
+  }
   if (MojiCode) out.Mark();
 
   if (n == 0) {
@@ -155,12 +189,9 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
       if (!joinNext) out.EndLine();
     }
   }
-
-  if (platform::WriteWholeFile(fn, out.Take())) return true;
-  // A file that could not be written whole is not left for the host to read
-  // half; if it cannot be deleted either, there is nothing more to do.
-  if (ExistFile(fn)) RemoveFile(fn);
-  return false;
+  if (sink != nullptr) return out.Hand();
+  bytes = out.Take();
+  return true;
 }
 
 // ---- Attribute commands -----------------------------------------------------

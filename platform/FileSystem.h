@@ -16,6 +16,16 @@ bool ReadWholeFile(const std::u16string& path, std::string& bytes);
 /// hold a part of the bytes and the caller decides what to do with it.
 bool WriteWholeFile(const std::u16string& path, std::string_view bytes);
 
+/// What a path names, a symbolic link followed to its target.
+enum class FileKind {
+  kMissing,  ///< nothing (or a link that leads nowhere)
+  kFolder,
+  kOther,    ///< a device, a pipe or another file that is no regular one
+  kEmpty,    ///< a regular file of no bytes
+  kRegular,  ///< a regular file with bytes
+};
+FileKind KindOfFile(const std::u16string& path);
+
 /// True when path names an existing file (not a folder); a symbolic link is
 /// followed to its target.
 bool IsExistingFile(const std::u16string& path);

@@ -23,6 +23,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "test_support.h"
 
@@ -88,12 +90,15 @@ inline std::string Describe(const ProgramRun& r) {
   return s + "\nstdout:\n" + r.out + "\nstderr:\n" + r.err;
 }
 
-/// A fresh folder holding a copy of the program; removed at the end.
+/// A fresh folder holding a copy of the program (divpoint unless named);
+/// removed at the end.
 class ProgramFolder {
  public:
-  ProgramFolder() {
-    std::filesystem::copy_file(DIVPOINT_BINARY_DIR "/divpoint",
-                               folder_.path() / "divpoint");
+  explicit ProgramFolder(std::string program = "divpoint")
+      : program_(std::move(program)) {
+    std::filesystem::copy_file(
+        std::filesystem::path(DIVPOINT_BINARY_DIR) / program_,
+        folder_.path() / program_);
   }
 
   const std::filesystem::path& path() const { return folder_.path(); }
@@ -113,6 +118,8 @@ class ProgramFolder {
     /// Ctrl-C (SIGINT) once the dialog asks for the distance; no input is
     /// ever written, and standard input stays open until the program ends.
     bool interruptAtPrompt = false;
+    /// The program's arguments after its name.
+    std::vector<std::string> args;
   };
 
   ProgramRun Run(const RunOptions& options) const {
@@ -133,7 +140,13 @@ class ProgramFolder {
       if (::chdir(path().c_str()) != 0) ::_exit(126);
       ::setenv("LC_ALL", "C.UTF-8", 1);
       if (options.inChild) options.inChild();
-      ::execl("./divpoint", "divpoint", static_cast<char*>(nullptr));
+      const std::string path = "./" + program_;
+      std::vector<char*> argv{const_cast<char*>(program_.c_str())};
+      for (const std::string& a : options.args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+      }
+      argv.push_back(nullptr);
+      ::execv(path.c_str(), argv.data());
       ::_exit(127);
     }
     ::close(inPipe[0]);
@@ -217,6 +230,7 @@ class ProgramFolder {
   }
 
  private:
+  std::string program_;
   test_support::TempFolder folder_;
 };
 

@@ -209,14 +209,17 @@ class Chain {
     }
     return joints;
   }
-  /// The reference point and direction at station s; a station within the
-  /// station tolerance before a joint is on the joint.
+  /// The reference point and direction at station s, on the piece that
+  /// holds it (a station on a joint: the piece that starts there). A joint's
+  /// station, summed here in extended precision, may round to either side of
+  /// the path's own sum: within kJointRounding of L it counts as the joint.
   RefState At(double s) const {
-    const Real eps = chain::StationEpsilon(static_cast<double>(Length()));
+    constexpr Real kJointRounding = 1e-13;
+    const Real rounding = kJointRounding * std::max<Real>(1, Length());
     Real before = 0;
     for (std::size_t i = 0; i < ref_.size(); ++i) {
       const Real len = ref_[i].Length();
-      if (i + 1 == ref_.size() || s + eps < before + len) {
+      if (i + 1 == ref_.size() || s + rounding < before + len) {
         return ref_[i].At(std::clamp<Real>(s - before, 0, len));
       }
       before += len;
@@ -429,7 +432,7 @@ TEST(ChainPath, AnglesHoldingWholeTurnsDrawTheArcWithinOneTurn) {
   }
 }
 
-TEST(ChainPath, JointsTakeTheSegmentThatStartsThere) {
+TEST(ChainPath, StationsLieOnTheSegmentThatHoldsThem) {
   ChainPath path({0, 0});
   path.AddLine({0.1, 0});
   path.AddLine({0.1, 0.1});
@@ -442,7 +445,8 @@ TEST(ChainPath, JointsTakeTheSegmentThatStartsThere) {
   const Case cases[] = {
       {"start", 0, 0},
       {"first joint", 0.1, 90},
-      {"first joint, a rounding below", std::nextafter(0.1, 0.0), 90},
+      {"first joint, a rounding below", std::nextafter(0.1, 0.0), 0},
+      {"first joint, within the station tolerance", 0.1 - 1e-10, 0},
       {"second joint as 2 x 0.1", 2 * 0.1, 0},
       {"second joint as 0.1 + 0.1", 0.1 + 0.1, 0},
       {"end", path.Length(), 0},
@@ -453,9 +457,21 @@ TEST(ChainPath, JointsTakeTheSegmentThatStartsThere) {
     SCOPED_TRACE(c.name);
     EXPECT_NEAR(path.DirectionAt(c.s), c.angle, 1e-12);
   }
-  const PlanePoint joint = path.PointAt(std::nextafter(0.1, 0.0));
-  EXPECT_EQ(joint.x, 0.1);
-  EXPECT_EQ(joint.y, 0.0);
+  // A station just before a joint is never moved onto it: the point lies
+  // at its own station on the segment that ends there.
+  for (const double s : {std::nextafter(0.1, 0.0), 0.1 - 1e-10}) {
+    const PlanePoint p = path.PointAt(s);
+    EXPECT_EQ(p.x, s);
+    EXPECT_EQ(p.y, 0.0);
+  }
+  // Before the last joint of a longer chain too, where 1e-9 L is far above
+  // a rounding (L = 1e6 mm: the point 0.5 um before the joint stays there).
+  ChainPath coast({0, 0});
+  coast.AddLine({5e5, 0});
+  coast.AddLine({5e5, 5e5});
+  const PlanePoint before = coast.PointAt(5e5 - 5e-4);
+  EXPECT_EQ(before.x, 5e5 - 5e-4);
+  EXPECT_EQ(before.y, 0.0);
   EXPECT_EQ(path.PointAt(-1.0).x, 0.0);
   EXPECT_EQ(path.PointAt(1.0).x, 0.2);
   EXPECT_EQ(path.PointAt(1.0).y, 0.1);

@@ -438,16 +438,23 @@ TEST(ChainSearch, ClosedArcsAreCutAndDrawnWhole) {
 
 /// The free entry matching (x, y) within tolerance that choice picks, by a
 /// plain scan: the lowest index, or the nearest (the first of equals).
+/// matches: the free entries that match.
 std::int32_t ScanFree(const std::vector<TPntField>& pnt, double x, double y,
-                      double tolerance, EndChoice choice) {
+                      double tolerance, EndChoice choice,
+                      std::int32_t& matches) {
   std::int32_t best = -1;
   double bestDistance = 0;
+  matches = 0;
   for (std::size_t i = 0; i < pnt.size(); ++i) {
     if (!pnt[i].fl || !(std::fabs(pnt[i].x - x) <= tolerance) ||
         !(std::fabs(pnt[i].y - y) <= tolerance)) {
       continue;
     }
-    if (choice == EndChoice::kLowestIndex) return static_cast<std::int32_t>(i);
+    ++matches;
+    if (choice == EndChoice::kLowestIndex) {
+      if (best < 0) best = static_cast<std::int32_t>(i);
+      continue;
+    }
     const double d = PointDist(pnt[i].x, pnt[i].y, x, y);
     if (best < 0 || d < bestDistance) {
       best = static_cast<std::int32_t>(i);
@@ -497,8 +504,17 @@ TEST(ChainSearch, TheIndexAgreesWithTheScanAtEveryTolerance) {
               0, pnt.size() - 1)(rng)];
           const double x = at.x + (step % 2 ? pick(offsets) * tolerance : 0.0);
           const double y = at.y + (step % 3 ? pick(offsets) * tolerance : 0.0);
-          const std::int32_t expected = ScanFree(pnt, x, y, tolerance, choice);
-          ASSERT_EQ(index.FindFree(x, y, choice), expected) << x << " " << y;
+          std::int32_t matches = 0;
+          const std::int32_t expected =
+              ScanFree(pnt, x, y, tolerance, choice, matches);
+          if (choice == EndChoice::kNearest) {
+            std::int32_t counted = -1;
+            ASSERT_EQ(index.FindNearestFree(x, y, counted), expected)
+                << x << " " << y;
+            ASSERT_EQ(counted, matches) << x << " " << y;
+          } else {
+            ASSERT_EQ(index.FindFree(x, y, choice), expected) << x << " " << y;
+          }
           if (expected >= 0) {
             pnt[static_cast<std::size_t>(expected)].fl = false;
             pnt[static_cast<std::size_t>(expected ^ 1)].fl = false;
@@ -508,4 +524,239 @@ TEST(ChainSearch, TheIndexAgreesWithTheScanAtEveryTolerance) {
     }
   }
 }
+
+// With a join tolerance above the short segments, the nearest end keeps the
+// walk on the chain: the short segment's near end is taken, never its far
+// end, and the joints where more than one free end lay within T are counted.
+TEST(ChainSearch, TheNearestEndKeepsShortSegmentsInTheirPlace) {
+  struct Case {
+    const char* name;
+    std::function<void(TJGdata&)> pick;
+    double tolerance;
+    std::int32_t walked;
+    std::int32_t ambiguous;
+    double largestGap;
+    bool closed;
+  };
+  // An open stretch: a 0.2 mm segment between two long ones, a joint opened
+  // by 0.05 mm.
+  auto stretch = [](TJGdata& JG) {
+    JG.A_Line(0, 0, 10, 0);
+    JG.A_Line(10.05, 0, 10.25, 0);
+    JG.A_Line(10.25, 0, 20, 0);
+  };
+  // A square whose sides are cut into a long and a 0.1 mm piece.
+  auto square = [](TJGdata& JG) {
+    const double c[][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    for (int k = 0; k < 4; ++k) {
+      const double* a = c[k];
+      const double* b = c[(k + 1) % 4];
+      const double mx = b[0] - (b[0] - a[0]) * 0.01;
+      const double my = b[1] - (b[1] - a[1]) * 0.01;
+      JG.A_Line(mx, my, b[0], b[1]);  // the short piece first in the table
+      JG.A_Line(a[0], a[1], mx, my);
+    }
+  };
+  const Case cases[] = {
+      {"open stretch, T below the short segment", stretch, 0.1, 3, 0, 0.05,
+       false},
+      {"open stretch, T above the short segment", stretch, 0.3, 3, 1, 0.05,
+       false},
+      {"square, default tolerance", square, 1e-8, 8, 0, 0, true},
+      {"square, T above the short pieces", square, 0.15, 8, 4, 0, true},
+      {"square, a huge T", square, 1e300, 8, 7, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJGdata JG;
+    c.pick(JG);
+    JG.IPoints[1].x = 0;
+    JG.IPoints[1].y = 0;
+    const chain::ChainSearchResult r =
+        chain::FindChain(JG, c.tolerance, EndChoice::kNearest);
+    ASSERT_EQ(r.status, ChainStatus::kFound);
+    EXPECT_EQ(r.walkedSegments, c.walked);
+    EXPECT_EQ(r.ambiguousJoints, c.ambiguous);
+    EXPECT_NEAR(r.largestGap, c.largestGap, 1e-12);
+    EXPECT_EQ(r.closed, c.closed);
+    EXPECT_FALSE(r.stoppedShort);
+    // Every segment once, end to end: the length is the drawing's.
+    EXPECT_NEAR(r.path.Length(), c.closed ? 40.0 : 19.95, 1e-9);
+  }
+}
+
+// A closed coastline of many segments, shuffled and half of them reversed,
+// every joint opened by up to 4e-6 mm: walked whole at T = 1e-5, and with T
+// above its shortest segments too, where the ambiguous joints are counted.
+TEST(ChainSearch, AShuffledCoastlineIsWalkedWhole) {
+  constexpr int kSegments = 100000;
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> unit(0, 1);
+  // A star-shaped outline (no crossing): radius 1e4 mm varying with the
+  // angle; the vertices' spacing varies from about 0.03 mm to 1.2 mm.
+  std::vector<chain::PlanePoint> v;
+  double angle = 0;
+  std::vector<double> steps;
+  for (int k = 0; k < kSegments; ++k) steps.push_back(0.05 + unit(rng));
+  double total = 0;
+  for (const double st : steps) total += st;
+  for (int k = 0; k < kSegments; ++k) {
+    const double r = 1e4 + 50 * std::sin(angle * 37) + 20 * std::cos(angle * 5);
+    v.push_back({r * std::cos(angle), r * std::sin(angle)});
+    angle += steps[static_cast<std::size_t>(k)] / total * 2 * kPi;
+  }
+  double shortest = std::numeric_limits<double>::infinity();
+  struct Seg {
+    chain::PlanePoint a, b;
+  };
+  std::vector<Seg> segs;
+  for (int k = 0; k < kSegments; ++k) {
+    const chain::PlanePoint a = v[static_cast<std::size_t>(k)];
+    const chain::PlanePoint b =
+        v[static_cast<std::size_t>((k + 1) % kSegments)];
+    shortest = std::min(shortest, PointDist(a.x, a.y, b.x, b.y));
+    // The joint at a is opened: this segment starts up to 4e-6 mm off it
+    // (the first segment starts exactly at indicated point 1).
+    const double off = k == 0 ? 0 : 4e-6 * unit(rng);
+    const double dir = 2 * kPi * unit(rng);
+    segs.push_back({{a.x + off * std::cos(dir) / std::sqrt(2.0),
+                     a.y + off * std::sin(dir) / std::sqrt(2.0)},
+                    b});
+  }
+  std::shuffle(segs.begin(), segs.end(), rng);
+  auto pick = [&](TJGdata& JG) {
+    for (std::size_t k = 0; k < segs.size(); ++k) {
+      const Seg& s = segs[k];
+      if (k % 2) {
+        JG.A_Line(s.b.x, s.b.y, s.a.x, s.a.y);
+      } else {
+        JG.A_Line(s.a.x, s.a.y, s.b.x, s.b.y);
+      }
+    }
+    JG.IPoints[1].x = v[0].x;
+    JG.IPoints[1].y = v[0].y;
+  };
+  ASSERT_GT(shortest, 1e-4);
+  for (const double t : {1e-5, 1.5 * shortest}) {
+    SCOPED_TRACE("tolerance " + std::to_string(t));
+    TJGdata JG;
+    pick(JG);
+    const chain::ChainSearchResult r =
+        chain::FindChain(JG, t, EndChoice::kNearest);
+    ASSERT_EQ(r.status, ChainStatus::kFound);
+    EXPECT_EQ(r.walkedSegments, kSegments);
+    EXPECT_TRUE(r.closed);
+    EXPECT_LE(r.largestGap, 4e-6);
+    if (t > shortest) {
+      EXPECT_GT(r.ambiguousJoints, 0);
+    } else {
+      EXPECT_EQ(r.ambiguousJoints, 0);
+    }
+  }
+}
+
+/// Twice the signed area of the path by its points at many stations: an
+/// independent measure of the way a closed chain runs.
+double SampledTwiceArea(const chain::ChainPath& path) {
+  constexpr int kSamples = 4000;
+  double sum = 0;
+  chain::PlanePoint prev = path.PointAt(0);
+  for (int k = 1; k <= kSamples; ++k) {
+    const chain::PlanePoint p = path.PointAt(path.Length() * k / kSamples);
+    sum += prev.x * p.y - p.x * prev.y;
+    prev = p;
+  }
+  return sum;
+}
+
+// A closed chain runs counter-clockwise (or clockwise, when asked) from its
+// start whatever the order and direction of its entities in the host's file;
+// a closed chain enclosing no area and an open chain run as found.
+TEST(ChainSearch, ClosedChainsRunTheWayAsked) {
+  struct Case {
+    const char* name;
+    std::function<void(TJGdata&)> pick;
+    double p1x, p1y;
+    bool enclosesArea;
+    bool open;
+  };
+  auto squareCw = [](TJGdata& JG) {
+    JG.A_Line(0, 0, 0, 10);
+    JG.A_Line(0, 10, 10, 10);
+    JG.A_Line(10, 10, 10, 0);
+    JG.A_Line(10, 0, 0, 0);
+  };
+  auto squareCcw = [](TJGdata& JG) {
+    JG.A_Line(10, 0, 10, 10);
+    JG.A_Line(0, 0, 10, 0);
+    JG.A_Line(0, 10, 0, 0);
+    JG.A_Line(10, 10, 0, 10);
+  };
+  auto circle = [](TJGdata& JG) { JG.A_Circle(5, 5, 4); };
+  // A D shape: a line and a half ellipse turned 30 degrees.
+  auto dShape = [](TJGdata& JG) {
+    const double c = std::cos(kPi / 6), s = std::sin(kPi / 6);
+    JG.A_Arc(0, 0, 10, 0, 180, 0.5, 30);
+    JG.A_Line(-10 * c, -10 * s, 10 * c, 10 * s);
+  };
+  // A mirrored ellipse arc (negative flattening) closing a line.
+  auto mirrored = [](TJGdata& JG) {
+    JG.A_Arc(0, 0, 10, 0, 180, -0.5, 0);
+    JG.A_Line(-10, 0, 10, 0);
+  };
+  auto outAndBack = [](TJGdata& JG) {
+    JG.A_Line(0, 0, 10, 0);
+    JG.A_Line(10, 0, 0, 0);
+  };
+  auto open = [](TJGdata& JG) {
+    JG.A_Line(0, 0, 10, 0);
+    JG.A_Line(10, 0, 10, -10);
+  };
+  const Case cases[] = {
+      {"square listed clockwise", squareCw, 0, 0, true, false},
+      {"square listed counter-clockwise", squareCcw, 0, 0, true, false},
+      {"circle", circle, 9, 5, true, false},
+      {"line and half ellipse", dShape, -10 * std::cos(kPi / 6),
+       -10 * std::sin(kPi / 6), true, false},
+      {"mirrored half ellipse", mirrored, 10, 0, true, false},
+      {"out and back", outAndBack, 0, 0, false, false},
+      {"open, turning right", open, 0, 0, false, true},
+  };
+  for (const Case& c : cases) {
+    int foundSign = 0;  // of the chain as found
+    for (const chain::ChainTurn turn :
+         {chain::ChainTurn::kAsFound, chain::ChainTurn::kCounterClockwise,
+          chain::ChainTurn::kClockwise}) {
+      SCOPED_TRACE(std::string(c.name) + " / turn " +
+                   std::to_string(static_cast<int>(turn)));
+      TJGdata JG;
+      c.pick(JG);
+      JG.IPoints[1].x = c.p1x;
+      JG.IPoints[1].y = c.p1y;
+      const chain::ChainSearchResult r =
+          chain::FindChain(JG, 1e-8, EndChoice::kNearest, turn);
+      ASSERT_EQ(r.status, ChainStatus::kFound);
+      EXPECT_EQ(r.closed, !c.open);
+      EXPECT_EQ(r.walkedSegments, r.pickedSegments);
+      EXPECT_NEAR(r.path.Start().x, c.p1x, 1e-9);
+      EXPECT_NEAR(r.path.Start().y, c.p1y, 1e-9);
+      const int sign = SampledTwiceArea(r.path) > 0 ? 1 : -1;
+      if (turn == chain::ChainTurn::kAsFound || !c.enclosesArea) {
+        EXPECT_FALSE(r.turned);
+        if (turn == chain::ChainTurn::kAsFound) foundSign = sign;
+        // As found: the same way as the chain found without a turn.
+        EXPECT_EQ(sign, foundSign);
+      } else {
+        const int want = turn == chain::ChainTurn::kClockwise ? -1 : 1;
+        EXPECT_EQ(sign, want);
+        EXPECT_EQ(r.turned, want != foundSign);
+      }
+      // The walked list follows the path: its first segment starts at the
+      // start.
+      const auto geometry = chain::WalkedGeometry(JG, r);
+      ASSERT_EQ(geometry.size(), r.walked.size());
+    }
+  }
+}
+
 }  // namespace

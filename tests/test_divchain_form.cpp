@@ -92,7 +92,7 @@ TEST_F(DivchainFormTest, EveryOptionIsKeptInTheSettingsFile) {
   const std::string expected = kMark +
                                "120\r\n-40\r\ncount\r\n7\r\ncentre\r\n1\r\n"
                                "0\r\n2.5\r\nstation\r\n1\r\npoints.csv\r\n"
-                               "0.001\r\n";
+                               "0.001\r\n1\r\n";
   {
     TDivchainForm form(window, Exe());
     form.FormShow();
@@ -107,7 +107,8 @@ TEST_F(DivchainFormTest, EveryOptionIsKeptInTheSettingsFile) {
                                        divchain::LabelKind::kStation,
                                        true,
                                        u"points.csv",
-                                       u"0.001"};
+                                       u"0.001",
+                                       true};
     form.Button2Click();
     EXPECT_EQ(window.closedCount, 1);
   }
@@ -128,6 +129,7 @@ TEST_F(DivchainFormTest, EveryOptionIsKeptInTheSettingsFile) {
   EXPECT_TRUE(second.controls.csv);
   EXPECT_EQ(second.controls.csvFile, u"points.csv");
   EXPECT_EQ(second.controls.tolerance, u"0.001");
+  EXPECT_TRUE(second.controls.clockwise);
   form.Button2Click();
   EXPECT_EQ(ReadBytes(DatFile()), expected);
   // Cancel leaves the host's file as it was.
@@ -321,7 +323,7 @@ TEST_F(DivchainFormTest, APointListThatCannotBeWrittenLeavesEverythingAsItWas) {
   form.Button1Click();
   EXPECT_EQ(window.closedCount, 0);
   EXPECT_EQ(form.LastOutcome(), OkOutcome::kCsvFailed);
-  EXPECT_EQ(window.statuses.back(), divchain_texts::kCsvFailed);
+  EXPECT_EQ(window.statuses.back(), divchain_texts::kCsvNoFolder);
   EXPECT_EQ(ReadBytes(TempFile()), kLHost);
   // A second OK after putting it right writes the division once, not twice.
   window.controls.csv = false;

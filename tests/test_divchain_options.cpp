@@ -84,6 +84,17 @@ TEST(DivchainOptions, OptionsAreRead) {
       {"a csv name that looks like an option",
        {u"--csv", u"--out.csv", u"--count", u"2"},
        [](const auto& o) { EXPECT_EQ(o.csvFile, u"--out.csv"); }},
+      {"no label, clockwise, and the end of the options",
+       {u"--count", u"2", u"--label", u"none", u"--clockwise", u"--"},
+       [](const auto& o) {
+         EXPECT_EQ(o.label, LabelKind::kNone);
+         EXPECT_TRUE(o.clockwise);
+       }},
+      {"the remainder with the distance",
+       {u"--remainder=fit", u"--distance", u"2"},
+       [](const auto& o) {
+         EXPECT_EQ(o.division.remainder, chain::Remainder::kFit);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,6 +139,8 @@ TEST(DivchainOptions, UsageErrorsNameTheOption) {
       {{u"--distance", u"1", u"-d"}, u"'-d'"},
       {{u"--distance", u"1", u"extra"}, u"'extra'"},
       {{u"--dist", u"1"}, u"'--dist'"},
+      {{u"--count", u"3", u"--remainder", u"end"}, u"'--remainder'"},
+      {{u"--count", u"3", u"--", u"--tick"}, u"'--tick'"},
   };
   for (const Case& c : cases) {
     std::string trace;
@@ -137,6 +150,8 @@ TEST(DivchainOptions, UsageErrorsNameTheOption) {
     ASSERT_EQ(r.outcome, ParseOutcome::kUsageError);
     EXPECT_NE(r.error.find(c.names), std::u16string::npos) << Narrow(r.error);
     EXPECT_EQ(r.error.find(u'\n'), std::u16string::npos) << "one line";
+    EXPECT_TRUE(r.error.ends_with(u"; try 'divchain --help'"))
+        << Narrow(r.error);
   }
 }
 
@@ -223,6 +238,7 @@ divchain::DivchainControls EveryControlSet() {
   c.csv = true;
   c.csvFile = u"C:\\点\\list.csv";
   c.tolerance = u" 0.001 ";
+  c.clockwise = true;
   return c;
 }
 
@@ -233,7 +249,7 @@ TEST(DivchainSettings, EveryControlIsWrittenAndReadBack) {
       u"count",   u"7", u"fit",
       u"1",       u"1", u"2.5",
       u"station", u"1", u"C:\\点\\list.csv",
-      u" 0.001 "};
+      u" 0.001 ", u"1"};
   EXPECT_EQ(lines, expected);
   divchain::DivchainControls read;
   divchain::ReadSettingsLines(lines, read);

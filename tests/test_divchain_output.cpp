@@ -110,7 +110,7 @@ TEST_F(DivchainOutputTest, PointsTicksLabelsAndComments) {
         divchain::WriteDivchain(JG, path, plan, c.options);
     EXPECT_FALSE(r.stopped);
     EXPECT_EQ(r.points, plan.Size());
-    EXPECT_TRUE(r.csv.empty());
+    EXPECT_FALSE(r.csvFailed);
     std::vector<std::u16string> want = kAttributes;
     want.insert(want.end(), c.body.begin(), c.body.end());
     EXPECT_EQ(Buffer(), want);
@@ -143,8 +143,12 @@ TEST_F(DivchainOutputTest, PointListBytes) {
   o.csvFile = u"points.csv";
   const chain::DivisionPlan plan(path.Length(), path.IsClosed(1e-8),
                                  o.division);
-  const divchain::DivchainOutputResult r =
-      divchain::WriteDivchain(JG, path, plan, o);
+  std::string csv;
+  const divchain::DivchainOutputResult r = divchain::WriteDivchain(
+      JG, path, plan, o, [&csv](std::string_view bytes) {
+        csv += bytes;
+        return true;
+      });
   const std::string want =
       "\xEF\xBB\xBF"
       "no,x,y,station,angle\r\n"
@@ -152,8 +156,36 @@ TEST_F(DivchainOutputTest, PointListBytes) {
       "2,0,-3,3,143.130102354156\r\n"
       "3,-2.4,-1.2,6,143.130102354156\r\n"
       "4,-3,3E-15,9,0\r\n";
-  EXPECT_EQ(r.csv, want);
+  EXPECT_EQ(csv, want);
   EXPECT_EQ(r.points, 4);
+}
+
+// The point list goes to its sink as it is produced, in blocks; a sink that
+// refuses (a full disk) ends the output at once.
+TEST_F(DivchainOutputTest, ThePointListIsHandedOnAsItIsProduced) {
+  chain::ChainPath path({0, 0});
+  path.AddLine({100000, 0});
+  DivchainOptions o = ByDistance(1, false, false);
+  o.csvFile = u"points.csv";
+  const chain::DivisionPlan plan(path.Length(), false, o.division);
+  std::size_t blocks = 0;
+  std::size_t bytes = 0;
+  const divchain::DivchainOutputResult whole =
+      divchain::WriteDivchain(JG, path, plan, o, [&](std::string_view b) {
+        ++blocks;
+        bytes += b.size();
+        return true;
+      });
+  EXPECT_FALSE(whole.csvFailed);
+  EXPECT_EQ(whole.points, plan.Size());
+  EXPECT_GT(blocks, 10u) << "never held whole";
+  EXPECT_GT(bytes, 100000u * 10);
+
+  JG.StopJwwGaibu();
+  const divchain::DivchainOutputResult refused = divchain::WriteDivchain(
+      JG, path, plan, o, [](std::string_view) { return false; });
+  EXPECT_TRUE(refused.csvFailed);
+  EXPECT_LT(refused.points, plan.Size());
 }
 
 TEST_F(DivchainOutputTest, EscapeStopsTheOutputEveryThousandPoints) {
@@ -166,11 +198,10 @@ TEST_F(DivchainOutputTest, EscapeStopsTheOutputEveryThousandPoints) {
 
   std::atomic<int> calls{0};
   platform::OverrideEscPressed([&calls] { return ++calls == 2; });
-  const divchain::DivchainOutputResult stopped =
-      divchain::WriteDivchain(JG, path, plan, o);
+  const divchain::DivchainOutputResult stopped = divchain::WriteDivchain(
+      JG, path, plan, o, [](std::string_view) { return true; });
   EXPECT_TRUE(stopped.stopped);
   EXPECT_EQ(stopped.points, 2000);
-  EXPECT_TRUE(stopped.csv.empty());
   EXPECT_EQ(JG.t_Mem[JG.t_MemN - 1].rfind(u"pt ", 0), 0u)
       << "no comment after a stop";
 

@@ -80,7 +80,7 @@ TEST(DivchainProgram, WritesTheDivisionAndReportsTheChain) {
             "50\r\n50\r\ndistance\r\n30\r\nend\r\n0\r\n1\r\n2\r\n"
             "number\r\n1\r\n" +
                 platform::EncodeUtf8(p.File(u"list.csv")) +
-                "\r\n0.00000001\r\n");
+                "\r\n0.00000001\r\n0\r\n");
 }
 
 TEST(DivchainProgram, AToleranceJoinsTheGap) {
@@ -88,8 +88,10 @@ TEST(DivchainProgram, AToleranceJoinsTheGap) {
   WriteBytes(p.TempFile(), kHost);
   const RunResult r = p.Run("--count 2 --tolerance 0.5");
   EXPECT_EQ(r.exitStatus, 0);
-  // 60 + 40 + 29.5 mm: the half-millimetre gap is not counted.
-  EXPECT_EQ(r.err, "divchain: 連続線 3/3本　全長 129.500mm　1点\n");
+  // 60 + 40 + 29.5 mm: the half-millimetre gap is not counted, and it is
+  // the largest gap joined.
+  EXPECT_EQ(r.err,
+            "divchain: 連続線 3/3本　全長 129.500mm　1点　最大隙間 0.5mm\n");
   EXPECT_EQ(OutputLines(ReadBytes(p.TempFile()))[5], "pt 60 4.75");
 }
 
@@ -103,6 +105,8 @@ struct FailureCase {
 };
 
 TEST(DivchainProgram, FailuresLeaveTheHostsFileAsItWas) {
+  // Every usage error ends with the hint to --help.
+  const std::string kHint = "; try 'divchain --help'\n";
   const std::string noStart = HostFile({"hp1 5 5", "0 0 60 0"});
   const std::vector<FailureCase> cases = {
       {"no_start", noStart, "--distance 10", 1,
@@ -111,24 +115,36 @@ TEST(DivchainProgram, FailuresLeaveTheHostsFileAsItWas) {
        "divchain: 端点が検索出来ませんでした\n", true},
       {"too_many_points", kHost, "--distance 0.000001", 1,
        "divchain: 点が多すぎます（10000000点まで）\n", true},
-      {"csv_cannot_be_written", kHost, "--distance 10 --csv missing/list.csv",
-       1, "divchain: CSVファイルに書き込めませんでした\n", true},
+      {"csv_folder_missing", kHost, "--distance 10 --csv missing/list.csv", 1,
+       "divchain: CSVファイルのフォルダがありません\n", true},
       {"unknown_option", kHost, "--distance 10 --colour 3", 2,
-       "divchain: unrecognized option '--colour'\n", false},
+       "divchain: unrecognized option '--colour'" + kHint, false},
       {"distance_and_count", kHost, "--distance 10 --count 3", 2,
-       "divchain: options '--distance' and '--count' exclude each other\n",
+       "divchain: options '--distance' and '--count' exclude each other" +
+           kHint,
        false},
       {"neither", kHost, "--tick 1", 2,
-       "divchain: one of '--distance' and '--count' is required\n", false},
+       "divchain: one of '--distance' and '--count' is required" + kHint,
+       false},
       {"zero_distance", kHost, "--distance 0", 2,
-       "divchain: option '--distance' needs a positive number, not '0'\n",
+       "divchain: option '--distance' needs a positive number, not '0'" + kHint,
        false},
       {"count_not_whole", kHost, "--count 2.5", 2,
        "divchain: option '--count' needs a whole number from 1 to 10000000, "
-       "not '2.5'\n",
+       "not '2.5'" +
+           kHint,
        false},
       {"tolerance_missing", kHost, "--distance 10 --tolerance", 2,
-       "divchain: option '--tolerance' needs a value\n", false},
+       "divchain: option '--tolerance' needs a value" + kHint, false},
+      {"remainder_with_count", kHost, "--count 3 --remainder end", 2,
+       "divchain: option '--remainder' applies only with '--distance'" + kHint,
+       false},
+      {"argument_after_the_options' end", kHost, "--count 3 -- extra", 2,
+       "divchain: unexpected argument 'extra'" + kHint, false},
+      {"no_host_file", "", "--count 3", 1, "divchain: JWC_TEMP.TXTが空です\n",
+       true},
+      {"no_indicated_point_1", HostFile({"0 0 60 0"}), "--count 3", 1,
+       "divchain: 指示点1がありません\n", true},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -39,6 +39,8 @@ if(NOT WIN32)  # bad input and failing file systems, through the Linux program
   add_dependencies(test_bad_input divpoint)
   divpoint_add_test(test_failing_fs LABELS program app LIBS platform)
   add_dependencies(test_failing_fs divpoint)
+  divpoint_add_test(test_divchain_files LABELS program app LIBS platform)
+  add_dependencies(test_divchain_files divchain)
 endif()
 divpoint_add_test(test_svg_tool LABELS unit tools LIBS runpicture)
 divpoint_add_test(test_chain_path LABELS unit chain LIBS chain)

@@ -3,7 +3,10 @@
 #include "app/divchain/DivchainForm.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/divchain/DivchainOutput.h"
@@ -15,6 +18,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Keyboard.h"
 #include "platform/Process.h"
+#include "platform/SafeReplace.h"
 
 namespace divchain {
 namespace {
@@ -31,12 +35,83 @@ std::u16string Mm(double v) {
   return t;
 }
 
+/// Decimals of a coordinate or a gap in a message: a micrometre's
+/// thousandth, far below any drawing's need, and no rounding noise.
+constexpr int kMessageDecimals = 6;
+/// A gap below this is written in E notation with three digits (2.04E-6):
+/// kMessageDecimals would show it as 0 or one digit.
+constexpr double kSmallGap = 1e-4;
+
+std::u16string Ascii(const char* first, const char* last) {
+  return std::u16string(first, last);
+}
+
+/// v with at most kMessageDecimals decimals, no trailing zeros ("12.5").
+std::u16string MessageNumber(double v) {
+  char buffer[400];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v,
+                               std::chars_format::fixed, kMessageDecimals);
+  if (r.ec != std::errc()) return RealStr(v);
+  const char* last = r.ptr;
+  while (last[-1] == '0') --last;
+  if (last[-1] == '.') --last;
+  std::u16string text = Ascii(buffer, last);
+  return text == u"-0" ? u"0" : text;
+}
+
+/// A gap in mm as a message writes it: 0.0004, 2.04E-6.
+std::u16string GapText(double v) {
+  if (!(v > 0) || v >= kSmallGap) return MessageNumber(v);
+  char buffer[64];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v,
+                               std::chars_format::scientific, 2);
+  if (r.ec != std::errc()) return RealStr(v);
+  // "2.40e-06" as "2.4E-6".
+  const std::string text(buffer, r.ptr);
+  const std::size_t e = text.find('e');
+  std::string mantissa = text.substr(0, e);
+  while (mantissa.back() == '0') mantissa.pop_back();
+  if (mantissa.back() == '.') mantissa.pop_back();
+  int exponent = 0;
+  std::from_chars(text.data() + e + 1, text.data() + text.size(), exponent);
+  char digits[16];
+  const auto x = std::to_chars(digits, digits + sizeof digits, exponent);
+  std::u16string out =
+      Ascii(mantissa.data(), mantissa.data() + mantissa.size());
+  out += u'E';
+  out += Ascii(digits, x.ptr);
+  return out;
+}
+
+/// The parts of a summary or a report line on how the chain was joined:
+/// "　結合があいまい 3か所" and "　連続線外 2本" (a closed chain with picked
+/// segments off it).
+std::u16string JoinNotes(const chain::ChainSearchResult& search) {
+  std::u16string notes;
+  if (search.ambiguousJoints > 0) {
+    notes += texts::kGap;
+    notes += texts::kAmbiguous;
+    notes += IntStr(search.ambiguousJoints);
+    notes += texts::kPlaces;
+  }
+  if (search.closed && search.walkedSegments < search.pickedSegments) {
+    notes += texts::kGap;
+    notes += texts::kOffChain;
+    notes += IntStr(search.pickedSegments - search.walkedSegments);
+    notes += texts::kSegments;
+  }
+  return notes;
+}
+
 }  // namespace
 
 std::shared_ptr<const FoundChain> FindChainOf(const TJGdata& picked,
-                                              double tolerance) {
+                                              double tolerance,
+                                              bool clockwise) {
   auto found = std::make_shared<FoundChain>();
   found->tolerance = tolerance;
+  found->clockwise = clockwise;
+  found->hasPoint1 = picked.IPoints.size() > 1 && picked.IPoints[1].flg;
   found->data = std::make_unique<TJGdata>();
   TJGdata& work = *found->data;
   // Only what the search reads: the search cuts circles and closed arcs into
@@ -49,7 +124,10 @@ std::shared_ptr<const FoundChain> FindChainOf(const TJGdata& picked,
   work.EntArcN = picked.EntArcN;
   work.IPoints = picked.IPoints;
   found->indicatedPoint1 = chain::IndicatedPoint1(work);
-  found->search = chain::FindChain(work, tolerance);
+  found->search =
+      chain::FindChain(work, tolerance, chain::EndChoice::kNearest,
+                       clockwise ? chain::ChainTurn::kClockwise
+                                 : chain::ChainTurn::kCounterClockwise);
   return found;
 }
 
@@ -71,9 +149,10 @@ DivchainSummary Summarize(const DivchainControls& controls,
     return s;
   }
   const chain::ChainSearchResult& search = s.chain->search;
-  if (search.status != chain::ChainStatus::kFound) {
+  if (search.status != chain::ChainStatus::kFound || !s.chain->hasPoint1) {
     s.status = SummaryStatus::kNoChain;
     s.text = search.status == chain::ChainStatus::kNoEnds ? texts::kNoEnds
+             : !s.chain->hasPoint1                        ? texts::kNoPoint1
                                                           : texts::kNoStart;
     return s;
   }
@@ -105,6 +184,7 @@ DivchainSummary Summarize(const DivchainControls& controls,
     s.text += texts::kLeftover;
     s.text += Mm(s.leftover);
   }
+  s.text += JoinNotes(search);
   if (search.stoppedShort) {
     s.text += texts::kGap;
     s.text += texts::kStoppedShort;
@@ -182,15 +262,35 @@ void TDivchainForm::FormShow() {
   report_.clear();
   held_.reset();
   JG = std::make_shared<TJGdata>();
-  // A missing or unreadable file leaves the tables empty; the summary and OK
-  // then report that no end point was found.
-  JG->OpenTempFile(AppPath + std::u16string(jwwgaibu::kTempFileName));
+  // A file that is missing, empty, no file or unreadable leaves the tables
+  // empty; the summary and OK then say what is wrong with it.
+  const std::u16string tempFile =
+      AppPath + std::u16string(jwwgaibu::kTempFileName);
+  const bool read = JG->OpenTempFile(tempFile);
+  switch (platform::KindOfFile(tempFile)) {
+    case platform::FileKind::kMissing:
+      hostFileProblem_ = texts::kHostFileMissing;
+      break;
+    case platform::FileKind::kFolder:
+    case platform::FileKind::kOther:
+      hostFileProblem_ = texts::kHostFileNotFile;
+      break;
+    case platform::FileKind::kEmpty:
+      hostFileProblem_ = texts::kHostFileEmpty;
+      break;
+    case platform::FileKind::kRegular:
+      hostFileProblem_ =
+          read ? std::u16string_view() : texts::kHostFileUnreadable;
+      break;
+  }
   JG->S_Init();
 }
 
 std::shared_ptr<const divchain::FoundChain> TDivchainForm::HeldChain(
-    double tolerance) const {
-  if (held_ && held_->tolerance == tolerance) return held_;
+    double tolerance, bool clockwise) const {
+  if (held_ && held_->tolerance == tolerance && held_->clockwise == clockwise) {
+    return held_;
+  }
   return nullptr;
 }
 
@@ -201,12 +301,18 @@ void TDivchainForm::AdoptChain(
 
 DivchainSummary TDivchainForm::Summary(bool findChain) {
   const DivchainControls controls = window_.Controls();
+  if (!hostFileProblem_.empty()) {
+    DivchainSummary s;
+    s.status = SummaryStatus::kNoChain;
+    s.text = hostFileProblem_;
+    return s;
+  }
   const std::optional<double> tolerance = divchain::JoinToleranceOf(controls);
   std::shared_ptr<const divchain::FoundChain> found;
   if (tolerance) {
-    found = HeldChain(*tolerance);
+    found = HeldChain(*tolerance, controls.clockwise);
     if (!found && findChain && JG) {
-      found = divchain::FindChainOf(*JG, *tolerance);
+      found = divchain::FindChainOf(*JG, *tolerance, controls.clockwise);
       held_ = found;
     }
   }
@@ -221,8 +327,14 @@ DivchainSummary TDivchainForm::UpdateSummary(bool findChain) {
 
 namespace {
 
-/// The report of an OK: "連続線 12/14本　全長 228.540mm　23点" and, when the
-/// chain stopped short, "　連続線が途切れました (x, y) 隙間 g mm".
+using divchain::GapText;
+using divchain::JoinNotes;
+using divchain::MessageNumber;
+
+/// The report of an OK: "連続線 12/14本　全長 228.540mm　23点", the notes on
+/// the joints (JoinNotes) and the largest gap joined ("　最大隙間 0.0004mm",
+/// when above divpoint's own point match), and, when an open chain stopped
+/// short, "　連続線が途切れました (x, y) 隙間 g mm".
 std::u16string ReportLine(const DivchainSummary& s) {
   const chain::ChainSearchResult& search = s.chain->search;
   std::u16string line(texts::kChain);
@@ -237,16 +349,41 @@ std::u16string ReportLine(const DivchainSummary& s) {
   line += texts::kGap;
   line += IntStr(static_cast<std::int32_t>(s.points));
   line += texts::kPoints;
+  line += JoinNotes(search);
+  if (search.largestGap > chain::kPointMatch) {
+    line += texts::kGap;
+    line += texts::kLargestGap;
+    line += GapText(search.largestGap);
+    line += texts::kMm;
+  }
   if (search.stoppedShort) {
     line += texts::kGap;
     line += texts::kStoppedShort;
-    line += u" (" + RealStr(search.stopPoint.x) + u", " +
-            RealStr(search.stopPoint.y) + u") ";
+    line += u" (" + MessageNumber(search.stopPoint.x) + u", " +
+            MessageNumber(search.stopPoint.y) + u") ";
     line += texts::kStopGap;
-    line += RealStr(search.gap);
+    line += GapText(search.gap);
     line += texts::kMm;
   }
   return line;
+}
+
+/// The refusal of a target by its state, or nothing for a writable one.
+std::optional<std::u16string_view> RefusalOf(platform::TargetState state,
+                                             bool csv) {
+  switch (state) {
+    case platform::TargetState::kWritable:
+      return std::nullopt;
+    case platform::TargetState::kNoFolder:
+      return csv ? texts::kCsvNoFolder : texts::kSaveFailed;
+    case platform::TargetState::kNotRegular:
+      return csv ? texts::kCsvNotFile : texts::kSaveFailed;
+    case platform::TargetState::kNotWritable:
+      return csv ? texts::kCsvNotWritable : texts::kSaveNotWritable;
+    case platform::TargetState::kFolderLocked:
+      return csv ? texts::kCsvFolderLocked : texts::kSaveFolderLocked;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -282,6 +419,25 @@ void TDivchainForm::Ok() {
   const std::u16string tempFile =
       AppPath + std::u16string(jwwgaibu::kTempFileName);
   const std::u16string& csvFile = s.options.csvFile;
+  auto fail = [&](OkOutcome outcome, std::u16string_view status) {
+    JG->StopJwwGaibu();
+    JG->S_Init();
+    outcome_ = outcome;
+    window_.SetStatusText(std::u16string(status));
+  };
+  // Files that may not be written are refused before anything is written.
+  if (const auto refusal = RefuseTargets(tempFile, csvFile)) {
+    fail(refusal->first, refusal->second);
+    return;
+  }
+  // The point list goes to a temporary file beside its target as it is
+  // produced, and over the target only once the host's file is written;
+  // any failure removes that temporary file and nothing else.
+  platform::ReplacingFile csv(csvFile);
+  if (!csvFile.empty() && !csv.Open()) {
+    fail(OkOutcome::kCsvFailed, texts::kCsvFailed);
+    return;
+  }
   // The buffer starts empty and from the host's first attributes, also after
   // an OK that failed to write.
   JG->StopJwwGaibu();
@@ -291,39 +447,68 @@ void TDivchainForm::Ok() {
   {
     // Ctrl-C in a terminal stands for Escape while the output runs.
     platform::EscapeWatch escapeWatch;
-    out =
-        divchain::WriteDivchain(*JG, s.chain->search.path, *s.plan, s.options);
+    divchain::CsvSink sink;
+    if (!csvFile.empty()) {
+      sink = [&csv](std::string_view bytes) { return csv.Write(bytes); };
+    }
+    out = divchain::WriteDivchain(*JG, s.chain->search.path, *s.plan, s.options,
+                                  sink);
   }
   if (out.stopped) {
     // An abandoned output hands the host nothing: the file says "hq" only,
     // and no point list is written.
+    csv.Discard();
     JG->StopJwwGaibu();
-    JG->SaveTempFile(tempFile);
+    SaveHostFile(tempFile);
     outcome_ = OkOutcome::kStopped;
     window_.SetStatusText(std::u16string(texts::kStopped));
     Close();
     return;
   }
-  auto undo = [&](OkOutcome outcome, std::u16string_view status) {
-    JG->StopJwwGaibu();
-    JG->S_Init();
-    outcome_ = outcome;
-    window_.SetStatusText(std::u16string(status));
-  };
-  // The point list first: when it cannot be written the host's file stays as
-  // it is; when the host's file then cannot be written the list goes again.
-  if (!csvFile.empty() && !platform::WriteWholeFile(csvFile, out.csv)) {
-    if (platform::IsExistingFile(csvFile)) platform::DeleteFileAt(csvFile);
-    undo(OkOutcome::kCsvFailed, texts::kCsvFailed);
+  if (out.csvFailed) {
+    fail(OkOutcome::kCsvFailed, texts::kCsvFailed);
     return;
   }
-  if (!JG->SaveTempFile(tempFile)) {
-    if (!csvFile.empty()) platform::DeleteFileAt(csvFile);
-    undo(OkOutcome::kSaveFailed, texts::kSaveFailed);
+  if (!SaveHostFile(tempFile)) {
+    fail(OkOutcome::kSaveFailed, texts::kSaveFailed);
+    return;
+  }
+  if (!csvFile.empty() && !csv.Commit()) {
+    // The host has its points; only the list is missing.
+    outcome_ = OkOutcome::kCsvFailed;
+    window_.SetStatusText(std::u16string(texts::kCsvFailed));
+    Close();
     return;
   }
   outcome_ = OkOutcome::kWritten;
   Close();
+}
+
+std::optional<std::pair<OkOutcome, std::u16string_view>>
+TDivchainForm::RefuseTargets(const std::u16string& tempFile,
+                             const std::u16string& csvFile) const {
+  if (const auto refusal = RefusalOf(platform::CheckTarget(tempFile), false)) {
+    return std::pair{OkOutcome::kSaveFailed, *refusal};
+  }
+  if (csvFile.empty()) return std::nullopt;
+  // Never the files the run reads or keeps: the program, the host's file,
+  // the settings file, by identity (a link or another name included).
+  for (const std::u16string* reserved : {&exeFullName_, &tempFile, &DatFile}) {
+    if (platform::IsSameFile(csvFile, *reserved)) {
+      return std::pair{OkOutcome::kCsvFailed, texts::kCsvReserved};
+    }
+  }
+  if (const auto refusal = RefusalOf(platform::CheckTarget(csvFile), true)) {
+    return std::pair{OkOutcome::kCsvFailed, *refusal};
+  }
+  return std::nullopt;
+}
+
+bool TDivchainForm::SaveHostFile(const std::u16string& tempFile) {
+  platform::ReplacingFile file(tempFile);
+  return file.Open() && JG->EncodeTempFile([&file](std::string_view bytes) {
+    return file.Write(bytes);
+  }) && file.Commit();
 }
 
 void TDivchainForm::Button2Click() { Close(); }

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/divchain/DivchainOptions.h"
@@ -28,6 +30,9 @@ namespace divchain {
 /// shared read-only (between the form and a window's worker thread).
 struct FoundChain {
   double tolerance = chain::kPointMatch;
+  bool clockwise = false;  ///< a closed chain runs clockwise
+  /// The host sent indicated point 1 (the search starts from (0, 0) else).
+  bool hasPoint1 = false;
   /// The tables searched: the picked lines, circles and arcs with the halves
   /// of the circles and closed arcs appended to EntArc. search.walked indexes
   /// EntLine and EntArc here; the segments not walked are the rest.
@@ -39,14 +44,18 @@ struct FoundChain {
 /// Finds the chain of picked (the host's file as read) at tolerance, on a copy
 /// of its lines, circles, arcs and indicated points: picked is only read, and
 /// no window is called, so any thread may run it while the form goes on.
+/// Within the tolerance the nearest free end is taken; a closed chain runs
+/// counter-clockwise from its start, or clockwise.
 std::shared_ptr<const FoundChain> FindChainOf(const TJGdata& picked,
-                                              double tolerance);
+                                              double tolerance,
+                                              bool clockwise = false);
 
 enum class SummaryStatus {
   kReady,          ///< OK would write plan.Size() points
   kPending,        ///< the chain of this tolerance is not found yet
   kBadOption,      ///< a control holds a value OK refuses (text says which)
-  kNoChain,        ///< no end point, or indicated point 1 on no end
+  kNoChain,        ///< the host's file unread, no end point, no indicated
+                   ///< point 1, or indicated point 1 on no end
   kTooManyPoints,  ///< more than kMaxDivisionPoints points
 };
 
@@ -85,8 +94,8 @@ enum class OkOutcome {
   kWritten,        ///< the host's file (and the point list) written; closed
   kNoChain,        ///< no chain: the dialog stays open
   kTooManyPoints,  ///< refused: the dialog stays open
-  kCsvFailed,      ///< the point list could not be written; stays open
-  kSaveFailed,     ///< the host's file could not be written; stays open
+  kCsvFailed,      ///< the point list's file refused or not written
+  kSaveFailed,     ///< the host's file may not or could not be written
   kStopped,        ///< abandoned by Escape: the file says "hq"; closed
   kFailed,         ///< out of memory on the way: nothing written; stays open
 };
@@ -137,8 +146,9 @@ class TDivchainForm {
   /// The host's file for FindChainOf on another thread (nullptr before
   /// FormShow and after FormClose).
   std::shared_ptr<const TJGdata> Picked() const { return JG; }
-  /// The chain held for this tolerance, or nullptr.
-  std::shared_ptr<const divchain::FoundChain> HeldChain(double tolerance) const;
+  /// The chain held for this tolerance and direction, or nullptr.
+  std::shared_ptr<const divchain::FoundChain> HeldChain(
+      double tolerance, bool clockwise = false) const;
   /// Keeps a chain found by FindChainOf (replacing the one held).
   void AdoptChain(std::shared_ptr<const divchain::FoundChain> found);
   /// The summary of the controls as they stand (std::bad_alloc when a huge
@@ -151,13 +161,22 @@ class TDivchainForm {
 
   /// What the last OK did.
   divchain::OkOutcome LastOutcome() const { return outcome_; }
-  /// One line on the last OK's chain and output: segments, length, points
-  /// and, when the chain stopped short, where and the gap there.
+  /// One line on the last OK's chain and output: segments, length, points,
+  /// the joints the tolerance made ambiguous and the largest gap it joined,
+  /// and, when an open chain stopped short, where and the gap there, or the
+  /// picked segments off a closed chain.
   const std::u16string& Report() const { return report_; }
 
  private:
   /// Button1Click's work; it may run out of memory on a huge chain.
   void Ok();
+  /// The refusal of the files OK would write (the host's file and the point
+  /// list's), or nothing when both may be written.
+  std::optional<std::pair<divchain::OkOutcome, std::u16string_view>>
+  RefuseTargets(const std::u16string& tempFile,
+                const std::u16string& csvFile) const;
+  /// Replaces the host's file with the buffer, whole or not at all.
+  bool SaveHostFile(const std::u16string& tempFile);
   void OpenDatFile();
   void SaveDatFile();
 
@@ -166,5 +185,8 @@ class TDivchainForm {
   std::shared_ptr<const divchain::FoundChain> held_;
   divchain::OkOutcome outcome_ = divchain::OkOutcome::kNone;
   std::u16string report_;
+  /// What is wrong with the host's file as FormShow found it (empty when it
+  /// was read).
+  std::u16string_view hostFileProblem_;
   bool closed_ = false;
 };

@@ -96,6 +96,7 @@ constexpr OptionRow kRows[] = {
      .help = u"the leftover of --distance: end (default),\n"
              u"start, centre (half at each end), or fit\n"
              u"(the equal parts nearest to D)",
+     .onlyWith = u"distance",
      .line = 2,
      .choice = ChoiceOf<&DivchainControls::remainder>(kRemainders),
      .caption = u"残り (&R)",
@@ -162,6 +163,14 @@ constexpr OptionRow kRows[] = {
                           const TextValue& v) { o.tolerance = v.number; }},
      .caption = u"結合許容差 (&J)",
      .unit = common_texts::kMm},
+    {.name = u"clockwise",
+     .help = u"a closed chain runs clockwise from its start\n"
+             u"(counter-clockwise without); an open chain\n"
+             u"runs from indicated point 1 either way",
+     .line = 10,
+     .flag = &DivchainControls::clockwise,
+     .caption = u"時計回り (&W)",
+     .storeFlag = [](DivchainOptions& o, bool on) { o.clockwise = on; }},
 };
 
 }  // namespace

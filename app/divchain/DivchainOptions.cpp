@@ -227,10 +227,14 @@ std::u16string ApplyOption(const CommandLineOption& option,
   return {};
 }
 
+/// The hint that ends every usage error.
+constexpr std::u16string_view kUsageHint = u"; try 'divchain --help'";
+
 ParseResult UsageError(std::u16string error) {
   ParseResult r;
   r.outcome = ParseOutcome::kUsageError;
   r.error = std::move(error);
+  r.error += kUsageHint;
   return r;
 }
 
@@ -372,9 +376,19 @@ ParseResult ParseDivchainArgs(const std::vector<std::u16string>& args) {
       itemOptions.push_back({&row, {}});
     }
   }
+  // The rows given on the command line, for the options that apply only
+  // with one item of a choice.
+  std::vector<const OptionRow*> givenRows;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::u16string_view arg = args[i];
-    if (!arg.starts_with(u"--") || arg == u"--") {
+    if (arg == u"--") {
+      // The end of the options: divchain takes no other arguments.
+      if (i + 1 < args.size()) {
+        return UsageError(u"unexpected argument " + Quoted(args[i + 1]));
+      }
+      break;
+    }
+    if (!arg.starts_with(u"--")) {
       return UsageError(u"unexpected argument " + Quoted(arg));
     }
     const std::u16string_view body = arg.substr(2);
@@ -409,6 +423,7 @@ ParseResult ParseDivchainArgs(const std::vector<std::u16string>& args) {
     }
     std::u16string error = ApplyOption(option, value, c);
     if (!error.empty()) return UsageError(std::move(error));
+    givenRows.push_back(option.row);
     if (option.item != nullptr) {
       for (auto& [row, given] : itemOptions) {
         if (row == option.row &&
@@ -432,6 +447,14 @@ ParseResult ParseDivchainArgs(const std::vector<std::u16string>& args) {
     }
     if (given.empty()) {
       return UsageError(u"one of " + Listed(names, u"and") + u" is required");
+    }
+  }
+  for (const OptionRow* row : givenRows) {
+    if (row->onlyWith.empty()) continue;
+    const CommandLineOption with = FindOption(row->onlyWith);
+    if (with.item != nullptr && &ChosenItem(*with.row, c) != with.item) {
+      return UsageError(u"option " + OptionName(row->name) +
+                        u" applies only with " + OptionName(row->onlyWith));
     }
   }
   ControlsCheck check = CheckControls(c, u"");
@@ -491,8 +514,12 @@ std::u16string DivchainUsage() {
   AddHelpLine(text, u"--version", u"print the version and exit");
   text +=
       u"\n"
-      u"Exit status: 0 the file was written, 1 no chain, too many points or\n"
-      u"a file that could not be written, 2 a usage error.\n";
+      u"Exit status: 0 JWC_TEMP.TXT was written; 1 it was not, because it is\n"
+      u"missing, empty or unreadable, indicated point 1 or the chain is\n"
+      u"missing, there are too many points, the point list's file is refused\n"
+      u"or a file may not or could not be written (JWC_TEMP.TXT then stays as\n"
+      u"it was), or Escape or Ctrl-C stopped the output (JWC_TEMP.TXT then\n"
+      u"holds the single line \"hq\"); 2 a usage error.\n";
   return text;
 }
 

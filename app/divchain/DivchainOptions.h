@@ -6,6 +6,7 @@
 //   divchain (--distance D | --count N) [--remainder end|start|centre|fit]
 //            [--start-point] [--end-point] [--tick LEN]
 //            [--label none|number|station] [--csv FILE] [--tolerance T]
+//            [--clockwise]
 //
 // The command line in GNU style: long options only, a value after a blank or
 // after "=", --help and --version print and touch nothing, and a usage error
@@ -53,6 +54,7 @@ struct DivchainControls {
       csvFile;  ///< its file; a relative name lies beside the program
   /// Join tolerance in mm: divpoint's own rule unless the user says otherwise.
   std::u16string tolerance = NumberText(chain::kPointMatch);
+  bool clockwise = false;  ///< a closed chain runs clockwise
 
   bool operator==(const DivchainControls&) const = default;
 };
@@ -66,6 +68,8 @@ struct DivchainOptions {
   /// Two ends join when both coordinates differ by at most this many mm
   /// (inclusive).
   double tolerance = chain::kPointMatch;
+  /// A closed chain runs clockwise from its start (else counter-clockwise).
+  bool clockwise = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -129,6 +133,9 @@ struct OptionRow {
   std::u16string_view valueName;  ///< its value in --help; none for a flag
   std::u16string_view help;       ///< in --help; "\n" between its lines
   bool helpShowsDefault = false;  ///< --help tells the text's default
+  /// The item (its word) of a choice with which alone the option may be
+  /// given on the command line; empty for any.
+  std::u16string_view onlyWith;
 
   /// Its line among the form's lines of the settings file; a text box beside
   /// a check box or a choice keeps its text on the line after.

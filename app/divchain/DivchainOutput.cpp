@@ -11,6 +11,8 @@ namespace divchain {
 namespace {
 
 constexpr std::string_view kCsvHeader = "no,x,y,station,angle\r\n";
+/// Rows collected before the sink takes them.
+constexpr std::size_t kCsvBlock = 1u << 16;
 /// Direction vector of a horizontal text.
 constexpr double kHorizontalX = 1.0;
 constexpr double kHorizontalY = 0.0;
@@ -54,18 +56,20 @@ void AppendRow(std::string& out, std::int64_t number,
 
 DivchainOutputResult WriteDivchain(TJGdata& JG, const chain::ChainPath& path,
                                    const chain::DivisionPlan& plan,
-                                   const DivchainOptions& options) {
+                                   const DivchainOptions& options,
+                                   const CsvSink& csv) {
   DivchainOutputResult result;
   chain::SendCurrentAttributes(JG);  // as divpoint's points
   if (options.label != LabelKind::kNone) {
     JG.S_Mjs(JG.CurMjs, JG.CurMjsW, JG.CurMjsH, JG.CurMjsD, JG.CurMjsC, 0);
   }
 
-  const bool withCsv = !options.csvFile.empty();
+  const bool withCsv = static_cast<bool>(csv);
+  std::string rows;
   if (withCsv) {
     // The mark makes spreadsheet programs read the list as UTF-8.
-    result.csv = platform::kUtf8Mark;
-    result.csv += kCsvHeader;
+    rows = platform::kUtf8Mark;
+    rows += kCsvHeader;
   }
   const double halfTick = options.tick / 2;
   chain::StationCursor cursor;
@@ -88,13 +92,25 @@ DivchainOutputResult WriteDivchain(TJGdata& JG, const chain::ChainPath& path,
       JG.S_Text(kPlainText, p.x, p.y, kHorizontalX, kHorizontalY,
                 RealStrN(3, s));
     }
-    if (withCsv) AppendRow(result.csv, i + 1, p, s);
+    if (withCsv) {
+      AppendRow(rows, i + 1, p, s);
+      if (rows.size() >= kCsvBlock) {
+        if (!csv(rows)) {
+          result.csvFailed = true;
+          return result;
+        }
+        rows.clear();
+      }
+    }
     result.points = i + 1;
     if (escapeTest.StopAfterStep()) {
       result.stopped = true;
-      result.csv.clear();
       return result;
     }
+  }
+  if (withCsv && !csv(rows)) {
+    result.csvFailed = true;
+    return result;
   }
   JG.S_Comment(u"全長：" + RealStrN(3, path.Length()) + u"mm");
   JG.S_Comment(u"点数：" + IntStr(static_cast<std::int32_t>(n)) + u"　間隔：" +

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "app/divchain/DivchainOptions.h"
 #include "chain/ChainPath.h"
@@ -18,10 +20,13 @@ struct DivchainOutputResult {
   /// The user stopped the output (Escape; Ctrl-C in a terminal): the caller
   /// abandons the run to "hq" (JG.StopJwwGaibu()) and writes no point list.
   bool stopped = false;
-  /// The point list when options.csvFile names a file: UTF-8 with a byte-order
-  /// mark, CR LF, a header "no,x,y,station,angle" and one row per point.
-  std::string csv;
+  /// The point list's sink refused its bytes: the output was abandoned.
+  bool csvFailed = false;
 };
+
+/// Takes the point list's bytes a block at a time as they are produced;
+/// false when they could not be kept.
+using CsvSink = std::function<bool(std::string_view)>;
 
 /// Appends the division to JG's output buffer (after OpenTempFile): the
 /// host's current attributes as divpoint writes them (and its current text
@@ -31,8 +36,13 @@ struct DivchainOutputResult {
 /// the comments "全長：L mm" and "点数：n　間隔：spacing mm". The plan must be
 /// one of path.Length() whose status is kOk. Escape is tested once per
 /// kEscapeTestInterval points; a stop leaves the comments out.
+///
+/// With a csv sink, the point list goes to it as it is produced: UTF-8 with
+/// a byte-order mark, CR LF, a header "no,x,y,station,angle" and one row per
+/// point.
 DivchainOutputResult WriteDivchain(TJGdata& JG, const chain::ChainPath& path,
                                    const chain::DivisionPlan& plan,
-                                   const DivchainOptions& options);
+                                   const DivchainOptions& options,
+                                   const CsvSink& csv = {});
 
 }  // namespace divchain

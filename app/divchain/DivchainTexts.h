@@ -27,6 +27,25 @@ inline constexpr std::u16string_view kChain = u"連続線 ";
 inline constexpr std::u16string_view kSegments = u"本";
 /// Report line: the distance from where the chain stopped to the nearest end.
 inline constexpr std::u16string_view kStopGap = u"隙間 ";
+/// A closed chain with picked segments off it: "連続線外 12本".
+inline constexpr std::u16string_view kOffChain = u"連続線外 ";
+/// Joints where several free ends lay within the tolerance: "結合があいまい
+/// 3か所".
+inline constexpr std::u16string_view kAmbiguous = u"結合があいまい ";
+inline constexpr std::u16string_view kPlaces = u"か所";
+/// The largest gap the tolerance joined: "最大隙間 0.0004mm".
+inline constexpr std::u16string_view kLargestGap = u"最大隙間 ";
+/// Indicated point 1 is not in the host's file.
+inline constexpr std::u16string_view kNoPoint1 = u"指示点1がありません";
+
+// The host's file as read.
+inline constexpr std::u16string_view kHostFileMissing =
+    u"JWC_TEMP.TXTがありません";
+inline constexpr std::u16string_view kHostFileNotFile =
+    u"JWC_TEMP.TXTがファイルではありません";
+inline constexpr std::u16string_view kHostFileUnreadable =
+    u"JWC_TEMP.TXTを読み込めません";
+inline constexpr std::u16string_view kHostFileEmpty = u"JWC_TEMP.TXTが空です";
 
 // Refusals of OK: the first control holding a value OK cannot take.
 inline constexpr std::u16string_view kBadDistance =
@@ -55,5 +74,21 @@ inline constexpr std::u16string_view kFailed =
     u"メモリが足りないため分割出来ませんでした";
 inline constexpr std::u16string_view kSaveFailed =
     u"JWC_TEMP.TXTに書き込めませんでした";
+inline constexpr std::u16string_view kSaveNotWritable =
+    u"JWC_TEMP.TXTは書き込みが許されていません";
+inline constexpr std::u16string_view kSaveFolderLocked =
+    u"JWC_TEMP.TXTのフォルダにファイルを作れません";
+
+// Refusals of the point list's file, before anything is written.
+inline constexpr std::u16string_view kCsvNotFile =
+    u"CSVファイルにフォルダや装置は指定できません";
+inline constexpr std::u16string_view kCsvNoFolder =
+    u"CSVファイルのフォルダがありません";
+inline constexpr std::u16string_view kCsvNotWritable =
+    u"CSVファイルは書き込みが許されていません";
+inline constexpr std::u16string_view kCsvFolderLocked =
+    u"CSVファイルのフォルダにファイルを作れません";
+inline constexpr std::u16string_view kCsvReserved =
+    u"CSVファイルにプログラム、JWC_TEMP.TXT、設定ファイルは指定できません";
 
 }  // namespace divchain_texts

@@ -179,10 +179,12 @@ class PreviewWorker {
     if (job.tolerance && chain == nullptr && job.picked != nullptr) {
       // A job sent while the search of its tolerance ran (the user typing
       // on) takes that search's chain instead of searching again.
-      if (lastFound_ != nullptr && lastFound_->tolerance == *job.tolerance) {
+      if (lastFound_ != nullptr && lastFound_->tolerance == *job.tolerance &&
+          lastFound_->clockwise == job.controls.clockwise) {
         chain = lastFound_;
       } else {
-        chain = divchain::FindChainOf(*job.picked, *job.tolerance);
+        chain = divchain::FindChainOf(*job.picked, *job.tolerance,
+                                      job.controls.clockwise);
         lastFound_ = chain;
       }
       {
@@ -567,7 +569,9 @@ void DivchainWin32::Refresh() {
     job.appPath = form_->AppPath;
     job.tolerance = divchain::JoinToleranceOf(job.controls);
     job.picked = form_->Picked();
-    if (job.tolerance) job.chain = form_->HeldChain(*job.tolerance);
+    if (job.tolerance) {
+      job.chain = form_->HeldChain(*job.tolerance, job.controls.clockwise);
+    }
     RECT area;
     ::GetClientRect(preview_, &area);
     job.width = area.right - area.left;

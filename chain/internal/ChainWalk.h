@@ -29,6 +29,10 @@ struct WalkStep {
   /// (within the tolerance of entry's own point), the start entry's own
   /// point for the first segment.
   PlanePoint joint;
+  /// Free ends that matched the joint when the walk took entry: counted
+  /// where the choice is EndChoice::kNearest, 0 for the first segment and
+  /// under divpoint's choice.
+  std::int32_t matches = 0;
 };
 
 /// Follows the chain of the endpoint table (pnt, n; n within pnt) from entry
@@ -55,7 +59,10 @@ void WalkChain(std::vector<TPntField>& pnt, std::int32_t n, std::int32_t start,
     pnt[e].fl = false;
     if (next == Visit::kStopAfter) return;
     step.joint = {pnt[e].x, pnt[e].y};
-    step.entry = index.FindFree(step.joint.x, step.joint.y, choice);
+    step.entry =
+        choice == EndChoice::kNearest
+            ? index.FindNearestFree(step.joint.x, step.joint.y, step.matches)
+            : index.FindFree(step.joint.x, step.joint.y);
     if (step.entry < 0) return;
   }
 }

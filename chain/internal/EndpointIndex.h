@@ -34,6 +34,9 @@ class EndpointIndex {
   /// The free entry that matches (x, y) nearest to it (ties: the lowest
   /// index), or -1.
   std::int32_t FindNearestFree(double x, double y);
+  /// As FindNearestFree; matches is set to the number of free entries that
+  /// match (x, y), the one returned included.
+  std::int32_t FindNearestFree(double x, double y, std::int32_t& matches);
   /// The free entry that matches (x, y) as choice picks among them, or -1.
   std::int32_t FindFree(double x, double y, EndChoice choice) {
     return choice == EndChoice::kNearest ? FindNearestFree(x, y)
@@ -84,11 +87,13 @@ class EndpointIndex {
   struct Nearest {
     std::int32_t index = -1;
     double distance = 0.0;
+    std::int32_t matches = 0;  ///< free entries that matched
   };
   /// Takes the free entries of cell c that match (x, y) into best.
   void NearestInCell(const Cell& c, double x, double y, Nearest& best);
-  /// Calls visit(cell) for each cell in which a match of (x, y) can lie;
-  /// nothing for a point that is not finite.
+  /// Calls visit(cell) once for each cell in which a match of (x, y) can
+  /// lie (a slot that two candidate keys share, once); nothing for a point
+  /// that is not finite.
   template <class Visit>
   void ForCandidateCells(double x, double y, Visit&& visit);
 

@@ -77,6 +77,14 @@ bool WriteWholeFile(const std::u16string& path, std::string_view bytes) {
   return fd.Close();
 }
 
+FileKind KindOfFile(const std::u16string& path) {
+  struct stat st {};
+  if (::stat(NativeName(path).c_str(), &st) != 0) return FileKind::kMissing;
+  if (S_ISDIR(st.st_mode)) return FileKind::kFolder;
+  if (!S_ISREG(st.st_mode)) return FileKind::kOther;
+  return st.st_size == 0 ? FileKind::kEmpty : FileKind::kRegular;
+}
+
 bool IsExistingFile(const std::u16string& path) {
   struct stat st {};
   return ::stat(NativeName(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);

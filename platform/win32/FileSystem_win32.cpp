@@ -84,6 +84,32 @@ bool WriteWholeFile(const std::u16string& path, std::string_view bytes) {
   return file.Close();
 }
 
+FileKind KindOfFile(const std::u16string& path) {
+  if (path.empty()) return FileKind::kMissing;
+  const std::wstring name = win32::ToWide(path);
+  // Opening follows a link; a folder opens with FILE_FLAG_BACKUP_SEMANTICS.
+  FileHandle file(::CreateFileW(
+      name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.ok()) {
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+               ? FileKind::kMissing
+               : FileKind::kOther;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(file.get(), &info)) {
+    return ::GetFileType(file.get()) == FILE_TYPE_DISK ? FileKind::kRegular
+                                                       : FileKind::kOther;
+  }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return FileKind::kFolder;
+  }
+  if (::GetFileType(file.get()) != FILE_TYPE_DISK) return FileKind::kOther;
+  return info.nFileSizeHigh == 0 && info.nFileSizeLow == 0 ? FileKind::kEmpty
+                                                           : FileKind::kRegular;
+}
+
 bool IsExistingFile(const std::u16string& path) {
   if (path.empty()) return false;
   const std::wstring name = win32::ToWide(path);
