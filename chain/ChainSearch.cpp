@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "chain/internal/ChainWalk.h"
+#include "chain/internal/EnclosedArea.h"
 #include "myfunc/MyFunc.h"
 
 namespace chain {
@@ -25,56 +26,6 @@ double NearestFreeEnd(const std::vector<TPntField>& pnt, std::int32_t pn,
     if (d < best) best = d;
   }
   return best;
-}
-
-/// A closed chain whose enclosed area is at most this part of L^2 encloses
-/// none: the sum of a chain that runs out and back along itself is rounding
-/// only, a few units of 1e-16 L^2 a segment.
-constexpr double kNoEnclosedArea = 1e-12;
-
-/// One segment as the walk took it: where it entered and where it left, as
-/// the endpoint table has them.
-struct WalkedEnds {
-  PlanePoint from;
-  PlanePoint to;
-};
-
-/// Twice the area the closed chain encloses, counter-clockwise positive: the
-/// chain's segments and the joins between them (the gaps within the
-/// tolerance, the closing one included) as one closed curve, about origin
-/// (the start, so that far coordinates add no rounding). An arc adds its
-/// own term: for the ellipse (cr cos t, cr he sin t) turned and moved to its
-/// centre c, the integral of x dy - y dx over the parameter is
-/// (c - origin) x (to - from) plus cr^2 he times the sweep in radians.
-double TwiceEnclosedArea(const TJGdata& JG,
-                         const std::vector<WalkedSegment>& walked,
-                         const std::vector<WalkedEnds>& ends,
-                         PlanePoint origin) {
-  double sum = 0;
-  auto chord = [&](PlanePoint a, PlanePoint b) {
-    sum += (a.x - origin.x) * (b.y - origin.y) -
-           (b.x - origin.x) * (a.y - origin.y);
-  };
-  PlanePoint at = origin;
-  for (std::size_t k = 0; k < walked.size(); ++k) {
-    const WalkedEnds& e = ends[k];
-    chord(at, e.from);
-    if (walked[k].kind == kSegmentArc) {
-      const TJwwEntArc& a =
-          JG.EntArc[static_cast<std::size_t>(walked[k].index)];
-      double sweep = ArcSweep(a.sa, a.ea) * std::numbers::pi / 180;
-      if (!std::isfinite(sweep)) sweep = 0;
-      if (walked[k].reversed) sweep = -sweep;
-      sum += (a.cx - origin.x) * (e.to.y - e.from.y) -
-             (a.cy - origin.y) * (e.to.x - e.from.x) +
-             a.cr * a.cr * a.he * sweep;
-    } else {
-      chord(e.from, e.to);
-    }
-    at = e.to;
-  }
-  chord(at, origin);
-  return sum;
 }
 
 }  // namespace
@@ -105,7 +56,7 @@ ChainSearchResult FindChain(TJGdata& JG, double tolerance, EndChoice choice,
   const PlanePoint startPoint{pnt[start].x, pnt[start].y};
   result.path = ChainPath(startPoint);
   // The ends of each segment, kept while a closed chain may be turned.
-  std::vector<WalkedEnds> ends;
+  std::vector<internal::WalkedEnds> ends;
   const bool keepEnds = turn != ChainTurn::kAsFound;
 
   internal::WalkChain(
@@ -124,7 +75,7 @@ ChainSearchResult FindChain(TJGdata& JG, double tolerance, EndChoice choice,
         }
         result.walked.push_back(WalkedSegment{
             static_cast<SegmentKind>(entry.t1), entry.n, reversed});
-        if (keepEnds) ends.push_back(WalkedEnds{from, to});
+        if (keepEnds) ends.push_back(internal::WalkedEnds{from, to});
         if (step.matches >= 2) ++result.ambiguousJoints;
         result.largestGap =
             std::max(result.largestGap,
@@ -144,10 +95,9 @@ ChainSearchResult FindChain(TJGdata& JG, double tolerance, EndChoice choice,
   }
   if (result.closed && keepEnds) {
     const double twiceArea =
-        TwiceEnclosedArea(JG, result.walked, ends, startPoint);
-    const double length = result.path.Length();
+        internal::TwiceEnclosedArea(JG, result.walked, ends, startPoint);
     const bool enclosesArea =
-        std::fabs(twiceArea) > 2 * kNoEnclosedArea * length * length;
+        internal::EnclosesArea(twiceArea, result.path.Length());
     const bool counterClockwise = twiceArea > 0;
     if (enclosesArea &&
         counterClockwise != (turn == ChainTurn::kCounterClockwise)) {

@@ -11,6 +11,7 @@
 #include <span>
 
 #include "chain/internal/EllipseFoot.h"
+#include "chain/internal/EnclosedArea.h"
 #include "chain/internal/EndGroups.h"
 #include "chain/internal/Trig.h"
 #include "jwwgaibu/HostCodes.h"
@@ -108,37 +109,17 @@ PlanePoint LowerLeft(const TJGdata& JG, std::int32_t lines,
   return {box.minX, box.minY};
 }
 
-/// Twice the signed area swept by the step's segment about the origin of the
-/// coordinates (the shoelace term of a line; for an arc the chord's term
-/// about the centre plus the sector of the ellipse, a x b x the sweep).
-double TwiceArea(const TJGdata& JG, const Segment& s, bool reversed) {
-  const PlanePoint from = Entry(s, reversed);
-  const PlanePoint to = Exit(s, reversed);
-  if (s.kind == kSegmentLine) return from.x * to.y - to.x * from.y;
-  const TJwwEntArc& a = JG.EntArc[static_cast<std::size_t>(s.index)];
-  const double ab = a.cr * a.cr * a.he;
-  const double sweep = ArcSweep(a.sa, a.ea) * kPi14 / 180;
-  const double sector = reversed ? -ab * sweep : ab * sweep;
-  // (C + Q) x dQ integrated: C x (Q1 - Q0) + the sector.
-  return a.cx * (to.y - from.y) - a.cy * (to.x - from.x) + sector;
-}
-
-/// Twice the signed area of a ring, the gaps at its joints closed by
-/// straight lines.
-double RingArea(const TJGdata& JG, const std::vector<Segment>& segments,
-                std::span<const Step> ring) {
-  double sum = 0.0;
-  for (std::size_t i = 0; i < ring.size(); ++i) {
-    const Step& step = ring[i];
-    const Step& next = ring[(i + 1) % ring.size()];
-    const Segment& s = segments[static_cast<std::size_t>(step.segment)];
-    sum += TwiceArea(JG, s, step.reversed);
-    const PlanePoint out = Exit(s, step.reversed);
-    const PlanePoint in =
-        Entry(segments[static_cast<std::size_t>(next.segment)], next.reversed);
-    sum += out.x * in.y - in.x * out.y;
+/// Appends a segment walked from `from` to `to` to the path (an arc of
+/// radius 0 as a line of length 0).
+void AddStep(ChainPath& path, const TJGdata& JG, const WalkedSegment& w,
+             PlanePoint from, PlanePoint to) {
+  const auto n = static_cast<std::size_t>(w.index);
+  if (w.kind == kSegmentArc && w.index >= 0 && n < JG.EntArc.size() &&
+      JG.EntArc[n].cr != 0) {
+    path.AddArc(JG.EntArc[n], w.reversed, to);
+  } else {
+    path.AddLine(from, to);
   }
-  return sum;
 }
 
 /// The chain walked the other way: the steps in reverse order, each turned.
@@ -160,12 +141,25 @@ bool StartsBefore(PlanePoint a, PlanePoint b, PlanePoint origin) {
 /// Starts and directs a ring (steps walked once round in either direction).
 void DirectRing(const TJGdata& JG, const std::vector<Segment>& segments,
                 std::span<Step> ring, PlanePoint origin, bool clockwise) {
-  const double area = RingArea(JG, segments, ring);
   const auto seg = [&](const Step& s) -> const Segment& {
     return segments[static_cast<std::size_t>(s.segment)];
   };
+  // The ring as walked, for its area and its length.
+  std::vector<WalkedSegment> walked;
+  std::vector<internal::WalkedEnds> ends;
+  walked.reserve(ring.size());
+  ends.reserve(ring.size());
+  ChainPath path(Entry(seg(ring[0]), ring[0].reversed));
+  for (const Step& step : ring) {
+    const Segment& s = seg(step);
+    walked.push_back(WalkedSegment{s.kind, s.index, step.reversed});
+    ends.push_back({Entry(s, step.reversed), Exit(s, step.reversed)});
+    AddStep(path, JG, walked.back(), ends.back().from, ends.back().to);
+  }
+  const double area =
+      internal::TwiceEnclosedArea(JG, walked, ends, ends.front().from);
   const std::size_t m = ring.size();
-  if (area != 0) {
+  if (internal::EnclosesArea(area, path.Length())) {
     if ((area < 0) != clockwise) Turn(ring);
     std::size_t best = 0;
     for (std::size_t i = 1; i < m; ++i) {
@@ -265,7 +259,8 @@ void AddArcToBox(PlaneBox& box, const TJwwEntArc& a) {
 }
 
 ChainSet FindChains(TJGdata& JG, double tolerance, ChainScope scope,
-                    bool clockwise) {
+                    ChainTurn turn) {
+  const bool clockwise = turn == ChainTurn::kClockwise;
   if (!(tolerance > 0) || !std::isfinite(tolerance)) tolerance = kPointMatch;
   ChainSet set;
   const FileOrder order(JG);
@@ -490,19 +485,18 @@ ChainPath PathOf(const TJGdata& JG, const ChainSet& set, const SetChain& c) {
   for (std::int32_t i = c.firstStep; i < c.firstStep + c.stepCount; ++i) {
     const WalkedSegment& w = set.steps[static_cast<std::size_t>(i)];
     const auto n = static_cast<std::size_t>(w.index);
+    PlanePoint a = c.start;
+    PlanePoint b = c.start;
     if (w.kind == kSegmentLine && w.index >= 0 && n < JG.EntLine.size()) {
       const TJwwEntLine& l = JG.EntLine[n];
-      const PlanePoint a{l.x1, l.y1};
-      const PlanePoint b{l.x2, l.y2};
-      path.AddLine(w.reversed ? b : a, w.reversed ? a : b);
-    } else if (w.kind == kSegmentArc && w.index >= 0 && n < JG.EntArc.size() &&
-               JG.EntArc[n].cr != 0) {
-      const TJwwEntArc& a = JG.EntArc[n];
-      path.AddArc(a, w.reversed, ArcEnd(a, w.reversed ? a.sa : a.ea));
-    } else {
-      // A segment of zero length: the chain stays at its start.
-      path.AddLine(c.start, c.start);
+      a = {l.x1, l.y1};
+      b = {l.x2, l.y2};
+    } else if (w.kind == kSegmentArc && w.index >= 0 && n < JG.EntArc.size()) {
+      const TJwwEntArc& arc = JG.EntArc[n];
+      a = ArcEnd(arc, arc.sa);
+      b = ArcEnd(arc, arc.ea);
     }
+    AddStep(path, JG, w, w.reversed ? b : a, w.reversed ? a : b);
   }
   return path;
 }

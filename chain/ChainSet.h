@@ -70,14 +70,16 @@ struct ChainSet {
 /// 360 degrees from the positive x axis). A whole circle or closed elliptic
 /// arc runs counter-clockwise from its point nearest to the origin (the foot
 /// of the normal; ties: the lowest angle of the direction from the centre).
-/// clockwise turns every closed chain. The chains are ordered by the distance
+/// ChainTurn::kClockwise turns every closed chain (kAsFound is taken as
+/// kCounterClockwise: the chains of a selection have no direction of their
+/// own to keep). The chains are ordered by the distance
 /// of their start from the origin, ties by firstInFile.
 ///
 /// Circles and closed arcs are cut into two halves at their start, appended
 /// to JG.EntArc (as FindChain does). A tolerance that is not a positive
 /// finite number is taken as kPointMatch.
 ChainSet FindChains(TJGdata& JG, double tolerance, ChainScope scope,
-                    bool clockwise = false);
+                    ChainTurn turn = ChainTurn::kCounterClockwise);
 
 /// The chain as walked, with its stations, from JG's tables as FindChains
 /// left them: built one chain at a time, so that a selection of many chains

@@ -374,7 +374,9 @@ TEST(ChainSet, CutsStartsDirectsAndOrdersChains) {
     JG.IPoints[1].x = c.p1x;
     JG.IPoints[1].y = c.p1y;
     const chain::ChainSet set =
-        chain::FindChains(JG, c.tolerance, c.scope, c.clockwise);
+        chain::FindChains(JG, c.tolerance, c.scope,
+                          c.clockwise ? chain::ChainTurn::kClockwise
+                                      : chain::ChainTurn::kCounterClockwise);
     EXPECT_EQ(set.branches, c.branches);
     EXPECT_EQ(set.originIsPoint1, c.point1);
     ASSERT_EQ(set.chains.size(), c.chains.size());
