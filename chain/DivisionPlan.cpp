@@ -15,6 +15,10 @@ namespace {
 /// and end points).
 constexpr double kRefuseAbove = static_cast<double>(kMaxDivisionPoints) + 4;
 
+/// Round stations: |S / D| below this, so that every multiple k D near S has
+/// its own whole k in a double (2^53).
+constexpr double kWholeNumbersExact = 9007199254740992.0;
+
 /// floor and round of L / D, where a length within epsilon of a whole number
 /// k of distances (|L - k D| <= epsilon) counts as exactly k distances.
 struct Quotient {
@@ -84,6 +88,24 @@ DivisionPlan::DivisionPlan(double length, bool closed,
         offset_ = leftover / 2;
         estimate = q.floor + 1;
         break;
+      case Remainder::kStation: {
+        const double shift = request.startStation;
+        if (!std::isfinite(shift) ||
+            !(std::fabs(shift / d) < kWholeNumbersExact)) {
+          status_ = PlanStatus::kBadStartStation;
+          return;
+        }
+        roundStations_ = true;
+        shift_ = shift;
+        // The first multiple beyond the start: k D - S > epsilon, by the
+        // stations themselves (a step or two from floor(S / D)).
+        first_ = static_cast<std::int64_t>(std::floor(shift / d));
+        while (!(DivisionStation(first_) > epsilon)) ++first_;
+        while (DivisionStation(first_ - 1) > epsilon) --first_;
+        estimate = std::floor((shift + length) / d) -
+                   static_cast<double>(first_) + 1;
+        break;
+      }
       case Remainder::kFit:
         equalParts_ = true;
         parts_ = std::max<std::int64_t>(1, static_cast<std::int64_t>(q.round));
@@ -96,11 +118,12 @@ DivisionPlan::DivisionPlan(double length, bool closed,
     if (equalParts_) maxCount = parts_ - 1;
   }
   // The first division point is the offset itself when it lies beyond the
-  // start, else one step on.
-  first_ = !equalParts_ && offset_ > 0 ? 0 : 1;
+  // start, else one step on (at the round stations, found above).
+  if (!roundStations_) first_ = !equalParts_ && offset_ > 0 ? 0 : 1;
   CountBelow(limit,
-             std::clamp<std::int64_t>(static_cast<std::int64_t>(estimate), 0,
-                                      maxCount),
+             std::clamp<std::int64_t>(
+                 static_cast<std::int64_t>(std::max(estimate, 0.0)), 0,
+                 maxCount),
              maxCount);
 
   const std::int64_t points =
@@ -117,6 +140,8 @@ double DivisionPlan::DivisionStation(std::int64_t j) const {
   if (equalParts_) {
     return static_cast<double>(j) * length_ / static_cast<double>(parts_);
   }
+  // Each point from its own multiple: k D - S, never by adding up steps.
+  if (roundStations_) return static_cast<double>(j) * step_ - shift_;
   return offset_ + static_cast<double>(j) * step_;
 }
 
