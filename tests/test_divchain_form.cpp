@@ -92,7 +92,8 @@ TEST_F(DivchainFormTest, EveryOptionIsKeptInTheSettingsFile) {
   const std::string expected = kMark +
                                "120\r\n-40\r\ncount\r\n7\r\ncentre\r\n1\r\n"
                                "0\r\n2.5\r\nstation\r\n1\r\npoints.csv\r\n"
-                               "0.001\r\n";
+                               "0.001\r\n-65000\r\n100000\r\n1\r\nacross\r\n"
+                               "5000, -5000\r\n";
   {
     TDivchainForm form(window, Exe());
     form.FormShow();
@@ -107,7 +108,12 @@ TEST_F(DivchainFormTest, EveryOptionIsKeptInTheSettingsFile) {
                                        divchain::LabelKind::kStation,
                                        true,
                                        u"points.csv",
-                                       u"0.001"};
+                                       u"0.001",
+                                       u"-65000",
+                                       u"100000",
+                                       u"1",
+                                       divchain::LabelDirection::kAcross,
+                                       u"5000, -5000"};
     form.Button2Click();
     EXPECT_EQ(window.closedCount, 1);
   }
@@ -295,8 +301,8 @@ TEST_F(DivchainFormTest, OkWritesThePointsAndThePointListAndCloses) {
                 "h#全長：228.540mm", "h#点数：2　間隔：114.270mm"}));
   EXPECT_EQ(ReadBytes(folder.File(u"list.csv")),
             kMark +
-                "no,x,y,station,angle\r\n1,0,0,0,0\r\n"
-                "2,100,14.27,114.27,90\r\n");
+                "no,x,y,station,angle,offset\r\n1,0,0,0,0,0\r\n"
+                "2,100,14.27,114.27,90,0\r\n");
   EXPECT_TRUE(platform::IsExistingFile(DatFile()));
 }
 
