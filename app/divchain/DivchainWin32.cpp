@@ -205,7 +205,7 @@ class PreviewWorker {
       if (summary.status == divchain::SummaryStatus::kReady) {
         division = divchain::MakePreviewDivision(
             divchain::PreviewPoints(summary, divchain::kMaxPreviewMarks),
-            summary.options.tick);
+            summary.options);
       }
     }
     auto image = std::make_shared<divchain::PreviewImage>(
