@@ -197,7 +197,7 @@ constexpr OptionRow kRows[] = {
                       o.decimals = static_cast<std::int32_t>(v.number);
                     }
                   }},
-     .caption = u"桁数 (&N)"},
+     .caption = u"桁数 (&K)"},
     {.name = u"label-direction",
      .valueName = u"DIR",
      .help = u"horizontal (default) or across the chain",
