@@ -102,8 +102,8 @@ DivisionPlan::DivisionPlan(double length, bool closed,
         first_ = static_cast<std::int64_t>(std::floor(shift / d));
         while (!(DivisionStation(first_) > epsilon)) ++first_;
         while (DivisionStation(first_ - 1) > epsilon) --first_;
-        estimate = std::floor((shift + length) / d) -
-                   static_cast<double>(first_) + 1;
+        estimate =
+            std::floor((shift + length) / d) - static_cast<double>(first_) + 1;
         break;
       }
       case Remainder::kFit:
@@ -120,11 +120,11 @@ DivisionPlan::DivisionPlan(double length, bool closed,
   // The first division point is the offset itself when it lies beyond the
   // start, else one step on (at the round stations, found above).
   if (!roundStations_) first_ = !equalParts_ && offset_ > 0 ? 0 : 1;
-  CountBelow(limit,
-             std::clamp<std::int64_t>(
-                 static_cast<std::int64_t>(std::max(estimate, 0.0)), 0,
-                 maxCount),
-             maxCount);
+  CountBelow(
+      limit,
+      std::clamp<std::int64_t>(
+          static_cast<std::int64_t>(std::max(estimate, 0.0)), 0, maxCount),
+      maxCount);
 
   const std::int64_t points =
       count_ + (withStart_ ? 1 : 0) + (withEnd_ ? 1 : 0);

@@ -281,8 +281,7 @@ TEST(DivisionPlan, RoundStationsAreEachTheirOwnMultiple) {
   const double length = 1e6 + 0.3;
   const DivisionPlan plan(length, false, RoundStations(d, start));
   ASSERT_EQ(plan.Status(), PlanStatus::kOk);
-  const auto first =
-      static_cast<std::int64_t>(std::ceil((start + 1e-3) / d));
+  const auto first = static_cast<std::int64_t>(std::ceil((start + 1e-3) / d));
   ASSERT_GT(plan.Size(), 1'000'000);
   for (std::int64_t i = 0; i < plan.Size(); i += 9973) {
     EXPECT_EQ(plan.Station(i), static_cast<double>(first + i) * d - start);

@@ -208,8 +208,7 @@ TEST(DivchainOptions, HelpAndVersionTouchNothing) {
         u"--end-point", u"--tick LEN", u"--label", u"--csv FILE",
         u"--tolerance T", u"--help", u"--version", u"10000000",
         u"--start-station S", u"--pitch P", u"--decimals N",
-        u"--label-direction DIR", u"--offset W", u"chainage",
-        u"station\n"}) {
+        u"--label-direction DIR", u"--offset W", u"chainage", u"station\n"}) {
     EXPECT_NE(usage.find(option), std::u16string::npos)
         << Narrow(std::u16string(option));
   }
@@ -284,9 +283,10 @@ TEST(DivchainSettings, EveryControlIsWrittenAndReadBack) {
   const divchain::DivchainControls c = EveryControlSet();
   const std::vector<std::u16string> lines = divchain::SettingsLines(c);
   const std::vector<std::u16string> expected = {
-      u"count",    u"7",      u"station", u"1",
-      u"1",        u"2.5",    u"chainage", u"1",
-      u"C:\\点\\list.csv", u" 0.001 ", u"-65000",  u"100000",
+      u"count",    u"7",      u"station",
+      u"1",        u"1",      u"2.5",
+      u"chainage", u"1",      u"C:\\点\\list.csv",
+      u" 0.001 ",  u"-65000", u"100000",
       u"1",        u"across", u"5000, -5000"};
   EXPECT_EQ(lines, expected);
   divchain::DivchainControls read;
@@ -337,8 +337,7 @@ TEST(DivchainSettings, MissingOrUnknownLinesKeepTheDefaults) {
        }},
       {"lines beyond the table's are ignored",
        {u"distance", u"4", u"end", u"0", u"0", u"", u"none", u"0", u"a.csv",
-        u"0.5", u"0", u"20000", u"", u"horizontal", u"", u"later",
-        u"options"},
+        u"0.5", u"0", u"20000", u"", u"horizontal", u"", u"later", u"options"},
        [](auto& c) {
          c.value = u"4";
          c.csvFile = u"a.csv";
@@ -414,11 +413,15 @@ TEST(DivchainOptions, TheDialogRefusesTheFirstBadControlInItsOrder) {
     std::u16string_view refusal;
   };
   const Refused refused[] = {
-      {&divchain::DivchainControls::startStation, u"", divchain_texts::kBadStartStation},
+      {&divchain::DivchainControls::startStation, u"",
+       divchain_texts::kBadStartStation},
       {&divchain::DivchainControls::pitch, u"0", divchain_texts::kBadPitch},
-      {&divchain::DivchainControls::decimals, u"7", divchain_texts::kBadDecimals},
-      {&divchain::DivchainControls::offsets, u"5000;-5000", divchain_texts::kBadOffsets},
-      {&divchain::DivchainControls::offsets, u"5000,", divchain_texts::kBadOffsets},
+      {&divchain::DivchainControls::decimals, u"7",
+       divchain_texts::kBadDecimals},
+      {&divchain::DivchainControls::offsets, u"5000;-5000",
+       divchain_texts::kBadOffsets},
+      {&divchain::DivchainControls::offsets, u"5000,",
+       divchain_texts::kBadOffsets},
   };
   for (const Refused& r : refused) {
     divchain::DivchainControls bad;

@@ -86,8 +86,7 @@ DivchainSummary Summarize(const DivchainControls& controls,
     return s;
   }
   // Every point on the chain has its offset points beside it.
-  const auto perPoint =
-      static_cast<std::int64_t>(1 + s.options.offsets.size());
+  const auto perPoint = static_cast<std::int64_t>(1 + s.options.offsets.size());
   if (s.plan->Status() != chain::PlanStatus::kOk ||
       s.plan->Size() > chain::kMaxDivisionPoints / perPoint) {
     // The request is valid and L finite: too many points is all that is left.
@@ -121,9 +120,9 @@ DivchainSummary Summarize(const DivchainControls& controls,
       s.plan->DivisionCount() > 0) {
     // The first and last division point's stations, as chainage labels.
     auto chainage = [&s](std::int64_t i) {
-      return ChainageText(
-          s.options.division.startStation + s.plan->Station(i),
-          s.options.pitch, s.options.decimals.value_or(kChainageDecimals));
+      return ChainageText(s.options.division.startStation + s.plan->Station(i),
+                          s.options.pitch,
+                          s.options.decimals.value_or(kChainageDecimals));
     };
     const std::int64_t first = s.plan->FirstDivision();
     s.text += texts::kGap;

@@ -30,7 +30,7 @@ namespace divchain {
 /// What is written at each point beside the point itself.
 enum class LabelKind {
   kNone,
-  kNumber,   ///< the point's number, 1 for the first
+  kNumber,    ///< the point's number, 1 for the first
   kStation,   ///< its station in mm, three decimals unless asked otherwise
   kChainage,  ///< its station as "No.k+r" at the pitch
 };

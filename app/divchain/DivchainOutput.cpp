@@ -133,8 +133,7 @@ DivchainOutputResult WriteDivchain(TJGdata& JG, const chain::ChainPath& path,
   }
   JG.S_Comment(u"全長：" + RealStrN(3, path.Length()) + u"mm");
   JG.S_Comment(u"点数：" + IntStr(static_cast<std::int32_t>(result.points)) +
-               u"　間隔：" +
-               RealStrN(3, plan.Spacing()) + u"mm");
+               u"　間隔：" + RealStrN(3, plan.Spacing()) + u"mm");
   return result;
 }
 

@@ -32,8 +32,8 @@ struct DivchainOutputResult {
 /// from the tick's left end along the left normal (across), then a point at
 /// each of options.offsets along the normal; stations are the start station
 /// plus the distance along the chain. Last the comments "全長：L mm" and
-/// "点数：n　間隔：spacing mm", n counting every point written. The plan must be
-/// one of path.Length() whose status is kOk. Escape is tested once per
+/// "点数：n　間隔：spacing mm", n counting every point written. The plan must
+/// be one of path.Length() whose status is kOk. Escape is tested once per
 /// kEscapeTestInterval points; a stop leaves the comments out.
 DivchainOutputResult WriteDivchain(TJGdata& JG, const chain::ChainPath& path,
                                    const chain::DivisionPlan& plan,

@@ -366,8 +366,7 @@ PreviewImage RenderPreview(const PreviewModel& model,
     if (!Finite(l.at)) continue;
     const Pixel a = PixelOf(fit, l.at);
     // The picture's rows run down: y up is a row up.
-    canvas.Line(a.column, a.row,
-                a.column + ToPixel(l.dx * kPreviewLabelStroke),
+    canvas.Line(a.column, a.row, a.column + ToPixel(l.dx * kPreviewLabelStroke),
                 a.row - ToPixel(l.dy * kPreviewLabelStroke), kPreviewLabel);
   }
   const int half = MeanMarkSpacing(fit, division.points) < kSquareMarkSpacing

@@ -28,9 +28,9 @@ void Append(std::u16string& out, std::string_view ascii) {
 }
 
 std::int32_t Clamped(std::int32_t decimals) {
-  return decimals < 0 ? 0
-                      : (decimals > kMaxLabelDecimals ? kMaxLabelDecimals
-                                                      : decimals);
+  return decimals < 0
+             ? 0
+             : (decimals > kMaxLabelDecimals ? kMaxLabelDecimals : decimals);
 }
 
 /// mm in units of 10^-decimals metres, by one rounded operation, so that a
