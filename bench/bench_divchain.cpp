@@ -104,9 +104,9 @@ void BM_Divchain(benchmark::State& state, Chain kind) {
   Counters(state, segments, jg);
 }
 
-/// A centre line's division of the chain found once: the plan and the output
-/// every 2 mm (a point per segment), with two offset points and a chainage
-/// label at every point, or without them (the anchor of the ratio).
+/// divchain's OK on a centre line: as BM_Divchain, a point every 2 mm (one
+/// per segment), with two offset points and a chainage label across the
+/// chain at every point, or without them (the anchor of the ratio).
 void BM_DivchainCentreLine(benchmark::State& state, bool stakes) {
   const auto segments = static_cast<std::int32_t>(state.range(0));
   TJGdata jg;
@@ -118,17 +118,13 @@ void BM_DivchainCentreLine(benchmark::State& state, bool stakes) {
     options.label = divchain::LabelKind::kChainage;
     options.labelDirection = divchain::LabelDirection::kAcross;
   }
-  const chain::ChainSearchResult found =
-      chain::FindChain(jg, chain::kPointMatch);
-  if (found.walkedSegments != segments) {
-    state.SkipWithError("the chain search did not reach every segment");
-    return;
-  }
   std::int64_t points = 0;
   for (auto _ : state) {
     state.PauseTiming();
     jg.StopJwwGaibu();
     state.ResumeTiming();
+    const chain::ChainSearchResult found =
+        chain::FindChain(jg, chain::kPointMatch);
     const chain::DivisionPlan plan(found.path.Length(), found.closed,
                                    options.division);
     const divchain::DivchainOutputResult out =
@@ -154,10 +150,12 @@ BENCHMARK_CAPTURE(BM_Divpoint, lines, Chain::Lines)->Apply(ChainSizes);
 BENCHMARK_CAPTURE(BM_Divchain, lines, Chain::Lines)->Apply(ChainSizes);
 BENCHMARK_CAPTURE(BM_DivchainCentreLine, plain, false)
     ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(BM_DivchainCentreLine, offsets_and_chainage, true)
     ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(BM_Divpoint, every_tenth_elliptic, Chain::TenthElliptic)
     ->Apply(EllipticSizes);
 BENCHMARK_CAPTURE(BM_Divchain, every_tenth_elliptic, Chain::TenthElliptic)

@@ -289,13 +289,20 @@ ParseResult UsageError(std::u16string error) {
   return r;
 }
 
-/// A line of --help: the option, then its text in the help column; the
-/// text's further lines ("\n" between them) in the same column.
+/// A line of --help: the option, then its text in the help column (on the
+/// line after when the option reaches into it); the text's further lines
+/// ("\n" between them) in the same column.
 void AddHelpLine(std::u16string& text, std::u16string_view option,
                  std::u16string_view help) {
   std::u16string line(kHelpIndent, u' ');
   line += option;
-  line.resize(std::max(line.size() + 2, kHelpColumn), u' ');
+  if (line.size() + 2 > kHelpColumn) {
+    // An option too long for the column has its text on the line after.
+    text += line;
+    text += u'\n';
+    line.clear();
+  }
+  line.resize(kHelpColumn, u' ');
   for (const char16_t c : help) {
     line.push_back(c);
     if (c == u'\n') line.append(kHelpColumn, u' ');
