@@ -76,6 +76,8 @@ TEST_F(LabelText, Chainage) {
       {1e9, 20000, 2, "No.50000"},
       {1e9 + 12345.678, 20000, 6, "No.50000+12.345678"},
       {-1e9 - 5000, 20000, 3, "No.-50001+15.000"},
+      // A pitch below the last decimal: every rest rounds to nothing.
+      {12.34567, 0.001, 2, "No.12345"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.station) + " at " + std::to_string(c.pitch) +

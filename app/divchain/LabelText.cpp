@@ -97,7 +97,9 @@ std::u16string ChainageText(double s, double pitch, std::int32_t decimals) {
     rest -= pitch;
   }
   double units = std::round(InUnits(rest, decimals));  // halves away from 0
-  if (units >= std::round(InUnits(pitch, decimals))) {
+  const double whole = std::round(InUnits(pitch, decimals));
+  // (A pitch that rounds to nothing leaves nothing to carry.)
+  if (whole > 0 && units >= whole) {
     // Rounded up to the next station.
     k += 1;
     units = 0;
