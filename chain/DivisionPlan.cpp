@@ -52,6 +52,7 @@ DivisionPlan::DivisionPlan(double length, bool closed,
 
   std::int64_t maxCount = 0;
   double estimate = 0;
+  bool noDivisionPoints = false;
   if (request.mode == DivisionMode::kCount) {
     if (request.count < 1) {
       status_ = PlanStatus::kBadRequest;
@@ -97,11 +98,19 @@ DivisionPlan::DivisionPlan(double length, bool closed,
         }
         roundStations_ = true;
         shift_ = shift;
-        // The first multiple beyond the start: k D - S > epsilon, by the
-        // stations themselves (a step or two from floor(S / D)).
-        first_ = static_cast<std::int64_t>(std::floor(shift / d));
-        while (!(DivisionStation(first_) > epsilon)) ++first_;
+        if (!(limit > epsilon)) {
+          // No station lies strictly inside a chain this short.
+          noDivisionPoints = true;
+          break;
+        }
+        // The first multiple beyond the start: k D - S > epsilon. D is at
+        // least L / kRefuseAbove here, so epsilon / D is small and the
+        // quotient a whole number in range; the stations themselves settle
+        // its rounding in a step or two.
+        first_ =
+            static_cast<std::int64_t>(std::floor((shift + epsilon) / d)) + 1;
         while (DivisionStation(first_ - 1) > epsilon) --first_;
+        while (!(DivisionStation(first_) > epsilon)) ++first_;
         estimate =
             std::floor((shift + length) / d) - static_cast<double>(first_) + 1;
         break;
@@ -120,11 +129,13 @@ DivisionPlan::DivisionPlan(double length, bool closed,
   // The first division point is the offset itself when it lies beyond the
   // start, else one step on (at the round stations, found above).
   if (!roundStations_) first_ = !equalParts_ && offset_ > 0 ? 0 : 1;
-  CountBelow(
-      limit,
-      std::clamp<std::int64_t>(
-          static_cast<std::int64_t>(std::max(estimate, 0.0)), 0, maxCount),
-      maxCount);
+  if (!noDivisionPoints) {
+    CountBelow(
+        limit,
+        std::clamp<std::int64_t>(
+            static_cast<std::int64_t>(std::max(estimate, 0.0)), 0, maxCount),
+        maxCount);
+  }
 
   const std::int64_t points =
       count_ + (withStart_ ? 1 : 0) + (withEnd_ ? 1 : 0);
