@@ -193,8 +193,7 @@ void CheckPointList(const std::string& csv,
         Fields(std::u16string_view(text).substr(begin, end - begin), u',');
     FUZZ_CHECK(f.size() == 6);
     FUZZ_CHECK(row < points.size());
-    FUZZ_CHECK(f[0] ==
-               IntStr(static_cast<std::int32_t>(row / perPoint + 1)));
+    FUZZ_CHECK(f[0] == IntStr(static_cast<std::int32_t>(row / perPoint + 1)));
     FUZZ_CHECK(std::u16string(f[1]) + u',' + std::u16string(f[2]) ==
                points[row]);
     const double station = ValReal(f[3]);
