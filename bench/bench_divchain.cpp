@@ -1,7 +1,9 @@
 // divchain beside divpoint on the same long chains: the whole of OK's work
 // up to the output buffer (endpoint table, start, walk and points for
 // divpoint; the chain search, the plan and the points for divchain), with
-// --distance and the leftover at the end, about one point per segment.
+// --distance and the leftover at the end, about one point per segment; and
+// a centre line's output, two offset points and a chainage label at every
+// point, beside the same division without them.
 //
 // The chains are those of bench_walk: along the x axis, a segment per 2 mm,
 // listed in shuffled order, every other one entered at its second end.
@@ -102,6 +104,38 @@ void BM_Divchain(benchmark::State& state, Chain kind) {
   Counters(state, segments, jg);
 }
 
+/// divchain's OK on a centre line: as BM_Divchain, a point every 2 mm (one
+/// per segment), with two offset points and a chainage label across the
+/// chain at every point, or without them (the anchor of the ratio).
+void BM_DivchainCentreLine(benchmark::State& state, bool stakes) {
+  const auto segments = static_cast<std::int32_t>(state.range(0));
+  TJGdata jg;
+  Pick(jg, Chain::Lines, segments);
+  divchain::DivchainOptions options;
+  options.division.distance = 2.0;
+  if (stakes) {
+    options.offsets = {5.0, -5.0};
+    options.label = divchain::LabelKind::kChainage;
+    options.labelDirection = divchain::LabelDirection::kAcross;
+  }
+  std::int64_t points = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    jg.StopJwwGaibu();
+    state.ResumeTiming();
+    const chain::ChainSearchResult found =
+        chain::FindChain(jg, chain::kPointMatch);
+    const chain::DivisionPlan plan(found.path.Length(), found.closed,
+                                   options.division);
+    const divchain::DivchainOutputResult out =
+        divchain::WriteDivchain(jg, found.path, plan, options);
+    points = out.points;
+    benchmark::DoNotOptimize(points);
+  }
+  Counters(state, segments, jg);
+  state.counters["points"] = static_cast<double>(points);
+}
+
 void ChainSizes(benchmark::internal::Benchmark* b) {
   b->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 }
@@ -114,6 +148,14 @@ void EllipticSizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK_CAPTURE(BM_Divpoint, lines, Chain::Lines)->Apply(ChainSizes);
 BENCHMARK_CAPTURE(BM_Divchain, lines, Chain::Lines)->Apply(ChainSizes);
+BENCHMARK_CAPTURE(BM_DivchainCentreLine, plain, false)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_DivchainCentreLine, offsets_and_chainage, true)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(BM_Divpoint, every_tenth_elliptic, Chain::TenthElliptic)
     ->Apply(EllipticSizes);
 BENCHMARK_CAPTURE(BM_Divchain, every_tenth_elliptic, Chain::TenthElliptic)

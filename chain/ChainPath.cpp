@@ -177,6 +177,11 @@ PathStation MakeStation(double x, double y, double dx, double dy) {
 
 }  // namespace
 
+PlanePoint OffsetPoint(const PathStation& p, double w) {
+  // The left normal of the unit direction (dx, dy) is (-dy, dx).
+  return {p.x - w * p.dy, p.y + w * p.dx};
+}
+
 PlanePoint ArcFarEnd(const TJwwEntArc& arc, bool reversed) {
   const double t = (reversed ? arc.sa : arc.ea) * kPi / 180;
   const double ka = arc.ka * kPi / 180;
@@ -315,6 +320,10 @@ PathStation ChainPath::StationAt(double s, StationCursor& cursor) const {
 PlanePoint ChainPath::PointAt(double s) const {
   const PathStation p = StationAt(s);
   return {p.x, p.y};
+}
+
+PlanePoint ChainPath::OffsetAt(double s, double w) const {
+  return OffsetPoint(StationAt(s), w);
 }
 
 double ChainPath::DirectionAt(double s) const { return StationAt(s).angle; }

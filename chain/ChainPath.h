@@ -25,6 +25,12 @@ struct PathStation {
   double angle = 0.0;  ///< the same direction in degrees, 0 <= angle < 360
 };
 
+/// The point at distance w to the left of travel (w negative: to the right)
+/// on the chain's normal at p: across a line, through the centre of a
+/// circular arc, along the ellipse's own normal on an elliptic arc (the
+/// normal of the direction of travel there, not the line to its centre).
+PlanePoint OffsetPoint(const PathStation& p, double w);
+
 /// Where the last station was found; a caller that asks for ascending
 /// stations passes the same cursor each time and the search starts there.
 struct StationCursor {
@@ -74,6 +80,9 @@ class ChainPath {
   /// cursor at the segment found. The answer is StationAt's.
   PathStation StationAt(double s, StationCursor& cursor) const;
   PlanePoint PointAt(double s) const;
+  /// OffsetPoint of StationAt(s): a station on a joint takes the segment
+  /// that starts there, s = L the last segment.
+  PlanePoint OffsetAt(double s, double w) const;
   /// Direction of travel at station s, degrees in [0, 360).
   double DirectionAt(double s) const;
 

@@ -15,6 +15,10 @@ namespace {
 /// and end points).
 constexpr double kRefuseAbove = static_cast<double>(kMaxDivisionPoints) + 4;
 
+/// Round stations: |S / D| below this, so that every multiple k D near S has
+/// its own whole k in a double (2^53).
+constexpr double kWholeNumbersExact = 9007199254740992.0;
+
 /// floor and round of L / D, where a length within epsilon of a whole number
 /// k of distances (|L - k D| <= epsilon) counts as exactly k distances.
 struct Quotient {
@@ -48,6 +52,7 @@ DivisionPlan::DivisionPlan(double length, bool closed,
 
   std::int64_t maxCount = 0;
   double estimate = 0;
+  bool noDivisionPoints = false;
   if (request.mode == DivisionMode::kCount) {
     if (request.count < 1) {
       status_ = PlanStatus::kBadRequest;
@@ -84,6 +89,32 @@ DivisionPlan::DivisionPlan(double length, bool closed,
         offset_ = leftover / 2;
         estimate = q.floor + 1;
         break;
+      case Remainder::kStation: {
+        const double shift = request.startStation;
+        if (!std::isfinite(shift) ||
+            !(std::fabs(shift / d) < kWholeNumbersExact)) {
+          status_ = PlanStatus::kBadStartStation;
+          return;
+        }
+        roundStations_ = true;
+        shift_ = shift;
+        if (!(limit > epsilon)) {
+          // No station lies strictly inside a chain this short.
+          noDivisionPoints = true;
+          break;
+        }
+        // The first multiple beyond the start: k D - S > epsilon. D is at
+        // least L / kRefuseAbove here, so epsilon / D is small and the
+        // quotient a whole number in range; the stations themselves settle
+        // its rounding in a step or two.
+        first_ =
+            static_cast<std::int64_t>(std::floor((shift + epsilon) / d)) + 1;
+        while (DivisionStation(first_ - 1) > epsilon) --first_;
+        while (!(DivisionStation(first_) > epsilon)) ++first_;
+        estimate =
+            std::floor((shift + length) / d) - static_cast<double>(first_) + 1;
+        break;
+      }
       case Remainder::kFit:
         equalParts_ = true;
         parts_ = std::max<std::int64_t>(1, static_cast<std::int64_t>(q.round));
@@ -96,12 +127,15 @@ DivisionPlan::DivisionPlan(double length, bool closed,
     if (equalParts_) maxCount = parts_ - 1;
   }
   // The first division point is the offset itself when it lies beyond the
-  // start, else one step on.
-  first_ = !equalParts_ && offset_ > 0 ? 0 : 1;
-  CountBelow(limit,
-             std::clamp<std::int64_t>(static_cast<std::int64_t>(estimate), 0,
-                                      maxCount),
-             maxCount);
+  // start, else one step on (at the round stations, found above).
+  if (!roundStations_) first_ = !equalParts_ && offset_ > 0 ? 0 : 1;
+  if (!noDivisionPoints) {
+    CountBelow(
+        limit,
+        std::clamp<std::int64_t>(
+            static_cast<std::int64_t>(std::max(estimate, 0.0)), 0, maxCount),
+        maxCount);
+  }
 
   const std::int64_t points =
       count_ + (withStart_ ? 1 : 0) + (withEnd_ ? 1 : 0);
@@ -117,6 +151,8 @@ double DivisionPlan::DivisionStation(std::int64_t j) const {
   if (equalParts_) {
     return static_cast<double>(j) * length_ / static_cast<double>(parts_);
   }
+  // Each point from its own multiple: k D - S, never by adding up steps.
+  if (roundStations_) return static_cast<double>(j) * step_ - shift_;
   return offset_ + static_cast<double>(j) * step_;
 }
 

@@ -1,7 +1,8 @@
 // The stations of a division: where along a chain of length L the points
 // go, by distance (with the leftover at the end, at the start, halved at both
-// ends, or spread by fitting equal parts) or by a count of equal parts, with
-// the chain's start and end points when asked for.
+// ends, spread by fitting equal parts, or at the round stations: the whole
+// multiples of D counted from the chain's start station) or by a count of
+// equal parts, with the chain's start and end points when asked for.
 //
 // The stations are not stored: the plan describes them arithmetically and
 // computes each on request, so that a division of millions of points costs
@@ -22,6 +23,10 @@ enum class Remainder {
   kStart,   ///< the leftover first, then every D
   kCentre,  ///< half the leftover at each end
   kFit,     ///< round(L / D) equal parts instead
+  /// The whole multiples k D of the station S + s (S the chain's start
+  /// station) inside the chain: points at s = k D - S; with S = 0 the same
+  /// points as kEnd.
+  kStation,
 };
 
 struct DivisionRequest {
@@ -31,6 +36,8 @@ struct DivisionRequest {
   Remainder remainder = Remainder::kEnd;
   bool startPoint = false;  ///< a point at station 0
   bool endPoint = false;    ///< a point at station L
+  /// S: the station of the chain's start (mm), for Remainder::kStation.
+  double startStation = 0.0;
 };
 
 enum class PlanStatus {
@@ -38,6 +45,9 @@ enum class PlanStatus {
   kTooManyPoints,  ///< more than kMaxDivisionPoints points
   kNotMeasurable,  ///< L is negative or not a finite number
   kBadRequest,     ///< D not a positive finite number, or N below 1
+  /// For Remainder::kStation: S not a finite number, or S / D beyond the
+  /// whole numbers a double holds (2^53), where no multiple of D is exact.
+  kBadStartStation,
 };
 
 class DivisionPlan {
@@ -59,11 +69,16 @@ class DivisionPlan {
   double Station(std::int64_t i) const;
   /// Every station, in order.
   std::vector<double> Stations() const;
+  /// The division points proper (the start and end points aside) are the
+  /// points FirstDivision() .. FirstDivision() + DivisionCount() - 1.
+  std::int64_t FirstDivision() const { return withStart_ ? 1 : 0; }
+  std::int64_t DivisionCount() const { return count_; }
 
  private:
   /// The division points proper (0 < s < L - epsilon) are
-  /// offset_ + j x step_ for j = first_ .. first_ + count_ - 1 (by distance),
-  /// or (k x L) / parts_ for k = first_ .. (equal parts).
+  /// offset_ + j x step_ for j = first_ .. first_ + count_ - 1 (by distance;
+  /// j x step_ - shift_ at the round stations), or (k x L) / parts_ for
+  /// k = first_ .. (equal parts).
   double DivisionStation(std::int64_t j) const;
   /// count_ from its estimate: the j from first_ on whose station lies below
   /// limit, by the stations themselves at the boundary.
@@ -78,6 +93,8 @@ class DivisionPlan {
   bool equalParts_ = false;
   double offset_ = 0.0;
   double step_ = 0.0;
+  double shift_ = 0.0;  ///< S, at the round stations
+  bool roundStations_ = false;
   std::int64_t parts_ = 0;
   std::int64_t first_ = 1;
   std::int64_t count_ = 0;

@@ -9,16 +9,21 @@
 // Checked after every run:
 //   - the parser: a usage error is one line; accepted options hold a positive
 //     finite distance or a count from 1 to kMaxDivisionPoints, a positive
-//     finite tolerance and a tick of zero or more;
+//     finite tolerance, a tick of zero or more, a finite start station, a
+//     positive finite pitch, decimals from 0 to 6 and non-zero finite
+//     offsets;
 //   - the chain: walked segments between 1 and the picked ones, one path
 //     segment for each, stopped short exactly when segments are left over;
-//   - the plan: refused only for too many points or an unmeasurable length,
-//     stations ascending within the chain;
+//   - the plan: refused only for too many points, an unmeasurable length or
+//     a start station beyond whole multiples, stations ascending within the
+//     chain;
 //   - the output: the attribute commands, then per point "pt x y" with finite
-//     coordinates, its tick (unless too short to draw) and its label, then
-//     the comments of the total length and the point count; the point list
-//     (when asked for) has the header and one row per point at the point's
-//     own coordinates, its angle within [0, 360);
+//     coordinates, its tick (unless too short to draw), its label and its
+//     offset points, then the comments of the total length and the count of
+//     every point written; the point list (when asked for) has the header and
+//     one row per point written at its coordinates, the number of its point
+//     on the chain, the station ascending from the start station, an angle
+//     within [0, 360) and its offset (0 on the chain);
 //   - the host reads the output back as that many points, ticks and labels.
 #include <cmath>
 #include <cstddef>
@@ -71,6 +76,10 @@ void CheckOptions(const divchain::DivchainOptions& o) {
   }
   FUZZ_CHECK(std::isfinite(o.tolerance) && o.tolerance > 0);
   FUZZ_CHECK(std::isfinite(o.tick) && o.tick >= 0);
+  FUZZ_CHECK(std::isfinite(d.startStation));
+  FUZZ_CHECK(std::isfinite(o.pitch) && o.pitch > 0);
+  FUZZ_CHECK(!o.decimals || (*o.decimals >= 0 && *o.decimals <= 6));
+  for (const double w : o.offsets) FUZZ_CHECK(std::isfinite(w) && w != 0);
 }
 
 /// A coordinate as written: a number the host reads, never "INF" or "NAN".
@@ -107,8 +116,9 @@ bool IsPlainLine(std::u16string_view line) {
          (line[0] == u'-' || (line[0] >= u'0' && line[0] <= u'9'));
 }
 
-/// The output buffer: the coordinates of each point as written ("x", "y"),
-/// checked line by line; ticks counts the ticks written.
+/// The output buffer: the coordinates of each point written ("x", "y"), the
+/// offset points after theirs, checked line by line; ticks counts the ticks
+/// written.
 std::vector<std::u16string> CheckCommands(const TJGdata& JG,
                                           const divchain::DivchainOptions& o,
                                           std::int64_t n, std::int64_t& ticks) {
@@ -120,14 +130,19 @@ std::vector<std::u16string> CheckCommands(const TJGdata& JG,
   std::vector<std::u16string> points;
   ticks = 0;
   const bool labelled = o.label != divchain::LabelKind::kNone;
-  // Per point "pt x y", its tick when it is long enough to draw, its label.
-  while (i < lines.size() && lines[i].starts_with(u"pt ")) {
+  auto point = [&]() {
+    FUZZ_CHECK(i < lines.size() && lines[i].starts_with(u"pt "));
     const std::vector<std::u16string_view> xy =
         Fields(std::u16string_view(lines[i]).substr(3), u' ');
     FUZZ_CHECK(xy.size() == 2);
     for (std::u16string_view v : xy) CheckCoordinate(v);
     points.push_back(std::u16string(xy[0]) + u',' + std::u16string(xy[1]));
     ++i;
+  };
+  // Per point "pt x y", its tick when it is long enough to draw, its label,
+  // its offset points.
+  while (i < lines.size() && lines[i].starts_with(u"pt ")) {
+    point();
     if (o.tick > 0 && i < lines.size() && IsPlainLine(lines[i])) {
       const std::vector<std::u16string_view> ends = Fields(lines[i], u' ');
       FUZZ_CHECK(ends.size() == 4);
@@ -139,6 +154,7 @@ std::vector<std::u16string> CheckCommands(const TJGdata& JG,
       FUZZ_CHECK(i < lines.size() && lines[i].starts_with(u"ch "));
       ++i;
     }
+    for (std::size_t k = 0; k < o.offsets.size(); ++k) point();
   }
   FUZZ_CHECK(static_cast<std::int64_t>(points.size()) == n);
   // The two comments close the output.
@@ -152,11 +168,18 @@ std::vector<std::u16string> CheckCommands(const TJGdata& JG,
 }
 
 /// The point list: the mark, the header, one row per point in order at the
-/// point's coordinates as written, the station ascending within the chain's
-/// length and an angle within [0, 360).
+/// point's coordinates as written with the number of its point on the chain,
+/// the station ascending from the start station within the chain's length,
+/// an angle within [0, 360) and the point's offset.
 void CheckPointList(const std::string& csv,
-                    const std::vector<std::u16string>& points, double length) {
-  constexpr std::string_view kHead = "\xEF\xBB\xBFno,x,y,station,angle\r\n";
+                    const std::vector<std::u16string>& points, double length,
+                    const divchain::DivchainOptions& o) {
+  constexpr std::string_view kHead =
+      "\xEF\xBB\xBFno,x,y,station,angle,offset\r\n";
+  const std::size_t perPoint = 1 + o.offsets.size();
+  const double start = o.division.startStation;
+  // Written to 15 significant digits: the last may round past S + L.
+  const double slack = (std::fabs(start) + length) * 1e-14;
   FUZZ_CHECK(csv.starts_with(kHead));
   const std::u16string text =
       platform::DecodeUtf8(std::string_view(csv).substr(kHead.size()));
@@ -168,17 +191,19 @@ void CheckPointList(const std::string& csv,
     FUZZ_CHECK(end != std::u16string::npos);
     const std::vector<std::u16string_view> f =
         Fields(std::u16string_view(text).substr(begin, end - begin), u',');
-    FUZZ_CHECK(f.size() == 5);
+    FUZZ_CHECK(f.size() == 6);
     FUZZ_CHECK(row < points.size());
-    FUZZ_CHECK(f[0] == IntStr(static_cast<std::int32_t>(row + 1)));
+    FUZZ_CHECK(f[0] == IntStr(static_cast<std::int32_t>(row / perPoint + 1)));
     FUZZ_CHECK(std::u16string(f[1]) + u',' + std::u16string(f[2]) ==
                points[row]);
-    // Written to 15 significant digits: the last may round past L.
     const double station = ValReal(f[3]);
-    FUZZ_CHECK(station >= last && station <= length + length * 1e-14);
+    FUZZ_CHECK(station >= (row == 0 ? start - slack : last) &&
+               station <= start + length + slack);
     last = station;
     const double angle = ValReal(f[4]);
     FUZZ_CHECK(angle >= 0 && angle < 360);
+    const std::size_t k = row % perPoint;
+    FUZZ_CHECK(f[5] == (k == 0 ? u"0" : RealStr(o.offsets[k - 1])));
     ++row;
     begin = end + 2;
   }
@@ -240,11 +265,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const chain::DivisionPlan plan(length, search.closed, options.division);
   if (plan.Status() != chain::PlanStatus::kOk) {
     FUZZ_CHECK(plan.Status() == chain::PlanStatus::kTooManyPoints ||
-               plan.Status() == chain::PlanStatus::kNotMeasurable);
+               plan.Status() == chain::PlanStatus::kNotMeasurable ||
+               plan.Status() == chain::PlanStatus::kBadStartStation);
     return 0;
   }
   const std::int64_t n = plan.Size();
   if (n > kMaxPoints) return -1;
+  // Every point on the chain with its offset points.
+  const auto written =
+      n * static_cast<std::int64_t>(1 + options.offsets.size());
+  if (written > kMaxPoints) return -1;
   double last = 0.0;
   for (std::int64_t i = 0; i < n; ++i) {
     const double s = plan.Station(i);
@@ -255,24 +285,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   // As OK: the buffer from the host's first attributes on.
   JG.StopJwwGaibu();
   JG.S_Init();
+  std::string csv;
+  divchain::CsvSink sink;
+  if (!options.csvFile.empty()) {
+    sink = [&csv](std::string_view bytes) {
+      csv += bytes;
+      return true;
+    };
+  }
   const divchain::DivchainOutputResult out =
-      divchain::WriteDivchain(JG, search.path, plan, options);
+      divchain::WriteDivchain(JG, search.path, plan, options, sink);
   FUZZ_CHECK(!out.stopped);
-  FUZZ_CHECK(out.points == n);
+  FUZZ_CHECK(out.points == written);
   std::int64_t ticks = 0;
   const std::vector<std::u16string> points =
-      CheckCommands(JG, options, n, ticks);
+      CheckCommands(JG, options, written, ticks);
+  FUZZ_CHECK(!out.csvFailed);
   if (options.csvFile.empty()) {
-    FUZZ_CHECK(out.csv.empty());
+    FUZZ_CHECK(csv.empty());
   } else {
-    CheckPointList(out.csv, points, length);
+    CheckPointList(csv, points, length, options);
   }
 
   // The host reads the output back: points, ticks and labels, nothing lost.
   FUZZ_CHECK(JG.SaveTempFile(tempFile));
   TJGdata back;
   back.OpenTempFile(tempFile);
-  FUZZ_CHECK(back.EntPntN == n);
+  FUZZ_CHECK(back.EntPntN == written);
   FUZZ_CHECK(back.EntLineN == ticks);
   FUZZ_CHECK(back.EntTextN ==
              (options.label == divchain::LabelKind::kNone ? 0 : n));

@@ -56,6 +56,9 @@ std::size_t RealStrTo(double v, char16_t (&out)[kRealStrMaxLength]);
 /// gives 0) and digit grouping, in the user's regional separators: for texts
 /// shown to the user. An infinity or not-a-number is written as RealStr does.
 std::u16string RealStrN(std::int32_t n, double v);
+/// RealStrN's digits with a period and no grouping, whatever the user's
+/// settings: for texts that must read alike on every machine.
+std::u16string RealStrFixed(std::int32_t n, double v);
 
 /// Packed RGB value r + 256 g + 65536 b, components not masked.
 std::int32_t MakeRGB(std::int32_t r, std::int32_t g, std::int32_t b);

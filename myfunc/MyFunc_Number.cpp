@@ -345,7 +345,11 @@ std::u16string RealStr(double v) {
   return std::u16string(text, RealStrTo(v, text));
 }
 
-std::u16string RealStrN(std::int32_t n, double v) {
+namespace {
+
+/// RealStrN with the given separators.
+std::u16string FixedText(std::int32_t n, double v,
+                         const platform::NumberSeparators& seps) {
   std::u16string out;
   if (NonFiniteText(v, out)) return out;
   if (n > kMaxDecimals) n = kDefaultDecimals;
@@ -382,7 +386,6 @@ std::u16string RealStrN(std::int32_t n, double v) {
   }
   const bool roundsToZero = firstNonZero == std::string::npos;
 
-  const platform::NumberSeparators seps = platform::UserNumberSeparators();
   if (v < 0 && !roundsToZero) out.push_back(u'-');
   const std::size_t intDigits = scaled.size() - decimals;
   for (std::size_t k = 0; k < intDigits; ++k) {
@@ -394,6 +397,16 @@ std::u16string RealStrN(std::int32_t n, double v) {
     AppendAscii(out, std::string_view(scaled).substr(intDigits));
   }
   return out;
+}
+
+}  // namespace
+
+std::u16string RealStrN(std::int32_t n, double v) {
+  return FixedText(n, v, platform::UserNumberSeparators());
+}
+
+std::u16string RealStrFixed(std::int32_t n, double v) {
+  return FixedText(n, v, platform::NumberSeparators{u".", u""});
 }
 
 std::int32_t MakeRGB(std::int32_t r, std::int32_t g, std::int32_t b) {

@@ -18,6 +18,7 @@
 #include "chain/ChainPath.h"
 #include "chain/DivisionLimits.h"
 #include "chain/DivisionPlan.h"
+#include "drawn_arc_support.h"
 
 namespace {
 
@@ -480,6 +481,104 @@ TEST(ChainPath, StationsLieOnTheSegmentThatHoldsThem) {
   bend.AddLine({5, 0});
   bend.AddLine({5, -5});
   EXPECT_EQ(bend.DirectionAt(bend.Length()), 270.0);
+}
+
+TEST(ChainPath, OffsetPointsLieOnTheTrueNormal) {
+  // Each segment alone, walked both ways; the normal is worked out here from
+  // the drawn geometry at the engine's point: across the line, along the
+  // radius, along the gradient of the ellipse's implicit equation.
+  struct Case {
+    const char* name;
+    bool line;
+    double r, he, ka, sa, ea;  // an arc about (0, 0)
+  };
+  const Case cases[] = {
+      {"line", true, 0, 0, 0, 0, 0},
+      {"circular arc", false, 30, 1, 0, 20, 250},
+      {"circular arc, tilted", false, 30, 1, 40, 300, 30},
+      {"ellipse flatter than a circle", false, 40, 0.4, 0, 10, 200},
+      {"ellipse taller than a circle", false, 40, 2.5, 0, 100, 350},
+      {"ellipse drawn mirrored", false, 40, -0.6, 0, 0, 180},
+      {"tilted ellipse", false, 25, 0.3, 33, 280, 120},
+  };
+  const double offsets[] = {5000, -5000, 0.5, -123.25};
+  for (const Case& c : cases) {
+    for (const bool reversed : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (reversed ? ", reversed" : ""));
+      const TJwwEntArc arc = Arc(0, 0, c.r, c.sa, c.ea, c.he, c.ka);
+      const drawn_arc::Ellipse ellipse(c.r, c.he, c.ka);
+      const PlanePoint from{3, -4};
+      const PlanePoint to{-9, 1};
+      ChainPath path(c.line ? (reversed ? to : from)
+                            : chain::ArcFarEnd(arc, !reversed));
+      if (c.line) {
+        path.AddLine(reversed ? from : to);
+      } else {
+        path.AddArc(arc, reversed);
+      }
+      for (const double f : {0.0, 0.13, 0.5, 0.77, 1.0}) {
+        const double s = f * path.Length();
+        const PathStation p = path.StationAt(s);
+        // The unit left normal of travel, from the geometry alone.
+        double nx = 0;
+        double ny = 0;
+        if (c.line) {
+          const double sign = reversed ? -1 : 1;
+          const double len = std::hypot(to.x - from.x, to.y - from.y);
+          nx = -sign * (to.y - from.y) / len;
+          ny = sign * (to.x - from.x) / len;
+        } else {
+          // Counter-clockwise in parameter, the centre lies to the left
+          // (for a mirrored ellipse to the right); the outward normal is the
+          // gradient of x^2 / r^2 + y^2 / (r he)^2 in the ellipse's axes.
+          const double t = ellipse.Parameter(p.x, p.y, 0);
+          const double ka = c.ka * std::numbers::pi / 180;
+          const double gx = std::cos(t) / c.r;
+          const double gy = std::sin(t) / (c.r * c.he);
+          const double g = std::hypot(gx, gy);
+          const double ox = (std::cos(ka) * gx - std::sin(ka) * gy) / g;
+          const double oy = (std::sin(ka) * gx + std::cos(ka) * gy) / g;
+          const double inward = (c.he > 0) != reversed ? 1 : -1;
+          nx = -inward * ox;
+          ny = -inward * oy;
+        }
+        for (const double w : offsets) {
+          const PlanePoint q = path.OffsetAt(s, w);
+          EXPECT_NEAR(q.x, p.x + w * nx, kPointTolerance) << f << " " << w;
+          EXPECT_NEAR(q.y, p.y + w * ny, kPointTolerance) << f << " " << w;
+        }
+      }
+    }
+  }
+}
+
+TEST(ChainPath, OffsetsAtJointsAndEndsTakeTheirSegment) {
+  // East 10 mm, then north 10 mm: a joint takes the segment that starts
+  // there, a station just before it the segment that holds it, the end the
+  // last segment.
+  ChainPath path({0, 0});
+  path.AddLine({10, 0});
+  path.AddLine({10, 10});
+  struct Case {
+    double s;
+    PlanePoint left;  // at w = 1
+  };
+  const Case cases[] = {
+      {0, {0, 1}},
+      {std::nextafter(10.0, 0.0), {10, 1}},
+      {10, {9, 0}},
+      {20, {9, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.s);
+    const PlanePoint q = path.OffsetAt(c.s, 1);
+    EXPECT_NEAR(q.x, c.left.x, 1e-12);
+    EXPECT_NEAR(q.y, c.left.y, 1e-12);
+    const PlanePoint r = path.OffsetAt(c.s, -1);
+    const PathStation p = path.StationAt(c.s);
+    EXPECT_NEAR(r.x, 2 * p.x - c.left.x, 1e-12);
+    EXPECT_NEAR(r.y, 2 * p.y - c.left.y, 1e-12);
+  }
 }
 
 TEST(ChainPath, GapsOfJoinsAreNotCountedAndClosingFollowsTheTolerance) {

@@ -3,7 +3,9 @@
 // limit on the number of points and requests that plan nothing.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -27,6 +29,14 @@ DivisionRequest Distance(double d, Remainder r, bool start = false,
   return {DivisionMode::kDistance, d, 0, r, start, end};
 }
 
+/// Points at the whole multiples of d, the chain starting at station start.
+DivisionRequest RoundStations(double d, double start, bool startPoint = false,
+                              bool endPoint = false) {
+  DivisionRequest r = Distance(d, Remainder::kStation, startPoint, endPoint);
+  r.startStation = start;
+  return r;
+}
+
 DivisionRequest Count(std::int32_t n, bool start = false, bool end = false) {
   return {DivisionMode::kCount, 0, n, Remainder::kEnd, start, end};
 }
@@ -43,6 +53,10 @@ struct PlanCase {
 std::vector<PlanCase> PlanCases() {
   const double third = 10.0 / 3;
   const double l03 = 0.1 + 0.1 + 0.1;  // 0.30000000000000004
+  // Binary fractions below and beyond the station epsilon of a 100 m chain
+  // (0.0001 mm).
+  const double kInside = 1.0 / 32768;
+  const double kBeyond = 1.0 / 4096;
   return {
       // The leftover's place, L = 10, D = 3 (leftover 1).
       {"end", 10, false, Distance(3, Remainder::kEnd), {3, 6, 9}, 3},
@@ -160,6 +174,69 @@ std::vector<PlanCase> PlanCases() {
        Count(4),
        {2.5, 5, 7.5},
        2.5},
+
+      // Round stations: k D - S inside the chain.
+      {"round stations from 65 m, 100 m long",
+       100000,
+       false,
+       RoundStations(20000, 65000),
+       {15000, 35000, 55000, 75000, 95000},
+       20000},
+      {"round stations with both ends",
+       100000,
+       false,
+       RoundStations(20000, 65000, true, true),
+       {0, 15000, 35000, 55000, 75000, 95000, 100000},
+       20000},
+      {"a round station at the start and one at the end are no points",
+       100000,
+       false,
+       RoundStations(20000, 60000),
+       {20000, 40000, 60000, 80000},
+       20000},
+      {"within epsilon of the start and of the end",
+       100000,
+       false,
+       RoundStations(20000, 60000 + kInside),
+       {20000 - kInside, 40000 - kInside, 60000 - kInside, 80000 - kInside},
+       20000},
+      {"just beyond epsilon of the start",
+       100000,
+       false,
+       RoundStations(20000, 60000 - kBeyond),
+       {kBeyond, 20000 + kBeyond, 40000 + kBeyond, 60000 + kBeyond,
+        80000 + kBeyond},
+       20000},
+      {"a negative start station counts up through zero",
+       50000,
+       false,
+       RoundStations(20000, -5000),
+       {5000, 25000, 45000},
+       20000},
+      {"a start station of 1e9 mm",
+       30000,
+       false,
+       RoundStations(20000, 1e9 + 7000),
+       {13000},
+       20000},
+      {"closed chain: the end point is the start",
+       100,
+       true,
+       RoundStations(30, 10, false, true),
+       {0, 20, 50, 80},
+       30},
+      {"round stations on a chain of no length",
+       0,
+       false,
+       RoundStations(1e-300, 0, true, true),
+       {0, 0},
+       1e-300},
+      {"round stations on a chain shorter than twice epsilon",
+       1.5e-9,
+       false,
+       RoundStations(1e-15, -3e-8),
+       {},
+       1e-15},
       {"zero length, start point",
        0,
        true,
@@ -182,6 +259,51 @@ TEST(DivisionPlan, StationsOfEachMode) {
     }
     EXPECT_DOUBLE_EQ(plan.Spacing(), c.spacing);
   }
+}
+
+TEST(DivisionPlan, RoundStationsFromZeroAreTheLeftoverAtTheEnd) {
+  // Station S = 0: the very doubles of Remainder::kEnd, whole numbers of
+  // distances and the ends included.
+  const double l03 = 0.1 + 0.1 + 0.1;
+  for (const double length : {0.0, 2.0, 10.0, l03, 123456.789, 1e7 - 1e-3}) {
+    for (const double d : {0.1, 3.0, 0.7, 10.0, 20000.0}) {
+      for (const bool ends : {false, true}) {
+        SCOPED_TRACE(std::to_string(length) + " / " + std::to_string(d));
+        const DivisionPlan end(length, false,
+                               Distance(d, Remainder::kEnd, ends, ends));
+        const DivisionPlan round(length, false,
+                                 RoundStations(d, 0.0, ends, ends));
+        ASSERT_EQ(round.Status(), end.Status());
+        ASSERT_EQ(round.Size(), end.Size());
+        for (std::int64_t i = 0; i < end.Size(); ++i) {
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(round.Station(i)),
+                    std::bit_cast<std::uint64_t>(end.Station(i)))
+              << "point " << i;
+        }
+      }
+    }
+  }
+}
+
+TEST(DivisionPlan, RoundStationsAreEachTheirOwnMultiple) {
+  // A long chain at a start station that is no multiple: every point is
+  // k D - S to the last bit, and the first and last lie inside the chain.
+  const double start = 123456.789;
+  const double d = 0.7;
+  const double length = 1e6 + 0.3;
+  const DivisionPlan plan(length, false, RoundStations(d, start));
+  ASSERT_EQ(plan.Status(), PlanStatus::kOk);
+  const auto first = static_cast<std::int64_t>(std::ceil((start + 1e-3) / d));
+  ASSERT_GT(plan.Size(), 1'000'000);
+  for (std::int64_t i = 0; i < plan.Size(); i += 9973) {
+    EXPECT_EQ(plan.Station(i), static_cast<double>(first + i) * d - start);
+  }
+  EXPECT_GT(plan.Station(0), 0.0);
+  EXPECT_LE(plan.Station(0), d);
+  EXPECT_LT(plan.Station(plan.Size() - 1), length);
+  EXPECT_GT(plan.Station(plan.Size() - 1) + d, length);
+  EXPECT_EQ(plan.FirstDivision(), 0);
+  EXPECT_EQ(plan.DivisionCount(), plan.Size());
 }
 
 TEST(DivisionPlan, WholeMultiplesCountExactly) {
@@ -270,6 +392,12 @@ TEST(DivisionPlan, RequestsThatPlanNothing) {
       {"infinite distance", 10, Distance(inf, Remainder::kEnd),
        PlanStatus::kBadRequest},
       {"zero parts", 10, Count(0), PlanStatus::kBadRequest},
+      {"start station not a number", 10, RoundStations(1, nan),
+       PlanStatus::kBadStartStation},
+      {"infinite start station", 10, RoundStations(1, -inf),
+       PlanStatus::kBadStartStation},
+      {"start station beyond whole multiples", 10, RoundStations(1, 1e16),
+       PlanStatus::kBadStartStation},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

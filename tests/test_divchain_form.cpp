@@ -92,7 +92,8 @@ TEST_F(DivchainFormTest, EveryOptionIsKeptInTheSettingsFile) {
   const std::string expected = kMark +
                                "120\r\n-40\r\ncount\r\n7\r\ncentre\r\n1\r\n"
                                "0\r\n2.5\r\nstation\r\n1\r\npoints.csv\r\n"
-                               "0.001\r\n1\r\n";
+                               "0.001\r\n-65000\r\n100000\r\n1\r\nacross\r\n"
+                               "5000, -5000\r\n1\r\n";
   {
     TDivchainForm form(window, Exe());
     form.FormShow();
@@ -108,6 +109,11 @@ TEST_F(DivchainFormTest, EveryOptionIsKeptInTheSettingsFile) {
                                        true,
                                        u"points.csv",
                                        u"0.001",
+                                       u"-65000",
+                                       u"100000",
+                                       u"1",
+                                       divchain::LabelDirection::kAcross,
+                                       u"5000, -5000",
                                        true};
     form.Button2Click();
     EXPECT_EQ(window.closedCount, 1);
@@ -196,6 +202,39 @@ TEST_F(DivchainFormTest, SummaryOfEachMode) {
        SummaryStatus::kNoChain, "分割開始点が検索出来ませんでした"},
       {"nothing_picked", &kNothingHost, [](DivchainControls&) {},
        SummaryStatus::kNoChain, "端点が検索出来ませんでした"},
+      // Round stations from 65005: 65010 .. 65230, shown as chainage.
+      {"round_stations", &kLHost,
+       [](DivchainControls& c) {
+         c.remainder = Remainder::kStation;
+         c.startStation = u"65005";
+       },
+       SummaryStatus::kReady,
+       "全長 228.540mm　23点　間隔 10.000mm　測点 No.3+5.01～No.3+5.23"},
+      // Offset points count with their points; chainage labels show the
+      // first and last division point's stations beside the leftover.
+      {"chainage_and_offsets", &kLHost,
+       [](DivchainControls& c) {
+         c.startPoint = true;
+         c.label = divchain::LabelKind::kChainage;
+         c.pitch = u"100";
+         c.decimals = u"3";
+         c.offsets = u"5, -5";
+       },
+       SummaryStatus::kReady,
+       "全長 228.540mm　69点　間隔 10.000mm　残り 8.540mm　"
+       "測点 No.0+0.010～No.2+0.020"},
+      {"too_many_points_with_offsets", &kLHost,
+       [](DivchainControls& c) {
+         c.value = u"0.0001";
+         c.offsets = u"1,2,3,4";
+       },
+       SummaryStatus::kTooManyPoints, "点が多すぎます（10000000点まで）"},
+      {"start_station_beyond_whole_multiples", &kLHost,
+       [](DivchainControls& c) {
+         c.remainder = Remainder::kStation;
+         c.startStation = u"1e300";
+       },
+       SummaryStatus::kBadOption, "開始測点が間隔に比べて大きすぎます"},
       {"bad_value_before_the_chain", &kLHost,
        [](DivchainControls& c) { c.value = u"-3"; }, SummaryStatus::kBadOption,
        "分割距離には正の数を入力してください"},
@@ -255,6 +294,15 @@ TEST_F(DivchainFormTest, OkRefusesBadValuesAndStaysOpen) {
        "CSVファイル名を入力してください"},
       {"too_many_points", [](DivchainControls& c) { c.value = u"1e-6"; },
        "点が多すぎます（10000000点まで）"},
+      {"offset_zero", [](DivchainControls& c) { c.offsets = u"5000, 0"; },
+       "オフセットには0以外の数をカンマで区切って入力してください"},
+      {"pitch_negative", [](DivchainControls& c) { c.pitch = u"-20000"; },
+       "ピッチには正の数を入力してください"},
+      {"decimals_beyond_six", [](DivchainControls& c) { c.decimals = u"7"; },
+       "桁数には0から6までの整数を入力するか空欄にしてください"},
+      {"start_station_not_a_number",
+       [](DivchainControls& c) { c.startStation = u"No.3"; },
+       "開始測点には数を入力してください"},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -297,8 +345,8 @@ TEST_F(DivchainFormTest, OkWritesThePointsAndThePointListAndCloses) {
                 "h#全長：228.540mm", "h#点数：2　間隔：114.270mm"}));
   EXPECT_EQ(ReadBytes(folder.File(u"list.csv")),
             kMark +
-                "no,x,y,station,angle\r\n1,0,0,0,0\r\n"
-                "2,100,14.27,114.27,90\r\n");
+                "no,x,y,station,angle,offset\r\n1,0,0,0,0,0\r\n"
+                "2,100,14.27,114.27,90,0\r\n");
   EXPECT_TRUE(platform::IsExistingFile(DatFile()));
 }
 

@@ -81,6 +81,29 @@ TEST(DivchainOptions, OptionsAreRead) {
       {"the largest count",
        {u"--count", u"10000000"},
        [](const auto& o) { EXPECT_EQ(o.division.count, 10'000'000); }},
+      {"a centre line's options",
+       {u"--distance", u"20000", u"--remainder", u"station", u"--start-station",
+        u"-65000.5", u"--label", u"chainage", u"--pitch", u"100000",
+        u"--decimals", u"0", u"--label-direction", u"across", u"--offset",
+        u"5000,-5000", u"--offset=2.5"},
+       [](const auto& o) {
+         EXPECT_EQ(o.division.remainder, chain::Remainder::kStation);
+         EXPECT_EQ(o.division.startStation, -65000.5);
+         EXPECT_EQ(o.label, LabelKind::kChainage);
+         EXPECT_EQ(o.pitch, 100000.0);
+         EXPECT_EQ(o.decimals, 0);
+         EXPECT_EQ(o.labelDirection, divchain::LabelDirection::kAcross);
+         EXPECT_EQ(o.offsets, (std::vector<double>{5000, -5000, 2.5}));
+       }},
+      {"a centre line's defaults",
+       {u"--distance", u"1"},
+       [](const auto& o) {
+         EXPECT_EQ(o.division.startStation, 0.0);
+         EXPECT_EQ(o.pitch, 20000.0);
+         EXPECT_FALSE(o.decimals.has_value());
+         EXPECT_EQ(o.labelDirection, divchain::LabelDirection::kHorizontal);
+         EXPECT_TRUE(o.offsets.empty());
+       }},
       {"a csv name that looks like an option",
        {u"--csv", u"--out.csv", u"--count", u"2"},
        [](const auto& o) { EXPECT_EQ(o.csvFile, u"--out.csv"); }},
@@ -141,6 +164,29 @@ TEST(DivchainOptions, UsageErrorsNameTheOption) {
       {{u"--dist", u"1"}, u"'--dist'"},
       {{u"--count", u"3", u"--remainder", u"end"}, u"'--remainder'"},
       {{u"--count", u"3", u"--", u"--tick"}, u"'--tick'"},
+      {{u"--distance", u"1", u"--start-station", u"inf"}, u"'--start-station'"},
+      {{u"--distance", u"1", u"--start-station", u"nan"}, u"'--start-station'"},
+      {{u"--distance", u"1", u"--start-station", u"1e999"},
+       u"'--start-station'"},
+      {{u"--distance", u"1", u"--start-station="}, u"'--start-station'"},
+      // Checked even when no label uses them.
+      {{u"--distance", u"1", u"--pitch", u"0"}, u"'--pitch'"},
+      {{u"--distance", u"1", u"--pitch", u"-20000"}, u"'--pitch'"},
+      {{u"--distance", u"1", u"--pitch", u"inf"}, u"'--pitch'"},
+      {{u"--distance", u"1", u"--decimals", u"7"}, u"'--decimals'"},
+      {{u"--distance", u"1", u"--decimals", u"-1"}, u"'--decimals'"},
+      {{u"--distance", u"1", u"--decimals", u"1.5"}, u"'--decimals'"},
+      {{u"--distance", u"1", u"--decimals="}, u"'--decimals'"},
+      {{u"--distance", u"1", u"--label-direction", u"up"},
+       u"'--label-direction'"},
+      {{u"--distance", u"1", u"--offset", u"0"}, u"'--offset'"},
+      {{u"--distance", u"1", u"--offset", u"5000,0"}, u"'--offset'"},
+      {{u"--distance", u"1", u"--offset", u"5000,,1"}, u"'--offset'"},
+      {{u"--distance", u"1", u"--offset", u"5000,"}, u"'--offset'"},
+      {{u"--distance", u"1", u"--offset", u",5000"}, u"'--offset'"},
+      {{u"--distance", u"1", u"--offset", u"5000, -5000"}, u"'--offset'"},
+      {{u"--distance", u"1", u"--offset", u"1e999"}, u"'--offset'"},
+      {{u"--distance", u"1", u"--offset="}, u"'--offset'"},
   };
   for (const Case& c : cases) {
     std::string trace;
@@ -175,7 +221,9 @@ TEST(DivchainOptions, HelpAndVersionTouchNothing) {
   for (const std::u16string_view option :
        {u"--distance D", u"--count N", u"--remainder", u"--start-point",
         u"--end-point", u"--tick LEN", u"--label", u"--csv FILE",
-        u"--tolerance T", u"--help", u"--version", u"10000000"}) {
+        u"--tolerance T", u"--help", u"--version", u"10000000",
+        u"--start-station S", u"--pitch P", u"--decimals N",
+        u"--label-direction DIR", u"--offset W", u"chainage", u"station\n"}) {
     EXPECT_NE(usage.find(option), std::u16string::npos)
         << Narrow(std::u16string(option));
   }
@@ -230,11 +278,16 @@ divchain::DivchainControls EveryControlSet() {
   divchain::DivchainControls c;
   c.mode = chain::DivisionMode::kCount;
   c.value = u"7";
-  c.remainder = chain::Remainder::kFit;
+  c.remainder = chain::Remainder::kStation;
+  c.startStation = u"-65000";
   c.startPoint = true;
   c.endPoint = true;
   c.tick = u"2.5";
-  c.label = LabelKind::kStation;
+  c.label = LabelKind::kChainage;
+  c.pitch = u"100000";
+  c.decimals = u"1";
+  c.labelDirection = divchain::LabelDirection::kAcross;
+  c.offsets = u"5000, -5000";
   c.csv = true;
   c.csvFile = u"C:\\点\\list.csv";
   c.tolerance = u" 0.001 ";
@@ -246,10 +299,12 @@ TEST(DivchainSettings, EveryControlIsWrittenAndReadBack) {
   const divchain::DivchainControls c = EveryControlSet();
   const std::vector<std::u16string> lines = divchain::SettingsLines(c);
   const std::vector<std::u16string> expected = {
-      u"count",   u"7", u"fit",
-      u"1",       u"1", u"2.5",
-      u"station", u"1", u"C:\\点\\list.csv",
-      u" 0.001 ", u"1"};
+      u"count",    u"7",      u"station",
+      u"1",        u"1",      u"2.5",
+      u"chainage", u"1",      u"C:\\点\\list.csv",
+      u" 0.001 ",  u"-65000", u"100000",
+      u"1",        u"across", u"5000, -5000",
+      u"1"};
   EXPECT_EQ(lines, expected);
   divchain::DivchainControls read;
   divchain::ReadSettingsLines(lines, read);
@@ -276,17 +331,30 @@ TEST(DivchainSettings, MissingOrUnknownLinesKeepTheDefaults) {
          c.value = u"3";
        }},
       {"words no item has",
-       {u"pitch", u"5", u"middle", u"yes", u"1", u"", u"chainage", u"2"},
+       {u"pitch", u"5", u"middle", u"yes", u"1", u"", u"metres", u"2", u"",
+        u"0.5", u"7", u"10", u"3", u"down"},
        [](auto& c) {
          c.value = u"5";
          c.endPoint = true;
+         c.tolerance = u"0.5";
+         c.startStation = u"7";
+         c.pitch = u"10";
+         c.decimals = u"3";
        }},
       {"an empty file name keeps the default name",
        {u"distance", u"10", u"end", u"0", u"0", u"", u"none", u"1", u""},
        [](auto& c) { c.csv = true; }},
+      {"an older file keeps the later controls' defaults",
+       {u"distance", u"4", u"end", u"0", u"0", u"", u"none", u"0", u"a.csv",
+        u"0.5"},
+       [](auto& c) {
+         c.value = u"4";
+         c.csvFile = u"a.csv";
+         c.tolerance = u"0.5";
+       }},
       {"lines beyond the table's are ignored",
        {u"distance", u"4", u"end", u"0", u"0", u"", u"none", u"0", u"a.csv",
-        u"0.5", u"later", u"options"},
+        u"0.5", u"0", u"20000", u"", u"horizontal", u"", u"later", u"options"},
        [](auto& c) {
          c.value = u"4";
          c.csvFile = u"a.csv";
@@ -344,6 +412,40 @@ TEST(DivchainOptions, TheDialogRefusesTheFirstBadControlInItsOrder) {
   c.tolerance = u" 0.25";
   c.value = u"x";  // refused, but the chain is still found at the tolerance
   EXPECT_EQ(divchain::JoinToleranceOf(c), 0.25);
+
+  // The dialog's own forms: blanks after a list's commas, an empty number
+  // of decimals for the labels' default.
+  divchain::DivchainControls centre;
+  centre.offsets = u"5000, -5000";
+  centre.decimals = u" ";
+  centre.startStation = u"-1 000";
+  const divchain::ControlsCheck ok = divchain::CheckControls(centre, u"");
+  ASSERT_TRUE(ok.options.has_value()) << Narrow(ok.refusal);
+  EXPECT_EQ(ok.options->offsets, (std::vector<double>{5000, -5000}));
+  EXPECT_FALSE(ok.options->decimals.has_value());
+  EXPECT_EQ(ok.options->division.startStation, -1000.0);
+  struct Refused {
+    std::u16string divchain::DivchainControls::*control;
+    std::u16string text;
+    std::u16string_view refusal;
+  };
+  const Refused refused[] = {
+      {&divchain::DivchainControls::startStation, u"",
+       divchain_texts::kBadStartStation},
+      {&divchain::DivchainControls::pitch, u"0", divchain_texts::kBadPitch},
+      {&divchain::DivchainControls::decimals, u"7",
+       divchain_texts::kBadDecimals},
+      {&divchain::DivchainControls::offsets, u"5000;-5000",
+       divchain_texts::kBadOffsets},
+      {&divchain::DivchainControls::offsets, u"5000,",
+       divchain_texts::kBadOffsets},
+  };
+  for (const Refused& r : refused) {
+    divchain::DivchainControls bad;
+    bad.*r.control = r.text;
+    EXPECT_EQ(divchain::CheckControls(bad, u"").refusal, r.refusal)
+        << Narrow(r.text);
+  }
 }
 
 }  // namespace

@@ -117,7 +117,9 @@ TEST_F(DivchainOutputTest, PointsTicksLabelsAndComments) {
   }
 }
 
-TEST_F(DivchainOutputTest, StationLabelsUseTheUsersSeparators) {
+TEST_F(DivchainOutputTest, LabelsReadAlikeWhateverTheUsersSeparators) {
+  // The labels are part of the drawing: a period and no grouping. The
+  // comments stay in the user's form.
   platform::OverrideNumberSeparators(platform::NumberSeparators{u",", u"."});
   chain::ChainPath path({0, 0});
   path.AddLine({3000, 0});
@@ -127,9 +129,109 @@ TEST_F(DivchainOutputTest, StationLabelsUseTheUsersSeparators) {
   divchain::WriteDivchain(JG, path, plan, o);
   const std::vector<std::u16string> lines = Buffer();
   ASSERT_EQ(lines.size(), kAttributes.size() + 1 + 4 + 2);
-  EXPECT_EQ(lines[8], u"ch 1234.5 0 1 0 \"1.234,500");
-  EXPECT_EQ(lines[10], u"ch 2469 0 1 0 \"2.469,000");
+  EXPECT_EQ(lines[8], u"ch 1234.5 0 1 0 \"1234.500");
+  EXPECT_EQ(lines[10], u"ch 2469 0 1 0 \"2469.000");
   EXPECT_EQ(lines[11], u"h#全長：3.000,000mm");
+}
+
+TEST_F(DivchainOutputTest, OffsetsStationsAndLabelsAcross) {
+  struct Case {
+    const char* name;
+    DivchainOptions options;
+    std::vector<std::u16string> body;  // after the attributes
+  };
+  // Offset points follow their point, its tick and its label, in the order
+  // given; the joint takes the segment that starts there, the end the last.
+  DivchainOptions offsets = ByDistance(10, true, true);
+  offsets.tick = 2;
+  offsets.label = LabelKind::kNumber;
+  offsets.offsets = {1, -0.5};
+  // Round stations from S = 7.5 mm every 5 mm, chainage at a 10 mm pitch,
+  // across the chain from the tick's left end.
+  DivchainOptions chainage = ByDistance(5, false, false);
+  chainage.division.remainder = chain::Remainder::kStation;
+  chainage.division.startStation = 7.5;
+  chainage.tick = 2;
+  chainage.label = LabelKind::kChainage;
+  chainage.pitch = 10;
+  chainage.decimals = 4;
+  chainage.labelDirection = divchain::LabelDirection::kAcross;
+  // Without ticks a label across starts at the point.
+  DivchainOptions across = ByDistance(10, false, false);
+  across.label = LabelKind::kStation;
+  across.decimals = 0;
+  across.labelDirection = divchain::LabelDirection::kAcross;
+  const std::vector<Case> cases = {
+      {"offsets",
+       offsets,
+       {u"cn4", u"pt 0 0", u"0 -1 0 1", u"ch 0 0 1 0 \"1", u"pt 0 1",
+        u"pt 0 -0.5", u"pt 10 0", u"11 0 9 0", u"ch 10 0 1 0 \"2", u"pt 9 0",
+        u"pt 10.5 0", u"pt 10 10", u"11 10 9 10", u"ch 10 10 1 0 \"3",
+        u"pt 9 10", u"pt 10.5 10", u"h#全長：20.000mm",
+        u"h#点数：9　間隔：10.000mm"}},
+      {"chainage across at round stations",
+       chainage,
+       {u"cn4", u"pt 2.5 0", u"2.5 -1 2.5 1", u"ch 2.5 1 0 1 \"No.1",
+        u"pt 7.5 0", u"7.5 -1 7.5 1", u"ch 7.5 1 0 1 \"No.1+0.0050",
+        u"pt 10 2.5", u"11 2.5 9 2.5", u"ch 9 2.5 -1 0 \"No.2", u"pt 10 7.5",
+        u"11 7.5 9 7.5", u"ch 9 7.5 -1 0 \"No.2+0.0050", u"h#全長：20.000mm",
+        u"h#点数：4　間隔：5.000mm"}},
+      {"across without ticks",
+       across,
+       {u"cn4", u"pt 10 0", u"ch 10 0 -1 0 \"10", u"h#全長：20.000mm",
+        u"h#点数：1　間隔：10.000mm"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JG.StopJwwGaibu();
+    JG.S_Init();
+    const chain::ChainPath path = Corner();
+    const chain::DivisionPlan plan(path.Length(), false, c.options.division);
+    const divchain::DivchainOutputResult r =
+        divchain::WriteDivchain(JG, path, plan, c.options);
+    EXPECT_EQ(r.points, plan.Size() * static_cast<std::int64_t>(
+                                          1 + c.options.offsets.size()));
+    std::vector<std::u16string> want = kAttributes;
+    want.insert(want.end(), c.body.begin(), c.body.end());
+    EXPECT_EQ(Buffer(), want);
+  }
+}
+
+TEST_F(DivchainOutputTest, OffsetRowsOfAClosedChain) {
+  // A closed square from station 100: the end point is the start, written
+  // first, on the first side; an offset row repeats its point's no, station
+  // and angle.
+  chain::ChainPath path({0, 0});
+  path.AddLine({10, 0});
+  path.AddLine({10, 10});
+  path.AddLine({0, 10});
+  path.AddLine({0, 0});
+  DivchainOptions o = ByDistance(10, false, true);
+  o.division.startStation = 100;
+  o.offsets = {2};
+  o.csvFile = u"points.csv";
+  const chain::DivisionPlan plan(path.Length(), path.IsClosed(1e-8),
+                                 o.division);
+  std::string csv;
+  const divchain::DivchainOutputResult r = divchain::WriteDivchain(
+      JG, path, plan, o, [&csv](std::string_view bytes) {
+        csv += bytes;
+        return true;
+      });
+  const std::string want =
+      "\xEF\xBB\xBF"
+      "no,x,y,station,angle,offset\r\n"
+      "1,0,0,100,0,0\r\n"
+      "1,0,2,100,0,2\r\n"
+      "2,10,0,110,90,0\r\n"
+      "2,8,0,110,90,2\r\n"
+      "3,10,10,120,180,0\r\n"
+      "3,10,8,120,180,2\r\n"
+      "4,0,10,130,270,0\r\n"
+      "4,2,10,130,270,2\r\n";
+  EXPECT_EQ(csv, want);
+  EXPECT_EQ(r.points, 8);
+  EXPECT_EQ(Buffer().back(), u"h#点数：8　間隔：10.000mm");
 }
 
 TEST_F(DivchainOutputTest, PointListBytes) {
@@ -151,11 +253,11 @@ TEST_F(DivchainOutputTest, PointListBytes) {
       });
   const std::string want =
       "\xEF\xBB\xBF"
-      "no,x,y,station,angle\r\n"
-      "1,0,0,0,270\r\n"
-      "2,0,-3,3,143.130102354156\r\n"
-      "3,-2.4,-1.2,6,143.130102354156\r\n"
-      "4,-3,3E-15,9,0\r\n";
+      "no,x,y,station,angle,offset\r\n"
+      "1,0,0,0,270,0\r\n"
+      "2,0,-3,3,143.130102354156,0\r\n"
+      "3,-2.4,-1.2,6,143.130102354156,0\r\n"
+      "4,-3,3E-15,9,0,0\r\n";
   EXPECT_EQ(csv, want);
   EXPECT_EQ(r.points, 4);
 }

@@ -253,11 +253,82 @@ TEST(DivchainPreviewChain, TicksStandAcrossTheDirectionOfTravel) {
   EXPECT_TRUE(divchain::MakePreviewDivision(points, 0).ticks.empty());
 }
 
+TEST(DivchainPreviewChain, OffsetPointsAndLabelsAsTheOutputPlacesThem) {
+  const chain::PathStation points[] = {
+      {1, 2, 1, 0, 0},  // travelling along +x
+      {5, 5, 0, -1, 270},
+  };
+  divchain::DivchainOptions o;
+  o.tick = 4;
+  o.offsets = {3, -1};
+  o.label = divchain::LabelKind::kChainage;
+  o.labelDirection = divchain::LabelDirection::kAcross;
+  struct Expected {
+    PlanePoint at;
+    double dx, dy;
+  };
+  const divchain::PreviewDivision across =
+      divchain::MakePreviewDivision(points, o);
+  EXPECT_EQ(across.ticks.size(), 2u);
+  EXPECT_EQ(across.reach, 3);
+  const PlanePoint offsets[] = {{1, 5}, {1, 1}, {8, 5}, {4, 5}};
+  ASSERT_EQ(across.offsetPoints.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(across.offsetPoints[i].x, offsets[i].x, kOnCurve) << i;
+    EXPECT_NEAR(across.offsetPoints[i].y, offsets[i].y, kOnCurve) << i;
+  }
+  // Across: from the tick's left end along the left normal.
+  const Expected acrossLabels[] = {{{1, 4}, 0, 1}, {{7, 5}, 1, 0}};
+  ASSERT_EQ(across.labels.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_NEAR(across.labels[i].at.x, acrossLabels[i].at.x, kOnCurve) << i;
+    EXPECT_NEAR(across.labels[i].at.y, acrossLabels[i].at.y, kOnCurve) << i;
+    EXPECT_EQ(across.labels[i].dx, acrossLabels[i].dx) << i;
+    EXPECT_EQ(across.labels[i].dy, acrossLabels[i].dy) << i;
+  }
+  // Horizontal labels start at the point; no label, no strokes.
+  o.labelDirection = divchain::LabelDirection::kHorizontal;
+  const divchain::PreviewDivision horizontal =
+      divchain::MakePreviewDivision(points, o);
+  ASSERT_EQ(horizontal.labels.size(), 2u);
+  EXPECT_EQ(horizontal.labels[1].at.x, 5);
+  EXPECT_EQ(horizontal.labels[1].at.y, 5);
+  EXPECT_EQ(horizontal.labels[1].dx, 1);
+  o.label = divchain::LabelKind::kNone;
+  EXPECT_TRUE(divchain::MakePreviewDivision(points, o).labels.empty());
+}
+
 /// Pixels of the picture in the given colour.
 int Count(const PreviewImage& image, std::uint32_t colour) {
   int n = 0;
   for (const std::uint32_t p : image.pixels) n += p == colour;
   return n;
+}
+
+TEST(DivchainPreviewPicture, OffsetPointsAndLabelStrokesInTheirColours) {
+  // A straight chain with an offset point 30 mm beside it: the picture takes
+  // in the reach around the chain, so the point is drawn inside it.
+  PreviewModel m;
+  m.chain.Begin({0, 0});
+  m.chain.To({100, 0});
+  divchain::PreviewDivision d;
+  d.points = {{50, 0}};
+  d.offsetPoints = {{50, 30}};
+  d.labels = {{{25, 0}, 0, 1}};
+  d.reach = 30;
+  const PreviewImage image = divchain::RenderPreview(m, d, 101, 61);
+  const chain::PlaneFit fit = divchain::FitPreview(m, 101, 61, 30);
+  const int c = int(std::lround(fit.Column(50)));
+  const int r = int(std::lround(fit.Row(30)));
+  ASSERT_GE(r, divchain::kPreviewMargin);
+  EXPECT_EQ(image.At(c, r), divchain::kPreviewOffset);
+  EXPECT_EQ(Count(image, divchain::kPreviewOffset), 9);
+  // The label's stroke runs up from its start, the picture's rows down.
+  const int lc = int(std::lround(fit.Column(25)));
+  const int lr = int(std::lround(fit.Row(0)));
+  EXPECT_EQ(image.At(lc, lr - divchain::kPreviewLabelStroke),
+            divchain::kPreviewLabel);
+  EXPECT_EQ(image.At(lc, lr + 2), divchain::kPreviewBackground);
 }
 
 // A picture of 101 x 61 pixels with its drawing from (0, 0) to (100, 40):

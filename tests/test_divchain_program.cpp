@@ -68,8 +68,8 @@ TEST(DivchainProgram, WritesTheDivisionAndReportsTheChain) {
                                                "h#全長：100.000mm",
                                                "h#点数：4　間隔：30.000mm"}));
   EXPECT_EQ(ReadBytes(p.File(u"list.csv")),
-            "\xEF\xBB\xBFno,x,y,station,angle\r\n1,30,0,30,0\r\n"
-            "2,60,0,60,90\r\n3,60,30,90,90\r\n4,60,40,100,90\r\n");
+            "\xEF\xBB\xBFno,x,y,station,angle,offset\r\n1,30,0,30,0,0\r\n"
+            "2,60,0,60,90,0\r\n3,60,30,90,90,0\r\n4,60,40,100,90,0\r\n");
   EXPECT_EQ(r.err,
             "divchain: 連続線 2/3本　全長 100.000mm　4点　連続線が途切れました "
             "(60, 40) 隙間 0.5mm\n");
@@ -80,7 +80,7 @@ TEST(DivchainProgram, WritesTheDivisionAndReportsTheChain) {
             "50\r\n50\r\ndistance\r\n30\r\nend\r\n0\r\n1\r\n2\r\n"
             "number\r\n1\r\n" +
                 platform::EncodeUtf8(p.File(u"list.csv")) +
-                "\r\n0.00000001\r\n0\r\n");
+                "\r\n0.00000001\r\n0\r\n20000\r\n\r\nhorizontal\r\n\r\n0\r\n");
 }
 
 TEST(DivchainProgram, AToleranceJoinsTheGap) {
@@ -117,6 +117,9 @@ TEST(DivchainProgram, FailuresLeaveTheHostsFileAsItWas) {
        "divchain: 点が多すぎます（10000000点まで）\n", true},
       {"csv_folder_missing", kHost, "--distance 10 --csv missing/list.csv", 1,
        "divchain: CSVファイルのフォルダがありません\n", true},
+      {"start_station_beyond_whole_multiples", kHost,
+       "--distance 1 --remainder station --start-station 1e17", 1,
+       "divchain: 開始測点が間隔に比べて大きすぎます\n", true},
       {"unknown_option", kHost, "--distance 10 --colour 3", 2,
        "divchain: unrecognized option '--colour'" + kHint, false},
       {"distance_and_count", kHost, "--distance 10 --count 3", 2,

@@ -11,6 +11,7 @@
 
 #include "app/divchain/DivchainOutput.h"
 #include "app/divchain/DivchainTexts.h"
+#include "app/divchain/LabelText.h"
 #include "app/window/SettingsFile.h"
 #include "chain/DivisionLimits.h"
 #include "jwwgaibu/HostCodes.h"
@@ -158,7 +159,15 @@ DivchainSummary Summarize(const DivchainControls& controls,
   }
   s.length = search.path.Length();
   s.plan.emplace(s.length, search.closed, s.options.division);
-  if (s.plan->Status() != chain::PlanStatus::kOk) {
+  if (s.plan->Status() == chain::PlanStatus::kBadStartStation) {
+    s.status = SummaryStatus::kBadOption;
+    s.text = texts::kStartStationTooFar;
+    return s;
+  }
+  // Every point on the chain has its offset points beside it.
+  const auto perPoint = static_cast<std::int64_t>(1 + s.options.offsets.size());
+  if (s.plan->Status() != chain::PlanStatus::kOk ||
+      s.plan->Size() > chain::kMaxDivisionPoints / perPoint) {
     // The request is valid and L finite: too many points is all that is left.
     s.status = SummaryStatus::kTooManyPoints;
     s.text = std::u16string(texts::kTooManyHead) + MaxPointsText() +
@@ -166,7 +175,7 @@ DivchainSummary Summarize(const DivchainControls& controls,
     return s;
   }
   s.status = SummaryStatus::kReady;
-  s.points = s.plan->Size();
+  s.points = s.plan->Size() * perPoint;
   s.spacing = s.plan->Spacing();
   s.leftover = s.plan->Leftover();
   s.text = std::u16string(texts::kLength) + Mm(s.length);
@@ -177,12 +186,29 @@ DivchainSummary Summarize(const DivchainControls& controls,
   s.text += texts::kSpacing;
   s.text += Mm(s.spacing);
   const bool byDistance =
-      s.options.division.mode == chain::DivisionMode::kDistance &&
-      s.options.division.remainder != chain::Remainder::kFit;
-  if (byDistance) {
+      s.options.division.mode == chain::DivisionMode::kDistance;
+  const bool roundStations =
+      byDistance && s.options.division.remainder == chain::Remainder::kStation;
+  if (byDistance && !roundStations &&
+      s.options.division.remainder != chain::Remainder::kFit) {
     s.text += texts::kGap;
     s.text += texts::kLeftover;
     s.text += Mm(s.leftover);
+  }
+  if ((roundStations || s.options.label == LabelKind::kChainage) &&
+      s.plan->DivisionCount() > 0) {
+    // The first and last division point's stations, as chainage labels.
+    auto chainage = [&s](std::int64_t i) {
+      return ChainageText(s.options.division.startStation + s.plan->Station(i),
+                          s.options.pitch,
+                          s.options.decimals.value_or(kChainageDecimals));
+    };
+    const std::int64_t first = s.plan->FirstDivision();
+    s.text += texts::kGap;
+    s.text += texts::kStations;
+    s.text += chainage(first);
+    s.text += texts::kStationsTo;
+    s.text += chainage(first + s.plan->DivisionCount() - 1);
   }
   s.text += JoinNotes(search);
   if (search.stoppedShort) {

@@ -62,7 +62,10 @@ enum class SummaryStatus {
 /// What the status line and the preview show for the controls as they stand.
 struct DivchainSummary {
   SummaryStatus status = SummaryStatus::kPending;
-  /// The status line, e.g. "全長 228.540mm　23点　間隔 10.000mm　残り 8.540mm".
+  /// The status line, e.g. "全長 228.540mm　23点　間隔 10.000mm　残り 8.540mm";
+  /// with round stations the first and last division point's stations in
+  /// place of the leftover ("測点 No.4～No.11"), with chainage labels after
+  /// it.
   std::u16string text;
   /// The chain (nullptr while pending or when the tolerance is refused).
   std::shared_ptr<const FoundChain> chain;
@@ -71,7 +74,7 @@ struct DivchainSummary {
   /// The division (for kReady and kTooManyPoints).
   std::optional<chain::DivisionPlan> plan;
   double length = 0.0;      ///< L of the chain
-  std::int64_t points = 0;  ///< points OK would write
+  std::int64_t points = 0;  ///< points OK would write, offset points too
   double spacing = 0.0;     ///< D, or L / n
   double leftover = 0.0;    ///< by distance: L - floor(L / D) D; else 0
 };

@@ -72,6 +72,9 @@ constexpr ChoiceItem kRemainders[] = {
     {.word = u"fit",
      .caption = u"間隔を合わせる",
      .value = Item(Remainder::kFit)},
+    {.word = u"station",
+     .caption = u"測点に合わせる",
+     .value = Item(Remainder::kStation)},
 };
 
 constexpr ChoiceItem kLabels[] = {
@@ -80,6 +83,18 @@ constexpr ChoiceItem kLabels[] = {
     {.word = u"station",
      .caption = u"測点距離",
      .value = Item(LabelKind::kStation)},
+    {.word = u"chainage",
+     .caption = u"測点番号",
+     .value = Item(LabelKind::kChainage)},
+};
+
+constexpr ChoiceItem kLabelDirections[] = {
+    {.word = u"horizontal",
+     .caption = u"水平",
+     .value = Item(LabelDirection::kHorizontal)},
+    {.word = u"across",
+     .caption = u"線に直角",
+     .value = Item(LabelDirection::kAcross)},
 };
 
 constexpr OptionRow kRows[] = {
@@ -94,8 +109,10 @@ constexpr OptionRow kRows[] = {
     {.name = u"remainder",
      .valueName = u"WHERE",
      .help = u"the leftover of --distance: end (default),\n"
-             u"start, centre (half at each end), or fit\n"
-             u"(the equal parts nearest to D)",
+             u"start, centre (half at each end), fit\n"
+             u"(the equal parts nearest to D), or station\n"
+             u"(the whole multiples of D counted from\n"
+             u"--start-station)",
      .onlyWith = u"distance",
      .line = 2,
      .choice = ChoiceOf<&DivchainControls::remainder>(kRemainders),
@@ -104,6 +121,20 @@ constexpr OptionRow kRows[] = {
          [](DivchainOptions& o, int v) {
            o.division.remainder = static_cast<Remainder>(v);
          }},
+    {.name = u"start-station",
+     .valueName = u"S",
+     .help = u"the station of the chain's start in mm",
+     .helpShowsDefault = true,
+     .line = 10,
+     .text = &DivchainControls::startStation,
+     .rule = {.kind = TextKind::kFinite,
+              .refusal = texts::kBadStartStation,
+              .store =
+                  [](DivchainOptions& o, const TextValue& v) {
+                    o.division.startStation = v.number;
+                  }},
+     .caption = u"開始測点 (&A)",
+     .unit = common_texts::kMm},
     {.name = u"start-point",
      .help = u"also a point at the start of the chain",
      .line = 3,
@@ -133,16 +164,68 @@ constexpr OptionRow kRows[] = {
      .unit = common_texts::kMm},
     {.name = u"label",
      .valueName = u"KIND",
-     .help = u"a text at each point: none, number or station",
+     .help = u"a text at each point: none, number, station\n"
+             u"(mm) or chainage (No.k+r)",
      .line = 6,
      .choice = ChoiceOf<&DivchainControls::label>(kLabels),
      .caption = u"ラベル (&L)",
      .storeChoice = [](DivchainOptions& o,
                        int v) { o.label = static_cast<LabelKind>(v); }},
+    {.name = u"pitch",
+     .valueName = u"P",
+     .help = u"mm from one numbered station to the next in\n"
+             u"chainage labels",
+     .helpShowsDefault = true,
+     .line = 11,
+     .text = &DivchainControls::pitch,
+     .rule = {.kind = TextKind::kPositive,
+              .refusal = texts::kBadPitch,
+              .store = [](DivchainOptions& o,
+                          const TextValue& v) { o.pitch = v.number; }},
+     .caption = u"ピッチ (&I)",
+     .unit = common_texts::kMm},
+    {.name = u"decimals",
+     .valueName = u"N",
+     .help = u"decimals of the labels, 0 to 6 (default 2 for\n"
+             u"chainage, 3 for station)",
+     .line = 12,
+     .text = &DivchainControls::decimals,
+     .rule = {.kind = TextKind::kDecimalsOrEmpty,
+              .refusal = texts::kBadDecimals,
+              .store =
+                  [](DivchainOptions& o, const TextValue& v) {
+                    if (v.number >= 0) {
+                      o.decimals = static_cast<std::int32_t>(v.number);
+                    }
+                  }},
+     .caption = u"桁数 (&K)"},
+    {.name = u"label-direction",
+     .valueName = u"DIR",
+     .help = u"horizontal (default) or across the chain",
+     .line = 13,
+     .choice = ChoiceOf<&DivchainControls::labelDirection>(kLabelDirections),
+     .caption = u"ラベルの向き (&W)",
+     .storeChoice =
+         [](DivchainOptions& o, int v) {
+           o.labelDirection = static_cast<LabelDirection>(v);
+         }},
+    {.name = u"offset",
+     .valueName = u"W",
+     .help = u"also a point W mm left of the chain at each\n"
+             u"point (negative: right); W1,W2,... or the\n"
+             u"option again for more",
+     .line = 14,
+     .text = &DivchainControls::offsets,
+     .rule = {.kind = TextKind::kNonZeroList,
+              .refusal = texts::kBadOffsets,
+              .store = [](DivchainOptions& o,
+                          const TextValue& v) { o.offsets = v.numbers; }},
+     .caption = u"オフセット (&O)",
+     .unit = common_texts::kMm},
     {.name = u"csv",
      .valueName = u"FILE",
-     .help = u"also the point list (no,x,y,station,angle) as\n"
-             u"a UTF-8 CSV file",
+     .help = u"also the point list (no,x,y,station,angle,\n"
+             u"offset) as a UTF-8 CSV file",
      .line = 7,
      .flag = &DivchainControls::csv,
      .text = &DivchainControls::csvFile,
@@ -167,9 +250,9 @@ constexpr OptionRow kRows[] = {
      .help = u"a closed chain runs clockwise from its start\n"
              u"(counter-clockwise without); an open chain\n"
              u"runs from indicated point 1 either way",
-     .line = 10,
+     .line = 15,
      .flag = &DivchainControls::clockwise,
-     .caption = u"時計回り (&W)",
+     .caption = u"時計回り (&C)",
      .storeFlag = [](DivchainOptions& o, bool on) { o.clockwise = on; }},
 };
 

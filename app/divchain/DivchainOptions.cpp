@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "Version.h"
+#include "app/divchain/LabelText.h"
 #include "chain/DivisionLimits.h"
 #include "myfunc/MyFunc.h"
 #include "platform/TextCodec.h"
@@ -37,28 +38,49 @@ std::optional<std::string> Ascii(std::u16string_view s) {
   return bytes;
 }
 
-/// A positive finite number written in full (ASCII, no blanks), or nothing.
-std::optional<double> ParsePositiveReal(std::u16string_view s) {
+/// A finite number written in full (ASCII, no blanks), or nothing.
+std::optional<double> ParseFiniteReal(std::u16string_view s) {
   const std::optional<std::string> a = Ascii(s);
   if (!a || a->empty()) return std::nullopt;
   double v = 0;
   const char* end = a->data() + a->size();
   const auto [ptr, ec] = std::from_chars(a->data(), end, v);
   if (ec != std::errc() || ptr != end) return std::nullopt;
-  if (!(v > 0) || !std::isfinite(v)) return std::nullopt;
+  if (!std::isfinite(v)) return std::nullopt;
+  return v + 0.0;  // never -0
+}
+
+/// A positive finite number written in full, or nothing.
+std::optional<double> ParsePositiveReal(std::u16string_view s) {
+  const std::optional<double> v = ParseFiniteReal(s);
+  if (!v || !(*v > 0)) return std::nullopt;
   return v;
 }
 
-/// A whole number of parts from 1 to kMaxDivisionPoints, or nothing.
-std::optional<std::int32_t> ParsePartCount(std::u16string_view s) {
+/// A whole number from low to high written in full, or nothing.
+std::optional<std::int64_t> ParseWhole(std::u16string_view s, std::int64_t low,
+                                       std::int64_t high) {
   const std::optional<std::string> a = Ascii(s);
   if (!a || a->empty()) return std::nullopt;
   std::int64_t v = 0;
   const char* end = a->data() + a->size();
   const auto [ptr, ec] = std::from_chars(a->data(), end, v);
   if (ec != std::errc() || ptr != end) return std::nullopt;
-  if (v < 1 || v > chain::kMaxDivisionPoints) return std::nullopt;
-  return static_cast<std::int32_t>(v);
+  if (v < low || v > high) return std::nullopt;
+  return v;
+}
+
+/// Non-zero finite numbers separated by commas ("5000,-5000"), or nothing.
+std::optional<std::vector<double>> ParseNonZeroList(std::u16string_view s) {
+  std::vector<double> numbers;
+  for (;;) {
+    const std::size_t comma = s.find(u',');
+    const std::optional<double> v = ParseFiniteReal(s.substr(0, comma));
+    if (!v || *v == 0) return std::nullopt;
+    numbers.push_back(*v);
+    if (comma == std::u16string_view::npos) return numbers;
+    s.remove_prefix(comma + 1);
+  }
 }
 
 /// The text without blanks (ASCII or ideographic) and control characters at
@@ -98,14 +120,32 @@ std::optional<TextValue> ReadText(TextKind kind, std::u16string_view text,
   }
   const std::u16string number =
       source == Source::kControl ? StripSpaces(text) : std::u16string(text);
-  if (kind == TextKind::kPositiveOrEmpty && number.empty()) return v;
-  if (kind == TextKind::kPartCount) {
-    const std::optional<std::int32_t> n = ParsePartCount(number);
+  if (number.empty()) {
+    // Nothing: no tick, the labels' own decimals, no offsets.
+    if (kind == TextKind::kDecimalsOrEmpty) v.number = -1;
+    if (kind == TextKind::kPositiveOrEmpty ||
+        kind == TextKind::kDecimalsOrEmpty || kind == TextKind::kNonZeroList) {
+      return v;
+    }
+  }
+  if (kind == TextKind::kPartCount || kind == TextKind::kDecimalsOrEmpty) {
+    const std::optional<std::int64_t> n =
+        kind == TextKind::kPartCount
+            ? ParseWhole(number, 1, chain::kMaxDivisionPoints)
+            : ParseWhole(number, 0, kMaxLabelDecimals);
     if (!n) return std::nullopt;
-    v.number = *n;
+    v.number = static_cast<double>(*n);
     return v;
   }
-  const std::optional<double> d = ParsePositiveReal(number);
+  if (kind == TextKind::kNonZeroList) {
+    std::optional<std::vector<double>> list = ParseNonZeroList(number);
+    if (!list) return std::nullopt;
+    v.numbers = std::move(*list);
+    return v;
+  }
+  const std::optional<double> d = kind == TextKind::kFinite
+                                      ? ParseFiniteReal(number)
+                                      : ParsePositiveReal(number);
   if (!d) return std::nullopt;
   v.number = *d;
   return v;
@@ -163,6 +203,12 @@ std::u16string Needs(TextKind kind) {
       return u"a whole number from 1 to " + MaxPointsText();
     case TextKind::kFileName:
       return u"a file name";
+    case TextKind::kFinite:
+      return u"a finite number";
+    case TextKind::kDecimalsOrEmpty:
+      return u"a whole number from 0 to " + IntStr(kMaxLabelDecimals);
+    case TextKind::kNonZeroList:
+      return u"non-zero numbers separated by commas";
   }
   return {};
 }
@@ -222,8 +268,17 @@ std::u16string ApplyOption(const CommandLineOption& option,
   }
   // Numbers as a user would type them, so that the settings file keeps the
   // value given whatever its spelling.
-  c.*row.text = rule.kind == TextKind::kFileName ? std::u16string(value)
-                                                 : NumberText(v->number);
+  std::u16string& text = c.*row.text;
+  if (rule.kind == TextKind::kNonZeroList) {
+    // The option again adds to the list.
+    for (const double w : v->numbers) {
+      if (!text.empty()) text += u',';
+      text += NumberText(w);
+    }
+  } else {
+    text = rule.kind == TextKind::kFileName ? std::u16string(value)
+                                            : NumberText(v->number);
+  }
   return {};
 }
 
@@ -238,13 +293,20 @@ ParseResult UsageError(std::u16string error) {
   return r;
 }
 
-/// A line of --help: the option, then its text in the help column; the
-/// text's further lines ("\n" between them) in the same column.
+/// A line of --help: the option, then its text in the help column (on the
+/// line after when the option reaches into it); the text's further lines
+/// ("\n" between them) in the same column.
 void AddHelpLine(std::u16string& text, std::u16string_view option,
                  std::u16string_view help) {
   std::u16string line(kHelpIndent, u' ');
   line += option;
-  line.resize(std::max(line.size() + 2, kHelpColumn), u' ');
+  if (line.size() + 2 > kHelpColumn) {
+    // An option too long for the column has its text on the line after.
+    text += line;
+    text += u'\n';
+    line.clear();
+  }
+  line.resize(kHelpColumn, u' ');
   for (const char16_t c : help) {
     line.push_back(c);
     if (c == u'\n') line.append(kHelpColumn, u' ');

@@ -3,9 +3,12 @@
 // line in the settings file divchain.dat, its control in the dialog and the
 // check that turns the controls into the options OK takes.
 //
-//   divchain (--distance D | --count N) [--remainder end|start|centre|fit]
+//   divchain (--distance D | --count N)
+//            [--remainder end|start|centre|fit|station] [--start-station S]
 //            [--start-point] [--end-point] [--tick LEN]
-//            [--label none|number|station] [--csv FILE] [--tolerance T]
+//            [--label none|number|station|chainage] [--pitch P]
+//            [--decimals N] [--label-direction horizontal|across]
+//            [--offset W[,W...]]... [--csv FILE] [--tolerance T]
 //            [--clockwise]
 //
 // The command line in GNU style: long options only, a value after a blank or
@@ -28,8 +31,16 @@ namespace divchain {
 /// What is written at each point beside the point itself.
 enum class LabelKind {
   kNone,
-  kNumber,   ///< the point's number, 1 for the first
-  kStation,  ///< its station in mm with three decimals
+  kNumber,    ///< the point's number, 1 for the first
+  kStation,   ///< its station in mm, three decimals unless asked otherwise
+  kChainage,  ///< its station as "No.k+r" at the pitch
+};
+
+/// Which way the labels read.
+enum class LabelDirection {
+  kHorizontal,
+  /// Along the left normal of travel: across the chain, reading away from it.
+  kAcross,
 };
 
 /// The highest number of points or parts, as the status texts write it.
@@ -54,6 +65,13 @@ struct DivchainControls {
       csvFile;  ///< its file; a relative name lies beside the program
   /// Join tolerance in mm: divpoint's own rule unless the user says otherwise.
   std::u16string tolerance = NumberText(chain::kPointMatch);
+  // A centre line's controls.
+  std::u16string startStation = u"0";  ///< S: the chain's start station, mm
+  std::u16string pitch = u"20000";  ///< chainage: mm between numbered stations
+  std::u16string decimals;          ///< of the labels; empty for their default
+  LabelDirection labelDirection = LabelDirection::kHorizontal;
+  /// Offsets in mm, separated by commas ("5000, -5000"); empty for none.
+  std::u16string offsets;
   bool clockwise = false;  ///< a closed chain runs clockwise
 
   bool operator==(const DivchainControls&) const = default;
@@ -64,6 +82,13 @@ struct DivchainOptions {
   chain::DivisionRequest division;
   double tick = 0.0;  ///< length of the tick across the chain; 0 for none
   LabelKind label = LabelKind::kNone;
+  double pitch = 20000.0;  ///< chainage labels: mm between numbered stations
+  /// Decimals of chainage and station labels; none for each one's default.
+  std::optional<std::int32_t> decimals;
+  LabelDirection labelDirection = LabelDirection::kHorizontal;
+  /// For every point on the chain, a point this many mm to the left of
+  /// travel (negative: to the right), in this order.
+  std::vector<double> offsets;
   std::u16string csvFile;  ///< the point list's file; empty for none
   /// Two ends join when both coordinates differ by at most this many mm
   /// (inclusive).
@@ -83,12 +108,19 @@ enum class TextKind {
   kPositiveOrEmpty,  ///< the same, or nothing
   kPartCount,        ///< a whole number from 1 to chain::kMaxDivisionPoints
   kFileName,         ///< a file name; a relative one lies beside the program
+  kFinite,           ///< any finite number
+  kDecimalsOrEmpty,  ///< a whole number of decimals, 0 to 6, or nothing
+  /// Non-zero finite numbers separated by commas (in a control, blanks
+  /// anywhere), or nothing in a control.
+  kNonZeroList,
 };
 
 /// A text control's value as its check read it.
 struct TextValue {
-  double number = 0.0;  ///< a number (a count too); 0 for nothing
+  double number = 0.0;  ///< a number (a count too); 0 for nothing, -1 for
+                        ///< no decimals
   std::u16string name;  ///< a file name with its folder
+  std::vector<double> numbers;  ///< a list's numbers
 };
 
 /// The check of a text control and the meaning of its value.

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "app/divchain/LabelText.h"
 #include "chain/DivisionWalk.h"
 #include "myfunc/MyFunc.h"
 #include "platform/TextCodec.h"
@@ -10,7 +11,7 @@
 namespace divchain {
 namespace {
 
-constexpr std::string_view kCsvHeader = "no,x,y,station,angle\r\n";
+constexpr std::string_view kCsvHeader = "no,x,y,station,angle,offset\r\n";
 /// Rows collected before the sink takes them.
 constexpr std::size_t kCsvBlock = 1u << 16;
 /// Direction vector of a horizontal text.
@@ -38,18 +39,39 @@ std::u16string AngleText(double angle) {
   return text;
 }
 
-void AppendRow(std::string& out, std::int64_t number,
-               const chain::PathStation& p, double station) {
+/// A row of the point list: the point (x, y), and of its point on the chain
+/// the number, station and direction; offset 0 for a point on the chain.
+void AppendRow(std::string& out, std::int64_t number, chain::PlanePoint xy,
+               const chain::PathStation& p, double station, double offset) {
   AppendField(out, IntStr(static_cast<std::int32_t>(number)));
   out.push_back(',');
-  AppendField(out, RealStr(p.x));
+  AppendField(out, RealStr(xy.x));
   out.push_back(',');
-  AppendField(out, RealStr(p.y));
+  AppendField(out, RealStr(xy.y));
   out.push_back(',');
   AppendField(out, RealStr(station));
   out.push_back(',');
   AppendField(out, AngleText(p.angle));
+  out.push_back(',');
+  AppendField(out, RealStr(offset));
   out += "\r\n";
+}
+
+/// The label of point `number` (from 1) at station s (S + distance).
+std::u16string LabelOf(const DivchainOptions& options, std::int64_t number,
+                       double s) {
+  switch (options.label) {
+    case LabelKind::kNone:
+      break;
+    case LabelKind::kNumber:
+      return IntStr(static_cast<std::int32_t>(number));
+    case LabelKind::kStation:
+      return StationText(s, options.decimals.value_or(kStationDecimals));
+    case LabelKind::kChainage:
+      return ChainageText(s, options.pitch,
+                          options.decimals.value_or(kChainageDecimals));
+  }
+  return {};
 }
 
 }  // namespace
@@ -72,37 +94,48 @@ DivchainOutputResult WriteDivchain(TJGdata& JG, const chain::ChainPath& path,
     rows += kCsvHeader;
   }
   const double halfTick = options.tick / 2;
+  const double startStation = options.division.startStation;
+  const bool across = options.labelDirection == LabelDirection::kAcross;
   chain::StationCursor cursor;
   const std::int64_t n = plan.Size();
   chain::EscapeTest escapeTest;
   for (std::int64_t i = 0; i < n; ++i) {
-    const double s = plan.Station(i);
-    const chain::PathStation p = path.StationAt(s, cursor);
+    const double distance = plan.Station(i);
+    const double s = startStation + distance;
+    const chain::PathStation p = path.StationAt(distance, cursor);
     JG.S_Ten(p.x, p.y);
-    if (options.tick > 0) {
-      // Half the tick along the left normal of the direction of travel.
-      const double nx = -p.dy * halfTick;
-      const double ny = p.dx * halfTick;
-      JG.S_Line(p.x - nx, p.y - ny, p.x + nx, p.y + ny);
-    }
-    if (options.label == LabelKind::kNumber) {
-      JG.S_Text(kPlainText, p.x, p.y, kHorizontalX, kHorizontalY,
-                IntStr(static_cast<std::int32_t>(i + 1)));
-    } else if (options.label == LabelKind::kStation) {
-      JG.S_Text(kPlainText, p.x, p.y, kHorizontalX, kHorizontalY,
-                RealStrN(3, s));
-    }
-    if (withCsv) {
-      AppendRow(rows, i + 1, p, s);
-      if (rows.size() >= kCsvBlock) {
-        if (!csv(rows)) {
-          result.csvFailed = true;
-          return result;
-        }
-        rows.clear();
+    // Half the tick along the left normal of the direction of travel; its
+    // left end is where a label across the chain starts.
+    const double nx = -p.dy * halfTick;
+    const double ny = p.dx * halfTick;
+    const chain::PlanePoint left{p.x + nx, p.y + ny};
+    if (options.tick > 0) JG.S_Line(p.x - nx, p.y - ny, left.x, left.y);
+    if (options.label != LabelKind::kNone) {
+      // Across: from the tick's left end (the point without ticks) along the
+      // left normal, reading away from the chain.
+      if (across) {
+        JG.S_Text(kPlainText, left.x, left.y, -p.dy + 0.0, p.dx + 0.0,
+                  LabelOf(options, i + 1, s));  // + 0.0: never "-0"
+      } else {
+        JG.S_Text(kPlainText, p.x, p.y, kHorizontalX, kHorizontalY,
+                  LabelOf(options, i + 1, s));
       }
     }
-    result.points = i + 1;
+    if (withCsv) AppendRow(rows, i + 1, {p.x, p.y}, p, s, 0.0);
+    ++result.points;
+    for (const double w : options.offsets) {
+      const chain::PlanePoint q = chain::OffsetPoint(p, w);
+      JG.S_Ten(q.x, q.y);
+      if (withCsv) AppendRow(rows, i + 1, q, p, s, w);
+      ++result.points;
+    }
+    if (withCsv && rows.size() >= kCsvBlock) {
+      if (!csv(rows)) {
+        result.csvFailed = true;
+        return result;
+      }
+      rows.clear();
+    }
     if (escapeTest.StopAfterStep()) {
       result.stopped = true;
       return result;
@@ -113,8 +146,8 @@ DivchainOutputResult WriteDivchain(TJGdata& JG, const chain::ChainPath& path,
     return result;
   }
   JG.S_Comment(u"全長：" + RealStrN(3, path.Length()) + u"mm");
-  JG.S_Comment(u"点数：" + IntStr(static_cast<std::int32_t>(n)) + u"　間隔：" +
-               RealStrN(3, plan.Spacing()) + u"mm");
+  JG.S_Comment(u"点数：" + IntStr(static_cast<std::int32_t>(result.points)) +
+               u"　間隔：" + RealStrN(3, plan.Spacing()) + u"mm");
   return result;
 }
 

@@ -32,14 +32,17 @@ using CsvSink = std::function<bool(std::string_view)>;
 /// host's current attributes as divpoint writes them (and its current text
 /// kind when labels are asked for), then per point "pt x y", with a tick a
 /// line of options.tick mm centred on the point at right angles to the
-/// direction of travel, with a label a horizontal text at the point; last
-/// the comments "全長：L mm" and "点数：n　間隔：spacing mm". The plan must be
-/// one of path.Length() whose status is kOk. Escape is tested once per
+/// direction of travel, with a label a text at the point (horizontal), or
+/// from the tick's left end along the left normal (across), then a point at
+/// each of options.offsets along the normal; stations are the start station
+/// plus the distance along the chain. Last the comments "全長：L mm" and
+/// "点数：n　間隔：spacing mm", n counting every point written. The plan must
+/// be one of path.Length() whose status is kOk. Escape is tested once per
 /// kEscapeTestInterval points; a stop leaves the comments out.
 ///
 /// With a csv sink, the point list goes to it as it is produced: UTF-8 with
-/// a byte-order mark, CR LF, a header "no,x,y,station,angle" and one row per
-/// point.
+/// a byte-order mark, CR LF, a header "no,x,y,station,angle,offset" and one
+/// row per point; an offset point repeats its point's no, station and angle.
 DivchainOutputResult WriteDivchain(TJGdata& JG, const chain::ChainPath& path,
                                    const chain::DivisionPlan& plan,
                                    const DivchainOptions& options,

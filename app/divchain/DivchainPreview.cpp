@@ -169,6 +169,21 @@ double MeanMarkSpacing(const chain::PlaneFit& fit,
   return travelled / static_cast<double>(steps) * fit.Scale();
 }
 
+/// Each point as a square of the given half side, a mark on the pixel of the
+/// one before it drawn once.
+void DrawMarks(Canvas& canvas, const chain::PlaneFit& fit,
+               const std::vector<PlanePoint>& points, int half,
+               std::uint32_t colour) {
+  Pixel last{-1, -1};
+  for (const PlanePoint& p : points) {
+    if (!Finite(p)) continue;
+    const Pixel at = PixelOf(fit, p);
+    if (at == last) continue;  // the same mark again
+    canvas.Square(at.column, at.row, half, colour);
+    last = at;
+  }
+}
+
 }  // namespace
 
 void PreviewPolylines::Begin(PlanePoint p) {
@@ -270,6 +285,40 @@ PreviewDivision MakePreviewDivision(std::span<const chain::PathStation> points,
   return division;
 }
 
+PreviewDivision MakePreviewDivision(std::span<const chain::PathStation> points,
+                                    const DivchainOptions& options) {
+  PreviewDivision division = MakePreviewDivision(points, options.tick);
+  const std::size_t perPoint = options.offsets.size();
+  if (perPoint > 0 && !points.empty()) {
+    for (const double w : options.offsets) {
+      division.reach = std::max(division.reach, std::fabs(w));
+    }
+    // Every point's offsets while they fit the marks, else those of evenly
+    // spread points.
+    const std::size_t shown =
+        std::max<std::size_t>(1, kMaxPreviewMarks / perPoint);
+    const std::size_t step = (points.size() + shown - 1) / shown;
+    division.offsetPoints.reserve((points.size() / step + 1) * perPoint);
+    for (std::size_t i = 0; i < points.size(); i += step) {
+      for (const double w : options.offsets) {
+        division.offsetPoints.push_back(chain::OffsetPoint(points[i], w));
+      }
+    }
+  }
+  if (options.label == LabelKind::kNone) return division;
+  division.labels.reserve(points.size());
+  const bool across = options.labelDirection == LabelDirection::kAcross;
+  const double half = options.tick > 0 ? options.tick / 2 : 0.0;
+  for (const chain::PathStation& p : points) {
+    // As the output: horizontal at the point, or across from the tick's
+    // left end along the left normal.
+    division.labels.push_back(
+        across ? PreviewLabel{chain::OffsetPoint(p, half), -p.dy, p.dx}
+               : PreviewLabel{{p.x, p.y}, 1.0, 0.0});
+  }
+  return division;
+}
+
 chain::PlaneFit FitBox(const chain::PlaneBox& box, std::int32_t width,
                        std::int32_t height, std::int32_t margin) {
   chain::PlaneFit fit(box, std::max(1, width - 2 * margin - 1),
@@ -279,12 +328,16 @@ chain::PlaneFit FitBox(const chain::PlaneBox& box, std::int32_t width,
 }
 
 chain::PlaneFit FitPreview(const PreviewModel& model, std::int32_t width,
-                           std::int32_t height) {
+                           std::int32_t height, double reach) {
   chain::PlaneBox box;
   for (const PlanePoint& p : model.chain.vertices) box.Add(p);
   for (const PlanePoint& p : model.others.vertices) box.Add(p);
   if (model.start) box.Add(*model.start);
   if (model.stop) box.Add(*model.stop);
+  if (!box.Empty() && reach > 0 && std::isfinite(reach)) {
+    box.Add({box.minX - reach, box.minY - reach});
+    box.Add({box.maxX + reach, box.maxY + reach});
+  }
   return FitBox(box, width, height, kPreviewMargin);
 }
 
@@ -298,7 +351,7 @@ PreviewImage RenderPreview(const PreviewModel& model,
   image.pixels.assign(
       static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
       kPreviewBackground);
-  const chain::PlaneFit fit = FitPreview(model, width, height);
+  const chain::PlaneFit fit = FitPreview(model, width, height, division.reach);
   Canvas canvas(image);
 
   DrawPolylines(canvas, fit, model.others, kPreviewOther);
@@ -309,17 +362,18 @@ PreviewImage RenderPreview(const PreviewModel& model,
     const Pixel b = PixelOf(fit, t.to);
     canvas.Line(a.column, a.row, b.column, b.row, kPreviewTick);
   }
+  for (const PreviewLabel& l : division.labels) {
+    if (!Finite(l.at)) continue;
+    const Pixel a = PixelOf(fit, l.at);
+    // The picture's rows run down: y up is a row up.
+    canvas.Line(a.column, a.row, a.column + ToPixel(l.dx * kPreviewLabelStroke),
+                a.row - ToPixel(l.dy * kPreviewLabelStroke), kPreviewLabel);
+  }
   const int half = MeanMarkSpacing(fit, division.points) < kSquareMarkSpacing
                        ? 0
                        : kPointMarkHalf;
-  Pixel last{-1, -1};
-  for (const PlanePoint& p : division.points) {
-    if (!Finite(p)) continue;
-    const Pixel at = PixelOf(fit, p);
-    if (at == last) continue;  // the same mark again
-    canvas.Square(at.column, at.row, half, kPreviewPoint);
-    last = at;
-  }
+  DrawMarks(canvas, fit, division.offsetPoints, half, kPreviewOffset);
+  DrawMarks(canvas, fit, division.points, half, kPreviewPoint);
   if (model.start && Finite(*model.start)) {
     const Pixel at = PixelOf(fit, *model.start);
     canvas.Ring(at.column, at.row, kStartRingRadius, kPreviewStart);

@@ -1,8 +1,9 @@
 // The preview picture of divchain's dialog: the picked lines and arcs (those
 // not on the chain faint), the chain as walked, the division points as small
-// marks with their ticks, indicated point 1 and the place where the chain
-// stops short, drawn into a picture of pixels that the window copies to the
-// screen.
+// marks with their ticks, their offset points and where their labels start
+// (a short stroke in the label's direction), indicated point 1 and the place
+// where the chain stops short, drawn into a picture of pixels that the window
+// copies to the screen.
 //
 // The picture shows the whole drawing scaled to fit (aspect kept, y up). A
 // long chain is thinned to what the pixels can show: consecutive vertices
@@ -61,11 +62,24 @@ struct PreviewModel {
   std::optional<chain::PlanePoint> stop;   ///< where the chain stops short
 };
 
-/// The division drawn over it: its points (at most kMaxPreviewMarks of them)
-/// and their ticks.
+/// Where a label starts, and its direction (a unit vector).
+struct PreviewLabel {
+  chain::PlanePoint at;
+  double dx = 1.0;
+  double dy = 0.0;
+};
+
+/// The division drawn over it: its points (at most kMaxPreviewMarks of them),
+/// their ticks, their offset points (at most kMaxPreviewMarks, spread over
+/// the points) and their labels.
 struct PreviewDivision {
   std::vector<chain::PlanePoint> points;
   std::vector<PreviewTick> ticks;
+  std::vector<chain::PlanePoint> offsetPoints;
+  std::vector<PreviewLabel> labels;
+  /// How far from the chain the offset points lie at most (mm): the picture
+  /// takes in that much around the drawing.
+  double reach = 0.0;
 };
 
 /// The chain of found as polylines: the chain as walked from its start, the
@@ -79,6 +93,11 @@ void AddChainGeometry(PreviewModel& model, const FoundChain& found);
 /// right angles to the direction of travel.
 PreviewDivision MakePreviewDivision(std::span<const chain::PathStation> points,
                                     double tick);
+/// The same with what the options add: the ticks of options.tick, the
+/// offset points of options.offsets on the normal at each point, and, with a
+/// label, where it starts and which way it reads (as the output writes it).
+PreviewDivision MakePreviewDivision(std::span<const chain::PathStation> points,
+                                    const DivchainOptions& options);
 
 /// Points marked at most (PreviewPoints spreads them over the division): more
 /// points than the picture has pixels along a chain show nothing more, and a
@@ -114,21 +133,28 @@ inline constexpr std::uint32_t kPreviewTick = 0x3070C0;
 inline constexpr std::uint32_t kPreviewPoint = 0xD02020;
 inline constexpr std::uint32_t kPreviewStart = 0x008000;
 inline constexpr std::uint32_t kPreviewStop = 0xE06000;
+inline constexpr std::uint32_t kPreviewOffset = 0x9030C0;
+inline constexpr std::uint32_t kPreviewLabel = 0x808000;
+
+/// A label's stroke, in pixels from where it starts.
+inline constexpr int kPreviewLabelStroke = 10;
 
 /// Pixels left free around the drawing, so that the marks at its edge show
 /// whole.
 inline constexpr std::int32_t kPreviewMargin = 8;
 
-/// The box of the model's drawing, fitted into width x height pixels with
-/// kPreviewMargin left free. The division lies on the chain; only a tick
-/// reaching out of the box may be cut at the picture's edge.
+/// The box of the model's drawing grown by reach mm on every side, fitted
+/// into width x height pixels with kPreviewMargin left free. The division
+/// lies on the chain, its offset points within reach of it; only a tick or
+/// a label's stroke reaching out of the box may be cut at the picture's edge.
 chain::PlaneFit FitPreview(const PreviewModel& model, std::int32_t width,
-                           std::int32_t height);
+                           std::int32_t height, double reach = 0.0);
 
 /// Draws the model and the division into a picture of width x height pixels
-/// (none when either is not positive): the other segments faint, then the
-/// chain, the ticks, the points as 3 x 3 squares, indicated point 1 as a
-/// ring and the stop as a cross.
+/// (none when either is not positive), fitted with the division's reach: the
+/// other segments faint, then the chain, the ticks, the labels' strokes, the
+/// offset points and the points as 3 x 3 squares, indicated point 1 as a ring
+/// and the stop as a cross.
 PreviewImage RenderPreview(const PreviewModel& model,
                            const PreviewDivision& division, std::int32_t width,
                            std::int32_t height);

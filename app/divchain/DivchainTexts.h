@@ -13,6 +13,9 @@ inline constexpr std::u16string_view kLength = u"全長 ";
 inline constexpr std::u16string_view kPoints = u"点";
 inline constexpr std::u16string_view kSpacing = u"間隔 ";
 inline constexpr std::u16string_view kLeftover = u"残り ";
+/// With chainage labels or round stations: "測点 No.0+15.00～No.4+15.00".
+inline constexpr std::u16string_view kStations = u"測点 ";
+inline constexpr std::u16string_view kStationsTo = u"～";
 using common_texts::kMm;
 /// Between the parts of a summary or report line (an ideographic space).
 inline constexpr std::u16string_view kGap = u"　";
@@ -56,6 +59,14 @@ inline constexpr std::u16string_view kBadCountTail =
     u"までの整数を入力してください";
 inline constexpr std::u16string_view kBadTick =
     u"目盛りの長さには正の数を入力するか空欄にしてください";
+inline constexpr std::u16string_view kBadStartStation =
+    u"開始測点には数を入力してください";
+inline constexpr std::u16string_view kBadPitch =
+    u"ピッチには正の数を入力してください";
+inline constexpr std::u16string_view kBadDecimals =
+    u"桁数には0から6までの整数を入力するか空欄にしてください";
+inline constexpr std::u16string_view kBadOffsets =
+    u"オフセットには0以外の数をカンマで区切って入力してください";
 inline constexpr std::u16string_view kBadTolerance =
     u"許容差には正の数を入力してください";
 inline constexpr std::u16string_view kNoCsvFile =
@@ -63,6 +74,10 @@ inline constexpr std::u16string_view kNoCsvFile =
 /// Around the highest number of points: "点が多すぎます（…点まで）".
 inline constexpr std::u16string_view kTooManyHead = u"点が多すぎます（";
 inline constexpr std::u16string_view kTooManyTail = u"点まで）";
+/// The start station so far beyond the distance that its multiples have no
+/// exact form.
+inline constexpr std::u16string_view kStartStationTooFar =
+    u"開始測点が間隔に比べて大きすぎます";
 
 // OK's output.
 inline constexpr std::u16string_view kDividing =

@@ -50,9 +50,9 @@ constexpr wchar_t kPreviewClass[] = L"DivchainPreview";
 constexpr UINT kChainFound = WM_APP + 1;
 constexpr UINT kPreviewDrawn = WM_APP + 2;
 
-constexpr Box kClientArea{0, 0, 640, 372};
-constexpr Box kPanel1{0, 0, 640, 326};
-constexpr Box kPanel2{0, 326, 640, 46};
+constexpr Box kClientArea{0, 0, 640, 506};
+constexpr Box kPanel1{0, 0, 640, 460};
+constexpr Box kPanel2{0, 460, 640, 46};
 // The options, one line each in the table's order: a label at the left, its
 // control at kControlLeft (a check box at either).
 constexpr int kFirstLineTop = 10;
@@ -70,8 +70,8 @@ constexpr int kUnitWidth = 40;
 constexpr int kRowHeight = 22;
 // A drop-down list's height includes its list.
 constexpr int kChoiceListHeight = 120;
-constexpr Box kPreview{298, 8, 334, 282};
-constexpr Box kStatus{8, 298, 624, 20};
+constexpr Box kPreview{298, 8, 334, 416};
+constexpr Box kStatus{8, 432, 624, 20};
 constexpr Box kButton1Box{4, 5, 110, 35};
 constexpr Box kButton2Box{120, 5, 130, 35};
 
@@ -207,7 +207,7 @@ class PreviewWorker {
       if (summary.status == divchain::SummaryStatus::kReady) {
         division = divchain::MakePreviewDivision(
             divchain::PreviewPoints(summary, divchain::kMaxPreviewMarks),
-            summary.options.tick);
+            summary.options);
       }
     }
     auto image = std::make_shared<divchain::PreviewImage>(

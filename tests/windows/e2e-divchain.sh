@@ -17,6 +17,10 @@
 #   6. A settings file places the dialog far off the screen (monitors
 #      changed since): it opens on the screen, and Escape writes the place
 #      where it stood.
+#   7. A centre line (the example centreline): round stations from a start
+#      station, chainage labels across with their decimals, offsets typed
+#      with blanks, set by keyboard: the output and the point list are byte
+#      for byte the Linux program's with the same options.
 # Needs build-windows/divchain.exe and the Linux program build/divchain
 # (built when missing). DIVCHAIN_SCREENSHOT names a file for a picture of the
 # dialog from run 1. Runs itself under xvfb-run when there is no display.
@@ -189,6 +193,40 @@ if start_dialog "$dir"; then
     stored=$(sed '1s/^\xef\xbb\xbf//' "$dir/divchain.dat" | tr -d '\r' | sed -n '1,2p' | tr '\n' ' ')
   [[ $stored == "$x $y " ]] && pass "the settings file holds the place on the screen" ||
     fail "the settings file holds '$stored', not '$x $y'"
+fi
+
+echo "== 7: a centre line's stations, chainage and offsets"
+centre_options=(--distance 20000 --remainder station --start-station 65000
+                --start-point --end-point --tick 2000 --label chainage
+                --decimals 1 --label-direction across --offset 5000,-5000
+                --csv stakes.csv)
+centre_ref="$work/linux-centre"
+mkdir -p "$centre_ref"
+cp "$root/examples/centreline/JWC_TEMP.TXT" "$centre_ref/"
+cp "$linux" "$centre_ref/divchain"
+(cd "$centre_ref" && ./divchain "${centre_options[@]}" 2>/dev/null) ||
+  fail "the Linux program failed on the centre line"
+dir=$(new_folder "外部 変形 7")
+cp "$root/examples/centreline/JWC_TEMP.TXT" "$dir/JWC_TEMP.TXT"
+if start_dialog "$dir"; then
+  keys alt+v; xdotool type --delay 50 20000           # 値
+  keys alt+r Down Down Down Down                      # 残り: 測点に合わせる
+  keys alt+a; xdotool type --delay 50 65000           # 開始測点
+  keys alt+s alt+e                                    # 始点, 終点
+  keys alt+t; xdotool type --delay 50 2000            # 目盛りの長さ
+  keys alt+l Down Down Down                           # ラベル: 測点番号
+  keys alt+k; xdotool type --delay 50 1               # 桁数
+  keys alt+w Down                                     # ラベルの向き: 線に直角
+  keys alt+o; xdotool type --delay 50 '5000, -5000'   # オフセット
+  keys alt+x Tab; xdotool type --delay 30 stakes.csv
+  sleep 1  # the summary and the preview
+  if [[ -n ${DIVCHAIN_CENTRE_SCREENSHOT:-} ]]; then
+    import -window "$wid" "$DIVCHAIN_CENTRE_SCREENSHOT"
+  fi
+  keys Return
+  wait_exit "Enter"
+  same_file "a centre line: JWC_TEMP.TXT is the Linux program's" "$centre_ref/JWC_TEMP.TXT" "$dir/JWC_TEMP.TXT"
+  same_file "a centre line: the point list is the Linux program's" "$centre_ref/stakes.csv" "$dir/stakes.csv"
 fi
 
 if ((failures)); then
