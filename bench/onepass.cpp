@@ -1,0 +1,334 @@
+// The single-pass divider: the least a program must do to divide a picked
+// chain of lines, the anchor of the whole-run table of scripts/bench. It does
+// the job divpoint does on the generated chains, in the fewest passes over
+// memory:
+//
+//   onepass FILE DISTANCE
+//
+// one read of the whole file into a buffer sized by the file; one pass over
+// the bytes that takes indicated point 1 and every line of four numbers (the
+// numbers straight from the bytes with std::from_chars); the two ends of
+// every segment as keys of their exact coordinates, radix-sorted, partners
+// linked in one pass over the sorted run; one linear walk from the end at
+// indicated point 1 placing a point every DISTANCE mm of path, each written
+// at once as its point command into a buffer reserved from the chain's
+// length; one write of that buffer over FILE.
+//
+// It matches ends exactly (the generator writes a shared end twice as the
+// same text) and knows no arcs, layers or texts: it is a yardstick, not a
+// second divpoint.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace {
+
+/// Closes a file descriptor when it goes out of scope.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+/// The whole file in one buffer of its size, read by one read call (more
+/// only where the system hands out less at a time).
+struct FileBuffer {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+};
+
+bool ReadFile(const char* path, FileBuffer& out) {
+  Fd fd(::open(path, O_RDONLY | O_CLOEXEC));
+  struct stat st {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    return false;
+  out.size = static_cast<std::size_t>(st.st_size);
+  out.data = std::make_unique_for_overwrite<char[]>(out.size);
+  std::size_t done = 0;
+  while (done < out.size) {
+    const ssize_t got =
+        ::read(fd.get(), out.data.get() + done, out.size - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+bool WriteFile(const char* path, std::string_view bytes) {
+  Fd fd(::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (fd.get() < 0) return false;
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd.get(), bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return fd.Close();
+}
+
+struct Point {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+/// A line of the chain: end 2k is (x1, y1), end 2k + 1 is (x2, y2).
+struct Line {
+  Point a;
+  Point b;
+};
+
+Point EndOf(const std::vector<Line>& lines, std::uint32_t end) {
+  const Line& l = lines[end / 2];
+  return (end & 1) == 0 ? l.a : l.b;
+}
+
+/// Reads up to `count` numbers separated by single blanks filling the rest
+/// of [p, end); true when exactly `count` were there and nothing else.
+bool ReadNumbers(const char* p, const char* end, double* v, int count) {
+  for (int k = 0; k < count; ++k) {
+    if (k > 0) {
+      if (p == end || *p != ' ') return false;
+      ++p;
+    }
+    const auto r = std::from_chars(p, end, v[k]);
+    if (r.ec != std::errc()) return false;
+    p = r.ptr;
+  }
+  return p == end;
+}
+
+/// The bytes of a file cut into lines: indicated point 1 and the lines of
+/// four numbers; the sum of their lengths for reserving the output.
+struct Parsed {
+  std::vector<Line> lines;
+  Point start;
+  double length = 0.0;
+};
+
+Parsed Parse(std::string_view bytes) {
+  Parsed parsed;
+  // One line of the file per line of the chain, at most: a line of the
+  // file holds at least eight bytes of a line entity.
+  parsed.lines.reserve(bytes.size() / 8 + 1);
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p < end) {
+    const char* eol = static_cast<const char*>(
+        std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    if (eol == nullptr) eol = end;
+    const char* stop = eol > p && eol[-1] == '\r' ? eol - 1 : eol;
+    double v[4];
+    if (stop - p > 4 && std::string_view(p, 4) == "hp1 ") {
+      if (ReadNumbers(p + 4, stop, v, 2)) parsed.start = {v[0], v[1]};
+    } else if (ReadNumbers(p, stop, v, 4)) {
+      parsed.lines.push_back({{v[0], v[1]}, {v[2], v[3]}});
+      parsed.length += std::hypot(v[2] - v[0], v[3] - v[1]);
+    }
+    p = eol + 1;
+  }
+  return parsed;
+}
+
+/// The key of an end: its exact coordinates hashed into 64 bits (a negative
+/// zero as zero). Equal keys are compared by coordinates when linking.
+std::uint64_t KeyOf(Point q) {
+  const auto bits = [](double v) {
+    return std::bit_cast<std::uint64_t>(v == 0.0 ? 0.0 : v);
+  };
+  std::uint64_t h = bits(q.x) * 0x9E3779B97F4A7C15ull;
+  h ^= std::rotl(bits(q.y) * 0xC2B2AE3D27D4EB4Full, 31);
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ull;
+  return h ^ (h >> 32);
+}
+
+struct EndKey {
+  std::uint64_t key;
+  std::uint32_t end;
+};
+
+/// Least significant digit first, 16 bits a pass: four passes over the keys.
+void RadixSort(std::vector<EndKey>& keys) {
+  std::vector<EndKey> other(keys.size());
+  std::vector<std::uint32_t> count(1 << 16);
+  for (int shift = 0; shift < 64; shift += 16) {
+    std::fill(count.begin(), count.end(), 0);
+    for (const EndKey& k : keys) ++count[(k.key >> shift) & 0xFFFF];
+    std::uint32_t sum = 0;
+    for (std::uint32_t& c : count) sum += std::exchange(c, sum);
+    for (const EndKey& k : keys) other[count[(k.key >> shift) & 0xFFFF]++] = k;
+    keys.swap(other);
+  }
+}
+
+constexpr std::uint32_t kNoPartner = 0xFFFFFFFF;
+
+/// partner[e]: the other end at the same place as end e, or kNoPartner. The
+/// start of the walk: an end at `start`, or kNoPartner.
+struct Links {
+  std::vector<std::uint32_t> partner;
+  std::uint32_t first = kNoPartner;
+};
+
+Links Link(const std::vector<Line>& lines, Point start) {
+  std::vector<EndKey> keys(lines.size() * 2);
+  for (std::uint32_t e = 0; e < keys.size(); ++e) {
+    keys[e] = {KeyOf(EndOf(lines, e)), e};
+  }
+  RadixSort(keys);
+  Links links;
+  links.partner.assign(keys.size(), kNoPartner);
+  const auto same = [&](std::uint32_t e, std::uint32_t f) {
+    const Point p = EndOf(lines, e);
+    const Point q = EndOf(lines, f);
+    return p.x == q.x && p.y == q.y;
+  };
+  // Within a run of equal keys, each end takes the first free end at the
+  // same place after it.
+  for (std::size_t i = 0; i < keys.size();) {
+    std::size_t j = i + 1;
+    while (j < keys.size() && keys[j].key == keys[i].key) ++j;
+    for (std::size_t a = i; a < j; ++a) {
+      const std::uint32_t e = keys[a].end;
+      if (links.partner[e] != kNoPartner) continue;
+      for (std::size_t b = a + 1; b < j; ++b) {
+        const std::uint32_t f = keys[b].end;
+        if (links.partner[f] == kNoPartner && same(e, f)) {
+          links.partner[e] = f;
+          links.partner[f] = e;
+          break;
+        }
+      }
+    }
+    i = j;
+  }
+  const std::uint64_t startKey = KeyOf(start);
+  for (const EndKey& k : keys) {
+    const Point p = EndOf(lines, k.end);
+    if (k.key == startKey && p.x == start.x && p.y == start.y &&
+        (links.first == kNoPartner || k.end < links.first)) {
+      links.first = k.end;
+    }
+  }
+  return links;
+}
+
+/// The point command of (x, y): 15 significant digits, as the host reads
+/// them.
+void AppendPoint(std::string& out, double x, double y) {
+  char buf[80];
+  char* p = buf;
+  std::memcpy(p, "pt ", 3);
+  p += 3;
+  p = std::to_chars(p, buf + sizeof buf, x, std::chars_format::general, 15).ptr;
+  *p++ = ' ';
+  p = std::to_chars(p, buf + sizeof buf, y, std::chars_format::general, 15).ptr;
+  *p++ = '\r';
+  *p++ = '\n';
+  out.append(buf, p);
+}
+
+/// Walks the chain from end `first` and writes a point every d of path;
+/// returns the length walked.
+double Walk(const std::vector<Line>& lines, const Links& links, double d,
+            std::string& out) {
+  double total = 0.0;
+  double run = 0.0;  // path since the last point
+  std::uint32_t e = links.first;
+  std::vector<bool> walked(lines.size());
+  while (e != kNoPartner && !walked[e / 2]) {
+    walked[e / 2] = true;
+    const Point from = EndOf(lines, e);
+    const Point to = EndOf(lines, e ^ 1);
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    const double len = std::sqrt(dx * dx + dy * dy);
+    total += len;
+    if (run + len >= d) {
+      const double ux = dx / len;
+      const double uy = dy / len;
+      double at = d - run;  // from `from`
+      while (at <= len) {
+        AppendPoint(out, from.x + at * ux, from.y + at * uy);
+        at += d;
+      }
+      run = len - (at - d);
+    } else {
+      run += len;
+    }
+    e = links.partner[e ^ 1];
+  }
+  return total;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double d = 0.0;
+  if (argc != 3 ||
+      std::from_chars(argv[2], argv[2] + std::strlen(argv[2]), d).ec !=
+          std::errc() ||
+      !(d > 0.0)) {
+    std::fputs("usage: onepass FILE DISTANCE\n", stderr);
+    return 2;
+  }
+  Parsed parsed;
+  {
+    FileBuffer file;
+    if (!ReadFile(argv[1], file)) {
+      std::fputs("onepass: the file could not be read\n", stderr);
+      return 1;
+    }
+    parsed = Parse(std::string_view(file.data.get(), file.size));
+  }  // the file's bytes are released before the keys are made
+  const Links links = Link(parsed.lines, parsed.start);
+  if (links.first == kNoPartner) {
+    std::fputs("onepass: no end at indicated point 1\n", stderr);
+    return 1;
+  }
+  std::string out;
+  // "pt " and two numbers of at most 23 characters each, a blank, CR LF.
+  constexpr std::size_t kPointBytes = 3 + 23 + 1 + 23 + 2;
+  out.reserve(static_cast<std::size_t>(parsed.length / d + 2) * kPointBytes +
+              64);
+  const double total = Walk(parsed.lines, links, d, out);
+  char buf[64];
+  const auto r =
+      std::to_chars(buf, buf + sizeof buf, total, std::chars_format::fixed, 3);
+  out += "h#total ";
+  out.append(buf, r.ptr);
+  out += "mm\r\n";
+  if (!WriteFile(argv[1], out)) {
+    std::fputs("onepass: the file could not be written\n", stderr);
+    return 1;
+  }
+  return 0;
+}
