@@ -6,6 +6,8 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,108 +57,154 @@ std::u16string Cat(std::u16string_view keyword, std::u16string_view text) {
   return line;
 }
 
-/// Appends the lines of the saved file to the output bytes. ASCII lines, by
-/// far the most, are copied byte for byte; runs of other lines go through the
+/// Pieces of the saved file at least this large go to the file as they
+/// stand; smaller ones are gathered into one of this size first.
+constexpr std::size_t kLargePiece = 256 * 1024;
+
+/// Writes the lines of the saved file in large pieces. Runs of ASCII lines
+/// go out as the bytes the buffer holds; runs of other lines go through the
 /// encoder in one call, so that the code-page converter is opened once per
-/// run rather than once per line.
-class FileBytes {
+/// run rather than once per line. The file is created with the first piece
+/// written, once the memory for gathering is there.
+class FilePieces {
  public:
-  explicit FileBytes(bool utf8) : utf8_(utf8) {}
-
-  void Reserve(std::size_t n) { bytes_.reserve(n); }
-  void Mark() { bytes_ += "\xEF\xBB\xBF"; }
-
-  /// Appends text; line ends are appended by EndLine.
-  void Text(std::u16string_view s) {
-    if (pending_.empty()) {
-      // Copy while checking; a line that turns out not to be ASCII is taken
-      // back and goes to the encoder whole.
-      const std::size_t start = bytes_.size();
-      bytes_.append(s.size(), '\0');
-      char* out = bytes_.data() + start;
-      bool ascii = true;
-      for (const char16_t c : s) {
-        ascii = ascii && c < 0x80;
-        *out++ = static_cast<char>(c);
-      }
-      if (ascii) return;
-      bytes_.resize(start);
-    }
-    pending_ += s;
+  FilePieces(const std::u16string& path, bool utf8) : path_(path), utf8_(utf8) {
+    gathered_.reserve(kLargePiece);
   }
 
-  /// Appends CR LF, ending the current file line.
-  void EndLine() {
-    if (pending_.empty()) {
-      bytes_ += "\r\n";
+  /// Bytes as they go to the file.
+  void Bytes(std::string_view b) {
+    if (b.empty()) return;
+    EncodePending();
+    if (run_.data() + run_.size() == b.data()) {
+      run_ = std::string_view(run_.data(), run_.size() + b.size());
     } else {
-      pending_ += u"\r\n";
-      Flush();
+      Gather(run_);
+      run_ = b;
     }
   }
 
-  std::string Take() {
-    Flush();
-    return std::move(bytes_);
+  /// Code units stored as bytes (MemLines), for the encoder.
+  void Units(std::string_view b) { MemLines::AppendUnits(pending_, b); }
+  void Text(std::u16string_view t) { pending_ += t; }
+
+  /// Writes what is left and closes the file; true when the file was
+  /// created and every byte reached it.
+  bool Finish() {
+    EncodePending();
+    Gather(run_);
+    run_ = {};
+    Write(gathered_);
+    return File().Close();
+  }
+
+  /// Closes the file if it was created (it may hold a part of the pieces);
+  /// true when it was.
+  bool Abandon() {
+    if (file_) file_->Close();
+    return file_.has_value();
   }
 
  private:
-  void Flush() {
+  platform::FileWriter& File() {
+    if (!file_) file_.emplace(path_);
+    return *file_;
+  }
+  void EncodePending() {
     if (pending_.empty()) return;
-    bytes_ +=
-        utf8_ ? platform::EncodeUtf8(pending_) : platform::EncodeAnsi(pending_);
+    Gather(run_);
+    run_ = {};
+    Gather(utf8_ ? platform::EncodeUtf8(pending_)
+                 : platform::EncodeAnsi(pending_));
     pending_.clear();
   }
+  void Gather(std::string_view b) {
+    if (b.size() >= kLargePiece) {
+      Write(gathered_);
+      File().Write(b);
+      return;
+    }
+    if (gathered_.size() + b.size() > kLargePiece) Write(gathered_);
+    gathered_ += b;
+  }
+  void Write(std::string& b) {
+    if (!b.empty()) File().Write(b);
+    b.clear();
+  }
 
+  const std::u16string& path_;
   bool utf8_;
-  std::string bytes_;
+  std::optional<platform::FileWriter> file_;
+  std::string_view run_;    ///< adjacent bytes of the buffer, not yet written
+  std::string gathered_;    ///< small pieces, not yet written
   std::u16string pending_;  ///< text that needs the encoder
 };
+
+/// The last code unit of a line stored as code units (MemLines).
+char16_t LastUnit(std::string_view units) {
+  char16_t last = 0;
+  if (units.size() >= sizeof last) {
+    std::memcpy(&last, units.data() + units.size() - sizeof last, sizeof last);
+  }
+  return last;
+}
 
 }  // namespace
 
 // ---- Buffer -----------------------------------------------------------------
 
-void TJGdata::SendMem(const std::u16string& s) {
-  jwwgaibu::AppendEntry(t_Mem, t_MemN) = s;
-}
+void TJGdata::SendMem(const std::u16string& s) { SendLine(s); }
 
-void TJGdata::SendMem(std::u16string&& s) {
-  jwwgaibu::AppendEntry(t_Mem, t_MemN) = std::move(s);
+void TJGdata::SendMem(std::u16string&& s) { SendLine(s); }
+
+void TJGdata::SendLine(std::u16string_view s) {
+  ++t_MemN;
+  t_Mem.resize(jwwgaibu::GrownLength(t_MemN, t_Mem.size()));
+  t_Mem.Set(static_cast<std::size_t>(t_MemN) - 1, s);
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
   const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(
       t_MemN, 0, static_cast<std::int64_t>(t_Mem.size())));
-  FileBytes out(MojiCode);
-  std::size_t size = 3 + 4;  // mark, "hq" and its line end
-  for (std::size_t i = 0; i < n; ++i) size += t_Mem[i].size() + 2;
-  out.Reserve(size);
-  if (MojiCode) out.Mark();
-
-  if (n == 0) {
-    out.Text(u"hq");
-    out.EndLine();
-  } else {
-    // The text of a dimension stands in the buffer as a line of its own after
-    // the "cs" line that ends in a double quote; the host reads it on the same
-    // line, so those pairs, and only those, become one file line.
+  FilePieces out(fn, MojiCode);
+  bool written = false;
+  try {
+    if (MojiCode) out.Bytes("\xEF\xBB\xBF");
+    if (n == 0) out.Bytes("hq\r\n");
+    // The text of a dimension stands in the buffer as a line of its own
+    // after the "cs" line that ends in a double quote; the host reads it on
+    // the same line, so those pairs, and only those, become one file line.
     auto join = dimTextLines_.begin();
     for (std::size_t i = 0; i < n; ++i) {
-      out.Text(t_Mem[i]);
       while (join != dimTextLines_.end() &&
              *join <= static_cast<std::int64_t>(i)) {
         ++join;
       }
-      const bool joinNext = join != dimTextLines_.end() &&
-                            static_cast<std::size_t>(*join) == i + 1 &&
-                            i + 1 < n && !t_Mem[i].empty() &&
-                            t_Mem[i].back() == u'"';
-      if (!joinNext) out.EndLine();
+      const bool dimTextNext = join != dimTextLines_.end() &&
+                               static_cast<std::size_t>(*join) == i + 1 &&
+                               i + 1 < n;
+      const MemLines::Stored line = t_Mem.StoredLine(i);
+      if (line.units) {
+        out.Units(line.bytes);
+        if (!dimTextNext || LastUnit(line.bytes) != u'"') out.Text(u"\r\n");
+      } else if (line.bytes.empty()) {
+        out.Bytes("\r\n");  // a spare entry: an empty line
+      } else {
+        // The bytes end in CR LF, which a joined line leaves out.
+        const std::string_view text =
+            line.bytes.substr(0, line.bytes.size() - 2);
+        const bool joined = dimTextNext && !text.empty() && text.back() == '"';
+        out.Bytes(joined ? text : line.bytes);
+      }
     }
+    written = out.Finish();
+  } catch (...) {
+    // Out of memory while encoding: a file begun is not left for the host
+    // to read half.
+    if (out.Abandon() && ExistFile(fn)) RemoveFile(fn);
+    throw;
   }
-
-  if (platform::WriteWholeFile(fn, out.Take())) return true;
+  if (written) return true;
   // A file that could not be written whole is not left for the host to read
   // half; if it cannot be deleted either, there is nothing more to do.
   if (ExistFile(fn)) RemoveFile(fn);
