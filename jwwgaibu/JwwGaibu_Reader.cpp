@@ -79,9 +79,10 @@ void ForEachTextLine(std::u16string_view text, Parse&& parse) {
 /// parse, with whether all its bytes are ASCII. Lines end as in
 /// ForEachTextLine; the bytes end at their first NUL. In both encodings the
 /// bytes CR, LF and NUL stand for themselves only, never inside another
-/// character, so a line's bytes decode to that line's text.
+/// character, so a line's bytes decode to that line's text. False when a
+/// NUL ended the bytes.
 template <typename Parse>
-void ForEachByteLine(std::string_view bytes, Parse&& parse) {
+bool ForEachByteLine(std::string_view bytes, Parse&& parse) {
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
   while (p < end) {
@@ -92,11 +93,77 @@ void ForEachByteLine(std::string_view bytes, Parse&& parse) {
       parse(std::string_view(start, static_cast<std::size_t>(p - start)),
             ascii);
     }
-    if (p == end || *p == '\0') return;
+    if (p == end) break;
+    if (*p == '\0') return false;
     if (*p == '\r' && p + 1 < end && p[1] == '\n') ++p;
     ++p;
   }
+  return true;
 }
+
+/// The reader reads a file in pieces of this many bytes, and cuts lines and
+/// fields while a piece is still in the processor's cache; the file's bytes
+/// are never held whole (a line longer than a piece makes the piece grow).
+constexpr std::size_t kReadPiece = 256 * 1024;
+
+/// A file's bytes, read in pieces of whole lines through one buffer.
+class FilePieces {
+ public:
+  /// Reads the first piece; false when the file cannot be read.
+  bool Start(platform::FileReader& file) {
+    // A file smaller than a piece is read whole by the first read, which
+    // comes back short and so tells that the file has ended.
+    if (buffer_.empty()) {
+      buffer_.resize(file.Size() > 0 && file.Size() < kReadPiece
+                         ? file.Size() + 1
+                         : kReadPiece);
+    }
+    return Fill(file, 0);
+  }
+  /// The bytes of the first piece.
+  std::string_view First() const { return {buffer_.data(), have_}; }
+  /// True when the first piece holds the whole file.
+  bool Whole() const { return have_ < buffer_.size(); }
+
+  /// Hands every line of the file from byte `skip` of the first piece on to
+  /// parse, as ForEachByteLine does, reading piece after piece. False when a
+  /// read failed.
+  template <typename Parse>
+  bool ForEachLine(platform::FileReader& file, std::size_t skip,
+                   Parse&& parse) {
+    std::size_t begin = skip;
+    for (;;) {
+      const bool end = Whole();
+      // A piece goes up to its last line break; the line after it is not
+      // complete yet. CR LF cut in two is harmless: the LF alone starts an
+      // empty line, which is skipped.
+      std::size_t cut = have_;
+      if (!end) {
+        while (cut > begin && !IsLineBreakOrNul(buffer_[cut - 1])) --cut;
+      }
+      const std::string_view piece(buffer_.data() + begin, cut - begin);
+      if (!ForEachByteLine(piece, parse) || end) return true;
+      const std::size_t rest = have_ - cut;
+      std::memmove(buffer_.data(), buffer_.data() + cut, rest);
+      if (rest == buffer_.size()) buffer_.resize(2 * buffer_.size());
+      if (!Fill(file, rest)) return false;
+      begin = 0;
+    }
+  }
+
+ private:
+  /// Fills the buffer after its first `kept` bytes.
+  bool Fill(platform::FileReader& file, std::size_t kept) {
+    const std::int64_t got =
+        file.Read(buffer_.data() + kept, buffer_.size() - kept);
+    if (got < 0) return false;
+    have_ = kept + static_cast<std::size_t>(got);
+    return true;
+  }
+
+  std::string buffer_;
+  std::size_t have_ = 0;  ///< bytes of the file in buffer_
+};
 
 /// What a line may become, told by its first two characters after leading
 /// blanks and TABs: an upper bound of each entity table's growth, for
@@ -180,19 +247,27 @@ void ReserveTables(TJGdata& jg, const TableBounds& b) {
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
   if (!ExistFile(fn)) return false;
-  platform::FileContents file;
-  if (!platform::ReadFileContents(fn, file)) return false;
+  platform::FileReader file(fn);
+  FilePieces pieces;
+  if (!file.Ok() || !pieces.Start(file)) return false;
   std::size_t mark = 0;
   const platform::TextEncoding encoding =
-      platform::DetectMark(file.Bytes(), mark);
+      platform::DetectMark(pieces.First(), mark);
   MojiCode = encoding == platform::TextEncoding::Utf8;
-  const std::string_view body = file.Bytes().substr(mark);
 
   if (encoding == platform::TextEncoding::Utf16LE ||
       encoding == platform::TextEncoding::Utf16BE) {
+    // Decoded whole, as its code units come in pairs of bytes.
+    std::string bytes;
+    if (pieces.Whole()) {
+      bytes = pieces.First();
+    } else if (!platform::ReadWholeFile(fn, bytes)) {
+      return false;
+    }
+    bytes.erase(0, mark);
     std::u16string text = platform::DecodeUtf16(
-        body, encoding == platform::TextEncoding::Utf16BE);
-    file.Release();  // the decoded text stands for the bytes from here on
+        bytes, encoding == platform::TextEncoding::Utf16BE);
+    std::string().swap(bytes);  // the decoded text stands for the bytes
     TableBounds bounds;
     ForEachTextLine(text, [&](std::u16string_view l) { bounds.Count(l); });
     ReserveTables(*this, bounds);
@@ -204,13 +279,21 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
     return true;
   }
 
+  // A first pass counts the lines by what they may become, so that the
+  // tables get their room at once; a file larger than a piece is then read
+  // again (from the system's cache) for the second pass.
+  const bool whole = pieces.Whole();
   TableBounds bounds;
-  ForEachByteLine(body, [&](std::string_view l, bool) { bounds.Count(l); });
+  if (!pieces.ForEachLine(file, mark,
+                          [&](std::string_view l, bool) { bounds.Count(l); })) {
+    return false;
+  }
   ReserveTables(*this, bounds);
+  if (!whole && !(file.Rewind() && pieces.Start(file))) return false;
   // Lines of ASCII bytes, nearly all of a host's file, are read from the
   // bytes as they stand; a line with any other byte is decoded alone.
   std::u16string decoded;
-  ForEachByteLine(body, [&](std::string_view line, bool ascii) {
+  return pieces.ForEachLine(file, mark, [&](std::string_view line, bool ascii) {
     if (ascii) {
       ParseAsciiLine(line);
       return;
@@ -219,7 +302,6 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
         MojiCode ? platform::DecodeUtf8(line) : platform::DecodeAnsi(line);
     ParseTempFile(decoded);
   });
-  return true;
 }
 
 // ---------------------------------------------------------------------------

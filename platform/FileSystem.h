@@ -14,31 +14,36 @@ namespace platform {
 /// empty.
 bool ReadWholeFile(const std::u16string& path, std::string& bytes);
 
-/// A whole file's bytes in one buffer of the file's size, which the read
-/// fills without the buffer being cleared first (its memory is touched once).
-class FileContents {
+/// A file read from its start in pieces into the caller's buffer, so that a
+/// large file is never held whole. The files that ReadWholeFile refuses do
+/// not open.
+class FileReader {
  public:
-  std::string_view Bytes() const { return {data_.get(), size_}; }
-  /// Gives the memory back; Bytes() is empty afterwards.
-  void Release() {
-    data_.reset();
-    size_ = 0;
-  }
+  explicit FileReader(const std::u16string& path);
+  ~FileReader();
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+
+  /// Opened, and no read has failed.
+  bool Ok() const { return ok_; }
+  /// The size the file system gives for the file (0 when it gives none).
+  std::size_t Size() const { return size_; }
+  /// Reads the next bytes of the file into buffer, filling it unless the
+  /// file ends first: the count read, 0 at the end, -1 when a read failed.
+  std::int64_t Read(char* buffer, std::size_t size);
+  /// Goes back to the start of the file; false when it cannot.
+  bool Rewind();
 
  private:
-  friend bool ReadFileContents(const std::u16string& path,
-                               FileContents& contents);
-  std::unique_ptr<char[]> data_;
+  std::intptr_t handle_;  ///< the system's: a descriptor or a handle
   std::size_t size_ = 0;
+  bool ok_;
 };
-
-/// Reads the whole file as ReadWholeFile does (the same files refused), into
-/// one buffer sized by the file, by one read where the system allows.
-bool ReadFileContents(const std::u16string& path, FileContents& contents);
 
 /// A file written in pieces, in order: created, or truncated when it exists,
 /// when constructed; closed when destroyed if Close was not called. Each
 /// piece goes to the file as it is (the caller gathers small ones).
+/// WriteWholeFile is one piece.
 class FileWriter {
  public:
   explicit FileWriter(const std::u16string& path);

@@ -5,9 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <memory>
-#include <utility>
 
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
@@ -39,26 +36,6 @@ class FileDescriptor {
 
 std::string NativeName(const std::u16string& path) { return EncodeUtf8(path); }
 
-/// Opens a regular file for reading; -1 for any other file (a device such as
-/// /dev/zero or /dev/full, a link to it standing for the file, or a pipe
-/// would be read forever). size receives its size.
-int OpenRegularFile(const std::u16string& path, std::size_t& size) {
-  const int fd = ::open(NativeName(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  size = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
-  return fd;
-}
-
-int CreateFileForWriting(const std::u16string& path) {
-  return ::open(NativeName(path).c_str(),
-                O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-}
-
 /// Writes all of bytes; false when a write fails.
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -72,79 +49,49 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-/// Reads until the buffer is full or the file ends; the count read, or -1
-/// when a read fails.
-std::int64_t ReadAll(int fd, char* buffer, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t got = ::read(fd, buffer + done, size - done);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    done += static_cast<std::size_t>(got);
-  }
-  return static_cast<std::int64_t>(done);
-}
-
 }  // namespace
 
-bool ReadWholeFile(const std::u16string& path, std::string& bytes) {
-  bytes.clear();
-  std::size_t size = 0;
-  FileDescriptor fd(OpenRegularFile(path, size));
-  if (fd.get() < 0) return false;
-  if (size > 0) bytes.reserve(size);
-  char buffer[1 << 16];
-  for (;;) {
-    const std::int64_t got = ReadAll(fd.get(), buffer, sizeof buffer);
-    if (got < 0) {
-      bytes.clear();
-      return false;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(got));
-    if (got < static_cast<std::int64_t>(sizeof buffer)) return true;
+FileReader::FileReader(const std::u16string& path)
+    : handle_(::open(NativeName(path).c_str(), O_RDONLY | O_CLOEXEC)),
+      ok_(handle_ >= 0) {
+  struct stat st {};
+  // Only a regular file has an end: a device such as /dev/zero or /dev/full
+  // (a link to it standing for the file) or a pipe would be read forever.
+  if (ok_ &&
+      (::fstat(static_cast<int>(handle_), &st) != 0 || !S_ISREG(st.st_mode))) {
+    ok_ = false;
   }
+  if (ok_ && st.st_size > 0) size_ = static_cast<std::size_t>(st.st_size);
 }
 
-bool ReadFileContents(const std::u16string& path, FileContents& contents) {
-  contents.Release();
-  std::size_t size = 0;
-  FileDescriptor fd(OpenRegularFile(path, size));
-  if (fd.get() < 0) return false;
-  // The size read from the file system, and more while the file goes on
-  // (a file of the system's own may show a size of 0).
-  std::size_t capacity = size > 0 ? size : std::size_t{1} << 16;
-  auto data = std::make_unique_for_overwrite<char[]>(capacity);
+FileReader::~FileReader() { FileDescriptor closing(static_cast<int>(handle_)); }
+
+std::int64_t FileReader::Read(char* buffer, std::size_t size) {
   std::size_t done = 0;
-  for (;;) {
-    const std::int64_t got =
-        ReadAll(fd.get(), data.get() + done, capacity - done);
-    if (got < 0) return false;
+  while (ok_ && done < size) {
+    const ssize_t got =
+        ::read(static_cast<int>(handle_), buffer + done, size - done);
+    if (got == 0) break;
+    if (got < 0) {
+      ok_ = errno == EINTR;
+      continue;
+    }
     done += static_cast<std::size_t>(got);
-    if (done < capacity || size > 0) break;
-    auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
-    std::memcpy(larger.get(), data.get(), done);
-    data = std::move(larger);
-    capacity *= 2;
   }
-  contents.data_ = std::move(data);
-  contents.size_ = done;
-  return true;
+  return ok_ ? static_cast<std::int64_t>(done) : -1;
 }
 
-bool WriteWholeFile(const std::u16string& path, std::string_view bytes) {
-  FileDescriptor fd(CreateFileForWriting(path));
-  return fd.get() >= 0 && WriteAll(fd.get(), bytes) && fd.Close();
+bool FileReader::Rewind() {
+  ok_ = ok_ && ::lseek(static_cast<int>(handle_), 0, SEEK_SET) == 0;
+  return ok_;
 }
 
 FileWriter::FileWriter(const std::u16string& path)
-    : handle_(CreateFileForWriting(path)), ok_(handle_ >= 0) {}
+    : handle_(::open(NativeName(path).c_str(),
+                     O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)),
+      ok_(handle_ >= 0) {}
 
-FileWriter::~FileWriter() {
-  if (handle_ >= 0) ::close(static_cast<int>(handle_));
-}
+FileWriter::~FileWriter() { FileDescriptor closing(static_cast<int>(handle_)); }
 
 bool FileWriter::Write(std::string_view bytes) {
   ok_ = ok_ && WriteAll(static_cast<int>(handle_), bytes);

@@ -3,9 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
-#include <utility>
 
 #include "platform/FileSystem.h"
 #include "platform/win32/Wide.h"
@@ -38,31 +35,6 @@ class FileHandle {
 // ReadFile and WriteFile take a 32-bit count; larger files go in pieces.
 constexpr std::size_t kChunk = 1u << 30;
 
-/// Opens a file for reading, others reading at the same time; a folder does
-/// not open without FILE_FLAG_BACKUP_SEMANTICS, so it is refused here. size
-/// receives its size.
-HANDLE OpenForReading(const std::u16string& path, std::size_t& size) {
-  size = 0;
-  if (path.empty()) return INVALID_HANDLE_VALUE;
-  const std::wstring name = win32::ToWide(path);
-  const HANDLE file =
-      ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  LARGE_INTEGER bytes{};
-  if (file != INVALID_HANDLE_VALUE && ::GetFileSizeEx(file, &bytes) &&
-      bytes.QuadPart > 0) {
-    size = static_cast<std::size_t>(bytes.QuadPart);
-  }
-  return file;
-}
-
-HANDLE CreateForWriting(const std::u16string& path) {
-  if (path.empty()) return INVALID_HANDLE_VALUE;
-  const std::wstring name = win32::ToWide(path);
-  return ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
 /// Writes all of bytes; false when a write fails.
 bool WriteAll(HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -76,75 +48,61 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   return true;
 }
 
-/// Reads until the buffer is full or the file ends; the count read, or -1
-/// when a read fails.
-std::int64_t ReadAll(HANDLE file, char* buffer, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const DWORD want = static_cast<DWORD>(std::min(size - done, kChunk));
-    DWORD got = 0;
-    if (!::ReadFile(file, buffer + done, want, &got, nullptr)) return -1;
-    if (got == 0) break;
-    done += got;
-  }
-  return static_cast<std::int64_t>(done);
-}
-
 HANDLE AsHandle(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 
 }  // namespace
 
-bool ReadWholeFile(const std::u16string& path, std::string& bytes) {
-  bytes.clear();
-  std::size_t size = 0;
-  FileHandle file(OpenForReading(path, size));
-  if (!file.ok()) return false;
-  if (size > 0) bytes.reserve(size);
-  std::string buffer(1 << 16, '\0');
-  for (;;) {
-    const std::int64_t got = ReadAll(file.get(), buffer.data(), buffer.size());
-    if (got < 0) {
-      bytes.clear();
-      return false;
-    }
-    bytes.append(buffer.data(), static_cast<std::size_t>(got));
-    if (got < static_cast<std::int64_t>(buffer.size())) return true;
+FileReader::FileReader(const std::u16string& path)
+    : handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)),
+      ok_(false) {
+  if (path.empty()) return;
+  const std::wstring name = win32::ToWide(path);
+  // Others may read the file at the same time; a folder does not open
+  // without FILE_FLAG_BACKUP_SEMANTICS, so it is refused here.
+  const HANDLE file =
+      ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  handle_ = reinterpret_cast<std::intptr_t>(file);
+  ok_ = file != INVALID_HANDLE_VALUE;
+  LARGE_INTEGER size{};
+  if (ok_ && ::GetFileSizeEx(file, &size) && size.QuadPart > 0) {
+    size_ = static_cast<std::size_t>(size.QuadPart);
   }
 }
 
-bool ReadFileContents(const std::u16string& path, FileContents& contents) {
-  contents.Release();
-  std::size_t size = 0;
-  FileHandle file(OpenForReading(path, size));
-  if (!file.ok()) return false;
-  // The size read from the file system, and more while the file goes on.
-  std::size_t capacity = size > 0 ? size : std::size_t{1} << 16;
-  auto data = std::make_unique_for_overwrite<char[]>(capacity);
+FileReader::~FileReader() { FileHandle closing(AsHandle(handle_)); }
+
+std::int64_t FileReader::Read(char* buffer, std::size_t size) {
   std::size_t done = 0;
-  for (;;) {
-    const std::int64_t got =
-        ReadAll(file.get(), data.get() + done, capacity - done);
-    if (got < 0) return false;
-    done += static_cast<std::size_t>(got);
-    if (done < capacity || size > 0) break;
-    auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
-    std::memcpy(larger.get(), data.get(), done);
-    data = std::move(larger);
-    capacity *= 2;
+  while (ok_ && done < size) {
+    const DWORD want = static_cast<DWORD>(std::min(size - done, kChunk));
+    DWORD got = 0;
+    ok_ =
+        ::ReadFile(AsHandle(handle_), buffer + done, want, &got, nullptr) != 0;
+    if (got == 0) break;
+    done += got;
   }
-  contents.data_ = std::move(data);
-  contents.size_ = done;
-  return true;
+  return ok_ ? static_cast<std::int64_t>(done) : -1;
 }
 
-bool WriteWholeFile(const std::u16string& path, std::string_view bytes) {
-  FileHandle file(CreateForWriting(path));
-  return file.ok() && WriteAll(file.get(), bytes) && file.Close();
+bool FileReader::Rewind() {
+  LARGE_INTEGER start{};
+  ok_ =
+      ok_ && ::SetFilePointerEx(AsHandle(handle_), start, nullptr, FILE_BEGIN);
+  return ok_;
 }
 
 FileWriter::FileWriter(const std::u16string& path)
-    : handle_(reinterpret_cast<std::intptr_t>(CreateForWriting(path))),
-      ok_(AsHandle(handle_) != INVALID_HANDLE_VALUE) {}
+    : handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)),
+      ok_(false) {
+  if (path.empty()) return;
+  const std::wstring name = win32::ToWide(path);
+  const HANDLE file =
+      ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  handle_ = reinterpret_cast<std::intptr_t>(file);
+  ok_ = file != INVALID_HANDLE_VALUE;
+}
 
 FileWriter::~FileWriter() { FileHandle closing(AsHandle(handle_)); }
 
