@@ -101,11 +101,6 @@ bool ForEachByteLine(std::string_view bytes, Parse&& parse) {
   return true;
 }
 
-/// The reader reads a file in pieces of this many bytes, and cuts lines and
-/// fields while a piece is still in the processor's cache; the file's bytes
-/// are never held whole (a line longer than a piece makes the piece grow).
-constexpr std::size_t kReadPiece = 256 * 1024;
-
 /// A file's bytes, read in pieces of whole lines through one buffer.
 class FilePieces {
  public:
@@ -114,9 +109,9 @@ class FilePieces {
     // A file smaller than a piece is read whole by the first read, which
     // comes back short and so tells that the file has ended.
     if (buffer_.empty()) {
-      buffer_.resize(file.Size() > 0 && file.Size() < kReadPiece
+      buffer_.resize(file.Size() > 0 && file.Size() < jwwgaibu::kReadPiece
                          ? file.Size() + 1
-                         : kReadPiece);
+                         : jwwgaibu::kReadPiece);
     }
     return Fill(file, 0);
   }

@@ -20,6 +20,11 @@
 
 namespace jwwgaibu {
 
+/// The reader reads a file in pieces of this many bytes, and cuts lines and
+/// fields while a piece is still in the processor's cache; the file's bytes
+/// are never held whole (a line longer than a piece makes the piece grow).
+inline constexpr std::size_t kReadPiece = 256 * 1024;
+
 /// Cuts one line into fields, reusing the strings of fields (their capacity
 /// survives from line to line). Returns N, the number of fields; only
 /// fields[0] to fields[N - 1] belong to this line.
