@@ -52,13 +52,20 @@ std::u16string MemLines::operator[](std::size_t i) const {
   return text;
 }
 
+std::size_t MemLines::BlockOf(std::size_t i) const {
+  return static_cast<std::size_t>(
+      std::upper_bound(blockFirst_.begin(), blockFirst_.end(), i) -
+      blockFirst_.begin() - 1);
+}
+
 MemLines::Stored MemLines::StoredLine(std::size_t i) const {
   if (i >= ends_.size()) return {};
-  const End e = ends_[i];
+  const std::size_t block = BlockOf(i);
   const std::size_t begin =
-      i > 0 && ends_[i - 1].block == e.block ? ends_[i - 1].end : 0;
-  return {std::string_view(blocks_[e.block]).substr(begin, e.end - begin),
-          e.units != 0};
+      i > blockFirst_[block] ? (ends_[i - 1] & ~kUnits) : 0;
+  const std::size_t end = ends_[i] & ~kUnits;
+  return {std::string_view(blocks_[block]).substr(begin, end - begin),
+          (ends_[i] & kUnits) != 0};
 }
 
 void MemLines::AppendUnits(std::u16string& out, std::string_view bytes) {
@@ -67,11 +74,7 @@ void MemLines::AppendUnits(std::u16string& out, std::string_view bytes) {
   std::memcpy(out.data() + at, bytes.data(), bytes.size());
 }
 
-void MemLines::clear() {
-  blocks_.clear();
-  ends_.clear();
-  length_ = 0;
-}
+void MemLines::clear() { resize(0); }
 
 void MemLines::assign(std::size_t n, std::u16string_view line) {
   clear();
@@ -82,11 +85,13 @@ void MemLines::assign(std::size_t n, std::u16string_view line) {
 void MemLines::resize(std::size_t n) {
   if (n == 0) {
     blocks_.clear();
+    blockFirst_.clear();
     ends_.clear();
   } else if (n < ends_.size()) {
-    const End last = ends_[n - 1];
-    blocks_.resize(last.block + std::size_t{1});
-    blocks_.back().resize(last.end);
+    const std::size_t block = BlockOf(n - 1);
+    blocks_.resize(block + 1);
+    blockFirst_.resize(block + 1);
+    blocks_.back().resize(ends_[n - 1] & ~kUnits);
     ends_.resize(n);
   }
   length_ = n;
@@ -94,6 +99,7 @@ void MemLines::resize(std::size_t n) {
 
 void MemLines::Release() {
   std::vector<std::string>().swap(blocks_);
+  std::vector<std::size_t>().swap(blockFirst_);
   std::vector<End>().swap(ends_);
   length_ = 0;
 }
@@ -107,6 +113,7 @@ char* MemLines::Room(std::size_t size) {
         std::max(size, std::clamp(held, kFirstBlock, kMaxBlock));
     if (capacity > kMaxBlockOffset) throw std::length_error("output line");
     blocks_.emplace_back().reserve(capacity);
+    blockFirst_.push_back(ends_.size());
   }
   std::string& block = blocks_.back();
   const std::size_t at = block.size();
@@ -115,9 +122,8 @@ char* MemLines::Room(std::size_t size) {
 }
 
 void MemLines::EndLine(bool units) {
-  ends_.push_back(End{static_cast<std::uint32_t>(blocks_.size() - 1),
-                      static_cast<std::uint32_t>(blocks_.back().size()),
-                      units ? 1u : 0u});
+  ends_.push_back(static_cast<End>(blocks_.back().size()) |
+                  (units ? kUnits : 0));
 }
 
 template <typename Append>

@@ -23,8 +23,8 @@ namespace jwwgaibu {
 /// it, so that runs of such lines are written out as they stand; any other
 /// line keeps its UTF-16 code units, to be encoded in the file's encoding
 /// when it is saved. The bytes fill blocks of memory one after the other
-/// (nothing is copied as the buffer grows); each line costs one entry of
-/// eight bytes besides its bytes.
+/// (nothing is copied as the buffer grows); each line costs four bytes
+/// besides its bytes, where it ends.
 class MemLines {
  public:
   using value_type = std::u16string;
@@ -131,13 +131,12 @@ class MemLines {
   friend bool operator==(const MemLines& a, const MemLines& b);
 
  private:
-  /// Where line k ends: the block it lies in and its end there (bytes), and
-  /// whether it holds code units rather than ASCII bytes.
-  struct End {
-    std::uint32_t block;
-    std::uint32_t end : 31;
-    std::uint32_t units : 1;
-  };
+  /// Where a line ends in its block (bytes), with kUnits set for a line of
+  /// code units.
+  using End = std::uint32_t;
+  static constexpr End kUnits = End{1} << 31;
+  /// The block of line i.
+  std::size_t BlockOf(std::size_t i) const;
   /// Room for size more bytes at the end of the last block, a new block
   /// when they do not fit; returns where they go.
   char* Room(std::size_t size);
@@ -149,8 +148,10 @@ class MemLines {
   void SetOutOfOrder(std::size_t i, Append&& append);
 
   std::vector<std::string> blocks_;  ///< filled one after the other
-  std::vector<End> ends_;            ///< one per line held
-  std::size_t length_ = 0;           ///< the table's length, >= ends_.size()
+  /// The first line of each block.
+  std::vector<std::size_t> blockFirst_;
+  std::vector<End> ends_;   ///< one per line held
+  std::size_t length_ = 0;  ///< the table's length, >= ends_.size()
 };
 
 }  // namespace jwwgaibu
