@@ -172,8 +172,8 @@ void MemLines::SetAscii(std::size_t i, std::string_view line) {
     return;
   }
   char* to = Room(line.size() + kLineEnd.size());
-  std::memcpy(to, line.data(), line.size());
-  std::memcpy(to + line.size(), kLineEnd.data(), kLineEnd.size());
+  to = std::copy(line.begin(), line.end(), to);
+  std::memcpy(to, kLineEnd.data(), kLineEnd.size());
   EndLine(false);
 }
 
