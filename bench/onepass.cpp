@@ -17,12 +17,7 @@
 // It matches ends exactly (the generator writes a shared end twice as the
 // same text) and knows no arcs, layers or texts: it is a yardstick, not a
 // second divpoint.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <bit>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -35,63 +30,26 @@
 #include <utility>
 #include <vector>
 
+#include "platform/FileSystem.h"
+#include "platform/TextCodec.h"
+
 namespace {
 
-/// Closes a file descriptor when it goes out of scope.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd < 0 || ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-/// The whole file in one buffer of its size, read by one read call (more
-/// only where the system hands out less at a time).
+/// The whole file in one buffer of its size, read by one read (more only
+/// where the system hands out less at a time).
 struct FileBuffer {
   std::unique_ptr<char[]> data;
   std::size_t size = 0;
 };
 
-bool ReadFile(const char* path, FileBuffer& out) {
-  Fd fd(::open(path, O_RDONLY | O_CLOEXEC));
-  struct stat st {};
-  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-    return false;
-  out.size = static_cast<std::size_t>(st.st_size);
-  out.data = std::make_unique_for_overwrite<char[]>(out.size);
-  std::size_t done = 0;
-  while (done < out.size) {
-    const ssize_t got =
-        ::read(fd.get(), out.data.get() + done, out.size - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    done += static_cast<std::size_t>(got);
-  }
+bool ReadFile(const std::u16string& path, FileBuffer& out) {
+  platform::FileReader file(path);
+  if (!file.Ok()) return false;
+  out.data = std::make_unique_for_overwrite<char[]>(file.Size());
+  const std::int64_t got = file.Read(out.data.get(), file.Size());
+  if (got < 0) return false;
+  out.size = static_cast<std::size_t>(got);
   return true;
-}
-
-bool WriteFile(const char* path, std::string_view bytes) {
-  Fd fd(::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (fd.get() < 0) return false;
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(fd.get(), bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return fd.Close();
 }
 
 struct Point {
@@ -300,10 +258,11 @@ int main(int argc, char** argv) {
     std::fputs("usage: onepass FILE DISTANCE\n", stderr);
     return 2;
   }
+  const std::u16string path = platform::DecodeUtf8(argv[1]);
   Parsed parsed;
   {
     FileBuffer file;
-    if (!ReadFile(argv[1], file)) {
+    if (!ReadFile(path, file)) {
       std::fputs("onepass: the file could not be read\n", stderr);
       return 1;
     }
@@ -326,7 +285,7 @@ int main(int argc, char** argv) {
   out += "h#total ";
   out.append(buf, r.ptr);
   out += "mm\r\n";
-  if (!WriteFile(argv[1], out)) {
+  if (!platform::WriteWholeFile(path, out)) {
     std::fputs("onepass: the file could not be written\n", stderr);
     return 1;
   }
