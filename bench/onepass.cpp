@@ -12,7 +12,8 @@
 // linked in one pass over the sorted run; one linear walk from the end at
 // indicated point 1 placing a point every DISTANCE mm of path, each written
 // at once as its point command into a buffer reserved from the chain's
-// length; one write of that buffer over FILE.
+// length; one write of that buffer over FILE. Its large buffers are advised
+// for large pages, as the programs' are.
 //
 // It matches ends exactly (the generator writes a shared end twice as the
 // same text) and knows no arcs, layers or texts: it is a yardstick, not a
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/Memory.h"
 #include "platform/TextCodec.h"
 
 namespace {
@@ -46,10 +48,19 @@ bool ReadFile(const std::u16string& path, FileBuffer& out) {
   platform::FileReader file(path);
   if (!file.Ok()) return false;
   out.data = std::make_unique_for_overwrite<char[]>(file.Size());
+  platform::AdviseLargeBuffer(out.data.get(), file.Size());
   const std::int64_t got = file.Read(out.data.get(), file.Size());
   if (got < 0) return false;
   out.size = static_cast<std::size_t>(got);
   return true;
+}
+
+/// Room for n elements of a large table, advised for large pages as the
+/// programs' large buffers are (platform::AdviseLargeBuffer).
+template <typename Table>
+void Reserve(Table& table, std::size_t n) {
+  table.reserve(n);
+  platform::AdviseLargeBuffer(table.data(), n * sizeof(table[0]));
 }
 
 struct Point {
@@ -57,10 +68,15 @@ struct Point {
   double y = 0.0;
 };
 
-/// A line of the chain: end 2k is (x1, y1), end 2k + 1 is (x2, y2).
+constexpr std::uint32_t kNoPartner = 0xFFFFFFFF;
+
+/// A line of the chain: end 2k is (x1, y1), end 2k + 1 is (x2, y2). Beside
+/// its ends the ends they meet (kNoPartner for none), so that a step of the
+/// walk reads one record.
 struct Line {
   Point a;
   Point b;
+  std::uint32_t partner[2] = {kNoPartner, kNoPartner};
 };
 
 Point EndOf(const std::vector<Line>& lines, std::uint32_t end) {
@@ -95,7 +111,7 @@ Parsed Parse(std::string_view bytes) {
   Parsed parsed;
   // One line of the file per line of the chain, at most: a line of the
   // file holds at least eight bytes of a line entity.
-  parsed.lines.reserve(bytes.size() / 8 + 1);
+  Reserve(parsed.lines, bytes.size() / 8 + 1);
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
   while (p < end) {
@@ -107,7 +123,9 @@ Parsed Parse(std::string_view bytes) {
     if (stop - p > 4 && std::string_view(p, 4) == "hp1 ") {
       if (ReadNumbers(p + 4, stop, v, 2)) parsed.start = {v[0], v[1]};
     } else if (ReadNumbers(p, stop, v, 4)) {
-      parsed.lines.push_back({{v[0], v[1]}, {v[2], v[3]}});
+      Line& line = parsed.lines.emplace_back();
+      line.a = {v[0], v[1]};
+      line.b = {v[2], v[3]};
       parsed.length += std::hypot(v[2] - v[0], v[3] - v[1]);
     }
     p = eol + 1;
@@ -133,37 +151,44 @@ struct EndKey {
   std::uint32_t end;
 };
 
-/// Least significant digit first, 16 bits a pass: four passes over the keys.
+/// Ends are grouped by the low kKeyBits bits of their keys: a run of equal
+/// low bits holds every end of one place (and, rarely, of another place
+/// whose key shares them, told apart by the coordinates).
+constexpr int kDigitBits = 11;
+constexpr int kKeyBits = 3 * kDigitBits;
+constexpr std::uint64_t kKeyMask = (std::uint64_t{1} << kKeyBits) - 1;
+
+/// Least significant digit first, 11 bits a pass (few enough buckets for
+/// the scattered writes to stay in the caches): three passes over the keys.
 void RadixSort(std::vector<EndKey>& keys) {
-  std::vector<EndKey> other(keys.size());
-  std::vector<std::uint32_t> count(1 << 16);
-  for (int shift = 0; shift < 64; shift += 16) {
+  std::vector<EndKey> other;
+  Reserve(other, keys.size());
+  other.resize(keys.size());
+  constexpr std::uint64_t kDigit = (1u << kDigitBits) - 1;
+  std::vector<std::uint32_t> count(std::size_t{1} << kDigitBits);
+  for (int shift = 0; shift < kKeyBits; shift += kDigitBits) {
     std::fill(count.begin(), count.end(), 0);
-    for (const EndKey& k : keys) ++count[(k.key >> shift) & 0xFFFF];
+    for (const EndKey& k : keys) ++count[(k.key >> shift) & kDigit];
     std::uint32_t sum = 0;
     for (std::uint32_t& c : count) sum += std::exchange(c, sum);
-    for (const EndKey& k : keys) other[count[(k.key >> shift) & 0xFFFF]++] = k;
+    for (const EndKey& k : keys) other[count[(k.key >> shift) & kDigit]++] = k;
     keys.swap(other);
   }
 }
 
-constexpr std::uint32_t kNoPartner = 0xFFFFFFFF;
-
-/// partner[e]: the other end at the same place as end e, or kNoPartner. The
-/// start of the walk: an end at `start`, or kNoPartner.
-struct Links {
-  std::vector<std::uint32_t> partner;
-  std::uint32_t first = kNoPartner;
-};
-
-Links Link(const std::vector<Line>& lines, Point start) {
-  std::vector<EndKey> keys(lines.size() * 2);
+/// Links every end of lines to the end it meets; returns the start of the
+/// walk: the lowest end at `start`, or kNoPartner.
+std::uint32_t Link(std::vector<Line>& lines, Point start) {
+  std::vector<EndKey> keys;
+  Reserve(keys, lines.size() * 2);
+  keys.resize(lines.size() * 2);
   for (std::uint32_t e = 0; e < keys.size(); ++e) {
     keys[e] = {KeyOf(EndOf(lines, e)), e};
   }
   RadixSort(keys);
-  Links links;
-  links.partner.assign(keys.size(), kNoPartner);
+  const auto partner = [&](std::uint32_t e) -> std::uint32_t& {
+    return lines[e / 2].partner[e & 1];
+  };
   const auto same = [&](std::uint32_t e, std::uint32_t f) {
     const Point p = EndOf(lines, e);
     const Point q = EndOf(lines, f);
@@ -173,30 +198,32 @@ Links Link(const std::vector<Line>& lines, Point start) {
   // same place after it.
   for (std::size_t i = 0; i < keys.size();) {
     std::size_t j = i + 1;
-    while (j < keys.size() && keys[j].key == keys[i].key) ++j;
+    while (j < keys.size() &&
+           (keys[j].key & kKeyMask) == (keys[i].key & kKeyMask)) {
+      ++j;
+    }
     for (std::size_t a = i; a < j; ++a) {
       const std::uint32_t e = keys[a].end;
-      if (links.partner[e] != kNoPartner) continue;
+      if (partner(e) != kNoPartner) continue;
       for (std::size_t b = a + 1; b < j; ++b) {
         const std::uint32_t f = keys[b].end;
-        if (links.partner[f] == kNoPartner && same(e, f)) {
-          links.partner[e] = f;
-          links.partner[f] = e;
+        if (partner(f) == kNoPartner && same(e, f)) {
+          partner(e) = f;
+          partner(f) = e;
           break;
         }
       }
     }
     i = j;
   }
+  std::uint32_t first = kNoPartner;
   const std::uint64_t startKey = KeyOf(start);
   for (const EndKey& k : keys) {
+    if (k.key != startKey) continue;
     const Point p = EndOf(lines, k.end);
-    if (k.key == startKey && p.x == start.x && p.y == start.y &&
-        (links.first == kNoPartner || k.end < links.first)) {
-      links.first = k.end;
-    }
+    if (p.x == start.x && p.y == start.y && k.end < first) first = k.end;
   }
-  return links;
+  return first;
 }
 
 /// The point command of (x, y): 15 significant digits, as the host reads
@@ -216,16 +243,17 @@ void AppendPoint(std::string& out, double x, double y) {
 
 /// Walks the chain from end `first` and writes a point every d of path;
 /// returns the length walked.
-double Walk(const std::vector<Line>& lines, const Links& links, double d,
+double Walk(const std::vector<Line>& lines, std::uint32_t first, double d,
             std::string& out) {
   double total = 0.0;
   double run = 0.0;  // path since the last point
-  std::uint32_t e = links.first;
+  std::uint32_t e = first;
   std::vector<bool> walked(lines.size());
   while (e != kNoPartner && !walked[e / 2]) {
     walked[e / 2] = true;
-    const Point from = EndOf(lines, e);
-    const Point to = EndOf(lines, e ^ 1);
+    const Line& line = lines[e / 2];
+    const Point from = (e & 1) == 0 ? line.a : line.b;
+    const Point to = (e & 1) == 0 ? line.b : line.a;
     const double dx = to.x - from.x;
     const double dy = to.y - from.y;
     const double len = std::sqrt(dx * dx + dy * dy);
@@ -242,7 +270,7 @@ double Walk(const std::vector<Line>& lines, const Links& links, double d,
     } else {
       run += len;
     }
-    e = links.partner[e ^ 1];
+    e = line.partner[(e ^ 1) & 1];
   }
   return total;
 }
@@ -268,17 +296,17 @@ int main(int argc, char** argv) {
     }
     parsed = Parse(std::string_view(file.data.get(), file.size));
   }  // the file's bytes are released before the keys are made
-  const Links links = Link(parsed.lines, parsed.start);
-  if (links.first == kNoPartner) {
+  const std::uint32_t first = Link(parsed.lines, parsed.start);
+  if (first == kNoPartner) {
     std::fputs("onepass: no end at indicated point 1\n", stderr);
     return 1;
   }
   std::string out;
   // "pt " and two numbers of at most 23 characters each, a blank, CR LF.
   constexpr std::size_t kPointBytes = 3 + 23 + 1 + 23 + 2;
-  out.reserve(static_cast<std::size_t>(parsed.length / d + 2) * kPointBytes +
-              64);
-  const double total = Walk(parsed.lines, links, d, out);
+  Reserve(out,
+          static_cast<std::size_t>(parsed.length / d + 2) * kPointBytes + 64);
+  const double total = Walk(parsed.lines, first, d, out);
   char buf[64];
   const auto r =
       std::to_chars(buf, buf + sizeof buf, total, std::chars_format::fixed, 3);
