@@ -13,7 +13,7 @@
 #include <random>
 #include <vector>
 
-#include "app/DivchainOutput.h"
+#include "app/divchain/DivchainOutput.h"
 #include "chain/ChainSearch.h"
 #include "chain/DivisionWalk.h"
 #include "chain/EndpointTable.h"
@@ -89,7 +89,7 @@ void BM_Divchain(benchmark::State& state, Chain kind) {
     jg.StopJwwGaibu();
     state.ResumeTiming();
     const chain::ChainSearchResult found =
-        chain::FindChain(jg, divchain::kDefaultJoinTolerance);
+        chain::FindChain(jg, chain::kPointMatch);
     const chain::DivisionPlan plan(found.path.Length(), found.closed,
                                    options.division);
     const divchain::DivchainOutputResult out =

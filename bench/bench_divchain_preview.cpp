@@ -12,8 +12,8 @@
 #include <numbers>
 #include <string>
 
-#include "app/DivchainForm.h"
-#include "app/DivchainPreview.h"
+#include "app/divchain/DivchainForm.h"
+#include "app/divchain/DivchainPreview.h"
 
 namespace {
 
@@ -52,13 +52,13 @@ const TJGdata& Spiral() {
 
 const std::shared_ptr<const divchain::FoundChain>& Found() {
   static const std::shared_ptr<const divchain::FoundChain> found =
-      divchain::FindChainOf(Spiral(), divchain::kDefaultJoinTolerance);
+      divchain::FindChainOf(Spiral(), chain::kPointMatch);
   return found;
 }
 
 divchain::DivchainControls Controls() {
   divchain::DivchainControls c;
-  c.byCount = false;
+  c.mode = chain::DivisionMode::kDistance;
   c.value = u"2.5";
   c.tick = u"1";
   c.label = divchain::LabelKind::kNumber;
@@ -68,8 +68,7 @@ divchain::DivchainControls Controls() {
 void BM_FindChain(benchmark::State& state) {
   const TJGdata& JG = Spiral();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        divchain::FindChainOf(JG, divchain::kDefaultJoinTolerance));
+    benchmark::DoNotOptimize(divchain::FindChainOf(JG, chain::kPointMatch));
   }
 }
 BENCHMARK(BM_FindChain)->Unit(benchmark::kMillisecond);

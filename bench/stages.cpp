@@ -20,8 +20,8 @@
 #include <system_error>
 #include <vector>
 
-#include "app/DivchainForm.h"
-#include "app/DivchainOutput.h"
+#include "app/divchain/DivchainForm.h"
+#include "app/divchain/DivchainOutput.h"
 #include "chain/ChainSearch.h"
 #include "chain/DivisionPlan.h"
 #include "chain/DivisionWalk.h"
@@ -107,6 +107,7 @@ void Divchain(const std::u16string& file, double d) {
   log.End("read");
   // FindChainOf, in its two steps.
   auto found = std::make_shared<divchain::FoundChain>();
+  found->tolerance = chain::kPointMatch;
   found->data = std::make_unique<TJGdata>();
   TJGdata& work = *found->data;
   work.EntLine = jg->EntLine;
@@ -118,7 +119,7 @@ void Divchain(const std::u16string& file, double d) {
   work.IPoints = jg->IPoints;
   found->indicatedPoint1 = chain::IndicatedPoint1(work);
   log.End("copy_tables");
-  found->search = chain::FindChain(work, divchain::kDefaultJoinTolerance);
+  found->search = chain::FindChain(work, found->tolerance);
   log.End("chain_search");
   divchain::DivchainOptions options;
   options.division.distance = d;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "chain/DivisionLimits.h"
-#include "chain/Trig.h"
+#include "chain/internal/Trig.h"
 #include "myfunc/MyFunc.h"
 
 namespace chain {
@@ -102,10 +102,10 @@ double GaussLength(double cr, double he, double a, double b) {
 
 /// Adaptive quadrature of [a, b] whose rule gave whole: appends the bounds
 /// after a of the accepted pieces (with the length from the arc's start) to
-/// bounds, or only adds up the length when bounds is null.
+/// bounds.
 void Refine(double cr, double he, double a, double b, double whole,
             double tolerance, int depth, double& before,
-            std::vector<std::pair<double, double>>* bounds) {
+            std::vector<std::pair<double, double>>& bounds) {
   const double mid = a + (b - a) / 2;
   const double left = GaussLength(cr, he, a, mid);
   const double right = GaussLength(cr, he, mid, b);
@@ -114,9 +114,9 @@ void Refine(double cr, double he, double a, double b, double whole,
   // refines nothing further.
   if (!(diff > tolerance) || depth >= kMaxPieceDepth || mid <= a || mid >= b) {
     before += left;
-    if (bounds) bounds->emplace_back(mid, before);
+    bounds.emplace_back(mid, before);
     before += right;
-    if (bounds) bounds->emplace_back(b, before);
+    bounds.emplace_back(b, before);
     return;
   }
   Refine(cr, he, a, mid, left, tolerance, depth + 1, before, bounds);
@@ -124,9 +124,9 @@ void Refine(double cr, double he, double a, double b, double whole,
 }
 
 /// The elliptic arc's length over [t0, t1]; its piece bounds after t0 go to
-/// bounds when given.
+/// bounds.
 double AdaptiveLength(double cr, double he, double t0, double t1,
-                      std::vector<std::pair<double, double>>* bounds) {
+                      std::vector<std::pair<double, double>>& bounds) {
   if (!(t1 > t0) || !std::isfinite(t1 - t0)) return 0;
   // The starting pieces end on the ellipse's axes, where the speed of a flat
   // ellipse turns sharply: each piece is then smooth inside.
@@ -177,11 +177,7 @@ PathStation MakeStation(double x, double y, double dx, double dy) {
 
 }  // namespace
 
-double EllipseArcLength(double cr, double he, double t0, double t1) {
-  return AdaptiveLength(cr, he, t0, t1, nullptr);
-}
-
-PathPoint ArcFarEnd(const TJwwEntArc& arc, bool reversed) {
+PlanePoint ArcFarEnd(const TJwwEntArc& arc, bool reversed) {
   const double t = (reversed ? arc.sa : arc.ea) * kPi / 180;
   const double ka = arc.ka * kPi / 180;
   const double lx = arc.cr * trig::Cos(t);
@@ -191,7 +187,7 @@ PathPoint ArcFarEnd(const TJwwEntArc& arc, bool reversed) {
   return {arc.cx + lx * c - ly * s, arc.cy + lx * s + ly * c};
 }
 
-ChainPath::ChainPath(PathPoint start) : start_(start), end_(start) {}
+ChainPath::ChainPath(PlanePoint start) : start_(start), end_(start) {}
 
 void ChainPath::Append(SegmentKind kind, std::int32_t part, double length) {
   ++appended_;
@@ -211,9 +207,9 @@ void ChainPath::Append(SegmentKind kind, std::int32_t part, double length) {
   total_ = t;
 }
 
-void ChainPath::AddLine(PathPoint to) { AddLine(end_, to); }
+void ChainPath::AddLine(PlanePoint to) { AddLine(end_, to); }
 
-void ChainPath::AddLine(PathPoint from, PathPoint to) {
+void ChainPath::AddLine(PlanePoint from, PlanePoint to) {
   const double length = PointDist(from.x, from.y, to.x, to.y);
   lines_.push_back(LinePart{from, to});
   Append(SegmentKind::kLine, static_cast<std::int32_t>(lines_.size() - 1),
@@ -226,7 +222,7 @@ void ChainPath::AddArc(const TJwwEntArc& arc, bool reversed) {
 }
 
 void ChainPath::AddArc(const TJwwEntArc& arc, bool reversed,
-                       PathPoint walkedEnd) {
+                       PlanePoint walkedEnd) {
   const double length = AddArcPart(arc, reversed);
   Append(SegmentKind::kArc, static_cast<std::int32_t>(arcs_.size() - 1),
          length);
@@ -257,7 +253,7 @@ double ChainPath::AddArcPart(const TJwwEntArc& arc, bool reversed) {
     length = std::fabs(arc.cr) * sw * kPi / 180;
   } else {
     std::vector<std::pair<double, double>> bounds;
-    length = AdaptiveLength(a.cr, a.he, a.sa, a.sa + a.sweep, &bounds);
+    length = AdaptiveLength(a.cr, a.he, a.sa, a.sa + a.sweep, bounds);
     a.firstPiece = static_cast<std::int32_t>(pieces_.size());
     a.pieceCount = static_cast<std::int32_t>(bounds.size());
     pieces_.push_back(PieceBound{a.sa, 0.0});
@@ -317,7 +313,7 @@ PathStation ChainPath::StationAt(double s, StationCursor& cursor) const {
   return Evaluate(cursor.segment, s);
 }
 
-PathPoint ChainPath::PointAt(double s) const {
+PlanePoint ChainPath::PointAt(double s) const {
   const PathStation p = StationAt(s);
   return {p.x, p.y};
 }

@@ -11,14 +11,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "chain/PlaneGeometry.h"
 #include "jwwgaibu/JwwGaibu.h"
 
 namespace chain {
-
-struct PathPoint {
-  double x = 0.0;
-  double y = 0.0;
-};
 
 /// A point of the chain with the direction of travel there.
 struct PathStation {
@@ -39,32 +35,32 @@ class ChainPath {
  public:
   /// An empty chain entered at start: the end of the first segment at which
   /// the walk begins.
-  explicit ChainPath(PathPoint start);
+  explicit ChainPath(PlanePoint start);
 
   /// Appends a line from the chain's current end to `to`. The current end is
   /// the previous segment's far end as walked, so the gap of a join within
   /// the tolerance is never counted.
-  void AddLine(PathPoint to);
+  void AddLine(PlanePoint to);
   /// Appends the line from `from` to `to`: the walk joined the chain's end to
   /// `from` within the tolerance and goes on from from's own coordinates.
   /// The gap between the chain's end and `from` is not counted.
-  void AddLine(PathPoint from, PathPoint to);
+  void AddLine(PlanePoint from, PlanePoint to);
   /// Appends an arc: counter-clockwise in parameter from sa to ea, or,
   /// reversed (entered at its end), from ea back to sa. The chain's end moves
   /// to the arc's far end.
   void AddArc(const TJwwEntArc& arc, bool reversed);
   /// As AddArc, the walk going on from walkedEnd (the far end as the endpoint
   /// table has it) instead of the far end computed here.
-  void AddArc(const TJwwEntArc& arc, bool reversed, PathPoint walkedEnd);
+  void AddArc(const TJwwEntArc& arc, bool reversed, PlanePoint walkedEnd);
 
   /// L: the sum of the segments' lengths (compensated, so that a long chain
   /// of short segments loses nothing to rounding).
   double Length() const { return total_ + totalCompensation_; }
   /// Segments appended, those of zero length included.
   std::int32_t SegmentCount() const { return appended_; }
-  PathPoint Start() const { return start_; }
+  PlanePoint Start() const { return start_; }
   /// The far end of the last segment as walked (the start while empty).
-  PathPoint End() const { return end_; }
+  PlanePoint End() const { return end_; }
   /// True when the chain has a segment and its end joins its start: both
   /// coordinates differ by at most tolerance.
   bool IsClosed(double tolerance) const;
@@ -76,7 +72,7 @@ class ChainPath {
   /// As StationAt; the search starts at the cursor's segment and leaves the
   /// cursor at the segment found. The answer is StationAt's.
   PathStation StationAt(double s, StationCursor& cursor) const;
-  PathPoint PointAt(double s) const;
+  PlanePoint PointAt(double s) const;
   /// Direction of travel at station s, degrees in [0, 360).
   double DirectionAt(double s) const;
 
@@ -88,8 +84,8 @@ class ChainPath {
     double length = 0.0;
   };
   struct LinePart {
-    PathPoint from;
-    PathPoint to;
+    PlanePoint from;
+    PlanePoint to;
   };
   struct ArcPart {
     double cx = 0.0, cy = 0.0, cr = 0.0, he = 1.0;
@@ -121,8 +117,8 @@ class ChainPath {
   /// Parameter of an elliptic arc at arc length f from its start parameter.
   double EllipseParameter(const ArcPart& a, double f) const;
 
-  PathPoint start_;
-  PathPoint end_;
+  PlanePoint start_;
+  PlanePoint end_;
   std::int32_t appended_ = 0;
   double total_ = 0.0;
   double totalCompensation_ = 0.0;
@@ -135,10 +131,6 @@ class ChainPath {
 
 /// The arc's far end as walked: its end point (parameter ea), or its start
 /// point when reversed.
-PathPoint ArcFarEnd(const TJwwEntArc& arc, bool reversed);
-
-/// Length of an elliptic arc's parameter interval [t0, t1] (radians) of the
-/// ellipse with semi-axes |cr| and |cr x he|, to 1e-12 relative or better.
-double EllipseArcLength(double cr, double he, double t0, double t1);
+PlanePoint ArcFarEnd(const TJwwEntArc& arc, bool reversed);
 
 }  // namespace chain

@@ -1,12 +1,11 @@
 // The chain search: the endpoint table, the start at indicated point 1 and
-// the walk through the endpoint index, joint by joint, recording the chain as
-// walked.
+// the walk along the chain, joint by joint, recording the chain as walked.
 #include "chain/ChainSearch.h"
 
 #include <cmath>
 #include <limits>
 
-#include "chain/EndpointIndex.h"
+#include "chain/internal/ChainWalk.h"
 
 namespace chain {
 namespace {
@@ -14,7 +13,7 @@ namespace {
 /// Distance from p to the nearest free entry of the table; infinity when
 /// every entry is used.
 double NearestFreeEnd(const std::vector<TPntField>& pnt, std::int32_t pn,
-                      PathPoint p) {
+                      PlanePoint p) {
   double best = std::numeric_limits<double>::infinity();
   for (std::int32_t i = 0; i < pn; ++i) {
     const TPntField& e = pnt[static_cast<std::size_t>(i)];
@@ -27,7 +26,7 @@ double NearestFreeEnd(const std::vector<TPntField>& pnt, std::int32_t pn,
 
 }  // namespace
 
-ChainSearchResult FindChain(TJGdata& JG, double tolerance) {
+ChainSearchResult FindChain(TJGdata& JG, double tolerance, EndChoice choice) {
   if (!(tolerance > 0) || !std::isfinite(tolerance)) tolerance = kPointMatch;
   ChainSearchResult result;
   std::vector<TPntField> pnt;
@@ -38,42 +37,36 @@ ChainSearchResult FindChain(TJGdata& JG, double tolerance) {
     result.status = ChainStatus::kNoEnds;
     return result;
   }
-  // Every entry is free yet: the lowest index that matches wins, as in
-  // divpoint (lines before arcs, a first end before a second).
+  // Every entry is free yet: the start is the end that the joints' rule
+  // picks among those that match indicated point 1 (the lowest index: lines
+  // before arcs, a first end before a second, as in divpoint).
   const PlanePoint p1 = IndicatedPoint1(JG);
-  std::int32_t j = FindFirstMatch(pnt, pn, p1.x, p1.y, tolerance);
-  if (j < 0) {
+  const std::int32_t start = FindMatch(pnt, pn, p1.x, p1.y, tolerance, choice);
+  if (start < 0) {
     result.status = ChainStatus::kNoStart;
     return result;
   }
   result.status = ChainStatus::kFound;
-  result.path = ChainPath(PathPoint{pnt[j].x, pnt[j].y});
+  result.path = ChainPath(PlanePoint{pnt[start].x, pnt[start].y});
 
-  EndpointIndex index(pnt, pn, tolerance);
-  for (;;) {
-    // The other end of the segment stands beside entry j.
-    const TPntField& entry = pnt[static_cast<std::size_t>(j)];
-    const std::int32_t e = entry.t2 == kFirstEnd ? j + 1 : j - 1;
-    if (e < 0 || e >= pn) break;
-    const TPntField& other = pnt[static_cast<std::size_t>(e)];
-    const PathPoint from{entry.x, entry.y};
-    const PathPoint to{other.x, other.y};
-    const bool reversed = entry.t2 == kSecondEnd;
-    if (entry.t1 == kSegmentArc && entry.n >= 0 && entry.n < JG.EntArcN) {
-      result.path.AddArc(JG.EntArc[static_cast<std::size_t>(entry.n)], reversed,
-                         to);
-    } else {
-      result.path.AddLine(from, to);
-    }
-    result.walked.push_back(
-        WalkedSegment{static_cast<SegmentKind>(entry.t1), entry.n, reversed});
-    pnt[static_cast<std::size_t>(j)].fl = false;
-    pnt[static_cast<std::size_t>(e)].fl = false;
-
-    // The free end with the lowest index at the joint; none ends the chain.
-    j = index.FindFree(to.x, to.y);
-    if (j < 0) break;
-  }
+  internal::WalkChain(
+      pnt, pn, start, tolerance, choice, [&](const internal::WalkStep& step) {
+        // The walk goes on from the entered end's own coordinates.
+        const TPntField& entry = pnt[static_cast<std::size_t>(step.entry)];
+        const TPntField& other = pnt[static_cast<std::size_t>(step.other)];
+        const PlanePoint from{entry.x, entry.y};
+        const PlanePoint to{other.x, other.y};
+        const bool reversed = entry.t2 == kSecondEnd;
+        if (entry.t1 == kSegmentArc && entry.n >= 0 && entry.n < JG.EntArcN) {
+          result.path.AddArc(JG.EntArc[static_cast<std::size_t>(entry.n)],
+                             reversed, to);
+        } else {
+          result.path.AddLine(from, to);
+        }
+        result.walked.push_back(WalkedSegment{
+            static_cast<SegmentKind>(entry.t1), entry.n, reversed});
+        return internal::Visit::kGoOn;
+      });
   result.walkedSegments = static_cast<std::int32_t>(result.walked.size());
   result.closed = result.path.IsClosed(tolerance);
   if (result.walkedSegments < result.pickedSegments) {

@@ -1,8 +1,9 @@
 // The chain search: from indicated point 1 along the picked lines and arcs,
-// joint by joint, the lowest-index free end at each, as divpoint's walk takes
-// them; the ends join within a tolerance given by the caller. The result is
-// the chain as walked (its path, its segments in order and direction) and,
-// when the walk ended before using every picked segment, where it stopped.
+// joint by joint, as divpoint's walk takes them; the ends join within a
+// tolerance given by the caller, and where several free ends do, the
+// caller's choice among them is taken (divpoint's: the lowest index). The
+// result is the chain as walked (its path, its segments in order and direction)
+// and, when the walk ended before using every picked segment, where it stopped.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +35,7 @@ struct WalkedSegment {
 struct ChainSearchResult {
   ChainStatus status = ChainStatus::kNoEnds;
   /// The chain as walked, from the start end (empty unless kFound).
-  ChainPath path{PathPoint{}};
+  ChainPath path{PlanePoint{}};
   /// Segments of the endpoint table (the picked lines and arcs, a circle or
   /// closed arc counted as its two halves).
   std::int32_t pickedSegments = 0;
@@ -46,17 +47,19 @@ struct ChainSearchResult {
   /// The walk ended with picked segments left over: stopPoint is the end of
   /// the chain, gap the distance from it to the nearest free end.
   bool stoppedShort = false;
-  PathPoint stopPoint;
+  PlanePoint stopPoint;
   double gap = 0.0;
 };
 
 /// Finds the chain of JG's picked lines, circles and arcs that starts at
 /// indicated point 1. Ends join when |dx| <= tolerance and |dy| <= tolerance;
-/// the walk goes on from the joined end's own coordinates. Circles and closed
-/// arcs are cut at indicated point 1 first (halves appended to JG.EntArc, as
-/// divpoint cuts them). A tolerance that is not a positive finite number is
-/// taken as kPointMatch.
-ChainSearchResult FindChain(TJGdata& JG, double tolerance);
+/// where several free ends join, choice picks one (the start likewise among
+/// the ends that match indicated point 1); the walk goes on from the joined
+/// end's own coordinates. Circles and closed arcs are cut at indicated point
+/// 1 first (halves appended to JG.EntArc, as divpoint cuts them). A tolerance
+/// that is not a positive finite number is taken as kPointMatch.
+ChainSearchResult FindChain(TJGdata& JG, double tolerance,
+                            EndChoice choice = EndChoice::kLowestIndex);
 
 /// The walked segments' geometry in the order of the walk, read from the
 /// tables FindChain searched (JG after the search): lines and arcs as the

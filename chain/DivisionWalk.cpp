@@ -6,13 +6,16 @@
 #include <cmath>
 #include <limits>
 
-#include "chain/EndpointIndex.h"
-#include "myfunc/Elementary.h"
+#include "chain/internal/ChainWalk.h"
+#include "chain/internal/Trig.h"
 #include "myfunc/MyFunc.h"
 #include "platform/Keyboard.h"
 
 namespace chain {
 namespace {
+
+using internal::Visit;
+using internal::WalkStep;
 
 /// The length of arc n of JG's arc table (n within it), from arcLengths
 /// where it holds the arc.
@@ -24,21 +27,27 @@ double ArcLengthOf(const TJGdata& JG, std::int32_t n,
   return ArcLength(a.cr, a.he, a.sa, a.ea, a.ka);
 }
 
-}  // namespace
+/// One segment of the chain as the walk takes it, from the end it enters at
+/// to the other.
+struct MeasuredSegment {
+  bool isArc = false;
+  /// Path length in mm: a line's distance between the walked ends, an arc's
+  /// length along its ellipse. 0 where that is not a finite number.
+  double len = 0.0;
+  /// Arcs: the sweep in degrees, in [0, 360]; negative when the arc is
+  /// entered at its second end and walked clockwise back to its start.
+  double sweep = 0.0;
+  TJwwEntArc arc;       ///< arcs: the arc, copied from EntArc
+  PlanePoint from;      ///< where the walk enters the segment
+  PlanePoint to;        ///< the segment's other end
+  double cosDir = 0.0;  ///< lines: cosine of the direction, once aimed
+  double sinDir = 0.0;  ///< lines: sine of the direction, once aimed
+};
 
-bool EscapeTest::StopAfterStep() {
-  return ++steps_ % kEscapeTestInterval == 0 && EscPressed();
-}
-
-void SendCurrentAttributes(TJGdata& JG) {
-  JG.S_LGrp(JG.CurLGrp);
-  JG.S_Lay(JG.CurLay);
-  JG.S_Col(JG.CurCol, 0);
-  JG.S_PCol(JG.CurCol, 0);  // the point colour is the current line colour
-  JG.S_Ltp(JG.CurLtp, 0);
-  JG.S_Wid(JG.CurWid);
-}
-
+/// Measures the segment of entry (an entry of the endpoint table) walked
+/// from `from` to `to`; an arc is read from JG's arc table (an index outside
+/// it makes an arc of zero length). An arc's length is taken from
+/// arcLengths where given (and holding the arc), else measured here.
 MeasuredSegment MeasureSegment(const TJGdata& JG, const TPntField& entry,
                                PlanePoint from, PlanePoint to,
                                const ArcLengths* arcLengths) {
@@ -62,12 +71,16 @@ MeasuredSegment MeasureSegment(const TJGdata& JG, const TPntField& entry,
   return seg;
 }
 
+/// Sets a line's direction (cosDir, sinDir) from `from` to `to`; arcs need
+/// none. Separate from the measuring since most segments of a long chain
+/// take no point at a larger distance, and need no direction.
 void AimSegment(MeasuredSegment& seg) {
   if (seg.isArc) return;
   const double dir = PointAngle(seg.to.x - seg.from.x, seg.to.y - seg.from.y);
-  myfunc::SinCos(dir, seg.sinDir, seg.cosDir);
+  trig::SinCos(dir, seg.sinDir, seg.cosDir);
 }
 
+/// The point s mm of path beyond p on the segment (a line aimed first).
 PlanePoint PointAlong(const MeasuredSegment& seg, PlanePoint p, double s) {
   if (!seg.isArc) return {p.x + s * seg.cosDir, p.y + s * seg.sinDir};
   const TJwwEntArc& a = seg.arc;
@@ -77,45 +90,24 @@ PlanePoint PointAlong(const MeasuredSegment& seg, PlanePoint p, double s) {
   return q;
 }
 
-namespace {
-
-/// What the visit of one segment asks of the chain's traversal.
-enum class Visit {
-  kGoOn,        ///< mark the segment's ends used and go on to the joint
-  kStopInside,  ///< stop now: the segment's ends stay free
-  kStopAfter,   ///< stop once the segment's ends are marked used
-};
-
 /// Follows the chain from entry ip of the endpoint table (pnt, n, n within
-/// pnt), as the walk does: each segment is measured from the point where the
-/// chain enters it and handed to visit (Visit(MeasuredSegment&)), its ends
-/// are marked used, and the chain goes on at the free end with the lowest
-/// index at the joint. The division walk and the point limit's count share
-/// it, so that both follow exactly the same path.
+/// pnt) as divpoint's walk does, at each joint on to the free end with the
+/// lowest index within kPointMatch: each segment is measured from the point
+/// where the chain enters it and handed to visit (Visit(MeasuredSegment&)).
+/// The division walk and the point limit's count share it, so that both
+/// follow exactly the same path.
 template <class Visitor>
 void FollowChain(const TJGdata& JG, std::vector<TPntField>& pnt, std::int32_t n,
                  std::int32_t ip, const ArcLengths* arcLengths,
                  Visitor&& visit) {
-  EndpointIndex index(pnt, n, kPointMatch);
-  std::int32_t j = ip;
-  PlanePoint cur{pnt[j].x, pnt[j].y};
-  for (;;) {
-    // The other end of the segment stands beside entry j.
-    const TPntField& entry = pnt[j];
-    const std::int32_t e = entry.t2 == kFirstEnd ? j + 1 : j - 1;
-    if (e < 0 || e >= n) return;
-    MeasuredSegment seg =
-        MeasureSegment(JG, entry, cur, {pnt[e].x, pnt[e].y}, arcLengths);
-    const Visit next = visit(seg);
-    if (next == Visit::kStopInside) return;
-    pnt[j].fl = false;
-    pnt[e].fl = false;
-    if (next == Visit::kStopAfter) return;
-    cur = seg.to;
-    // The free end with the lowest index at the joint; none ends the chain.
-    j = index.FindFree(cur.x, cur.y);
-    if (j < 0) return;
-  }
+  internal::WalkChain(pnt, n, ip, kPointMatch, EndChoice::kLowestIndex,
+                      [&](const WalkStep& step) {
+                        const TPntField& other = pnt[step.other];
+                        MeasuredSegment seg =
+                            MeasureSegment(JG, pnt[step.entry], step.joint,
+                                           {other.x, other.y}, arcLengths);
+                        return visit(seg);
+                      });
 }
 
 /// Entries of the endpoint table that the walk reads: pn, within pnt.
@@ -168,6 +160,19 @@ double TableLengthBound(const TJGdata& JG, const std::vector<TPntField>& pnt,
 }
 
 }  // namespace
+
+bool EscapeTest::StopAfterStep() {
+  return ++steps_ % kEscapeTestInterval == 0 && EscPressed();
+}
+
+void SendCurrentAttributes(TJGdata& JG) {
+  JG.S_LGrp(JG.CurLGrp);
+  JG.S_Lay(JG.CurLay);
+  JG.S_Col(JG.CurCol, 0);
+  JG.S_PCol(JG.CurCol, 0);  // the point colour is the current line colour
+  JG.S_Ltp(JG.CurLtp, 0);
+  JG.S_Wid(JG.CurWid);
+}
 
 DivisionWalkResult DivisionWalk(TJGdata& JG, std::vector<TPntField>& pnt,
                                 std::int32_t pn, std::int32_t ip, double d,

@@ -33,54 +33,23 @@ class EscapeTest {
 /// colour), line type and width: the division's points go out in them.
 void SendCurrentAttributes(TJGdata& JG);
 
-/// One segment of the chain as the walk takes it, from the end it enters at
-/// to the other.
-struct MeasuredSegment {
-  bool isArc = false;
-  /// Path length in mm: a line's distance between the walked ends, an arc's
-  /// length along its ellipse. 0 where that is not a finite number.
-  double len = 0.0;
-  /// Arcs: the sweep in degrees, in [0, 360]; negative when the arc is
-  /// entered at its second end and walked clockwise back to its start.
-  double sweep = 0.0;
-  TJwwEntArc arc;       ///< arcs: the arc, copied from EntArc
-  PlanePoint from;      ///< where the walk enters the segment
-  PlanePoint to;        ///< the segment's other end
-  double cosDir = 0.0;  ///< lines: cosine of the direction, once aimed
-  double sinDir = 0.0;  ///< lines: sine of the direction, once aimed
-};
-
-/// The path lengths of JG's arcs as MeasureSegment measures them, by index
-/// of JG's arc table: measured once, by the point limit's check, and taken
-/// by the walk, so that an elliptic arc's piece sums are done once. Arcs
-/// that no entry of the endpoint table names are not measured (0).
+/// The path lengths of JG's arcs as the walk measures them, by index of JG's
+/// arc table: measured once, by the point limit's check, and taken by the
+/// walk, so that an elliptic arc's piece sums are done once. Arcs that no
+/// entry of the endpoint table names are not measured (0).
 using ArcLengths = std::vector<double>;
-
-/// Measures the segment of entry (an entry of the endpoint table) walked
-/// from `from` to `to`; an arc is read from JG's arc table (an index outside
-/// it makes an arc of zero length). An arc's length is taken from
-/// arcLengths where given (and holding the arc), else measured here.
-MeasuredSegment MeasureSegment(const TJGdata& JG, const TPntField& entry,
-                               PlanePoint from, PlanePoint to,
-                               const ArcLengths* arcLengths = nullptr);
-
-/// Sets a line's direction (cosDir, sinDir) from `from` to `to`; arcs need
-/// none. Separate from the measuring since most segments of a long chain
-/// take no point at a larger distance, and need no direction.
-void AimSegment(MeasuredSegment& seg);
-
-/// The point s mm of path beyond p on the segment (a line aimed first).
-PlanePoint PointAlong(const MeasuredSegment& seg, PlanePoint p, double s);
 
 struct DivisionWalkResult {
   double total = 0.0;    ///< length of every segment walked, in mm
   bool stopped = false;  ///< the user stopped the walk before the chain's end
 };
 
-/// Walks the chain from entry ip of the endpoint table (pnt, pn), carrying
-/// the path length across joints, and appends one S_Ten to JG per division
-/// point, d millimetres of path apart, none at the start. Both ends of every
-/// segment walked are marked used. Arcs are read from JG's arc table.
+/// Walks the chain from entry ip of the endpoint table (pnt, pn), at each
+/// joint on to the free end with the lowest index within kPointMatch,
+/// carrying the path length across joints, and appends one S_Ten to JG per
+/// division point, d millimetres of path apart, none at the start. Both ends
+/// of every segment walked are marked used. Arcs are read from JG's arc
+/// table.
 ///
 /// A segment whose length is not a finite number counts as a segment of zero
 /// length. A d that is not above 0, or an ip outside the table, walks

@@ -1,12 +1,14 @@
 // The next-segment index: a hashed grid of the endpoint table's ends, in
 // which the walk finds the free end at a joint without a scan of the table.
-#include "chain/EndpointIndex.h"
+#include "chain/internal/EndpointIndex.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <initializer_list>
+
+#include "myfunc/MyFunc.h"
 
 namespace chain {
 namespace {
@@ -241,21 +243,62 @@ std::int32_t EndpointIndex::FindInCell(const Cell& c, double x, double y,
   return best;
 }
 
-std::int32_t EndpointIndex::FindFree(double x, double y) {
-  if (!std::isfinite(x) || !std::isfinite(y)) return -1;
+template <class Visit>
+void EndpointIndex::ForCandidateCells(double x, double y, Visit&& visit) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
   AxisKey xs[2];
   AxisKey ys[2];
   const std::int32_t nx = CandidateKeys(x, xs);
   const std::int32_t ny = CandidateKeys(y, ys);
-  std::int32_t best = -1;
   for (std::int32_t a = 0; a < nx; ++a) {
     for (std::int32_t b = 0; b < ny; ++b) {
       const Cell& cell = cells_[Slot(Hash(CellKey{xs[a], ys[b]}))];
-      if (cell.first == kEmptySlot) continue;
-      best = FindInCell(cell, x, y, best);
+      if (cell.first != kEmptySlot) visit(cell);
     }
   }
+}
+
+std::int32_t EndpointIndex::FindFree(double x, double y) {
+  std::int32_t best = -1;
+  ForCandidateCells(
+      x, y, [&](const Cell& cell) { best = FindInCell(cell, x, y, best); });
   return best;
+}
+
+void EndpointIndex::NearestInCell(const Cell& c, double x, double y,
+                                  Nearest& best) {
+  auto consider = [&](std::int32_t i) {
+    const TPntField& e = pnt_[static_cast<std::size_t>(i)];
+    if (!MatchesPoint(e, x, y, tolerance_)) return;
+    const double d = PointDist(e.x, e.y, x, y);
+    if (best.index < 0 || d < best.distance ||
+        (d == best.distance && i < best.index)) {
+      best = Nearest{i, d};
+    }
+  };
+  if (c.first >= 0) {
+    for (const std::int32_t i : {c.first, c.second}) {
+      if (i >= 0 && pnt_[static_cast<std::size_t>(i)].fl) consider(i);
+    }
+    return;
+  }
+  const std::int32_t end = c.second;
+  for (std::int32_t pos = NextCandidate(kRangeBase - c.first); pos < end;
+       pos = NextCandidate(pos + 1)) {
+    const std::int32_t i = order_[static_cast<std::size_t>(pos)];
+    if (!pnt_[static_cast<std::size_t>(i)].fl) {
+      skip_[pos] = pos + 1;  // used for good
+    } else {
+      consider(i);
+    }
+  }
+}
+
+std::int32_t EndpointIndex::FindNearestFree(double x, double y) {
+  Nearest best;
+  ForCandidateCells(x, y,
+                    [&](const Cell& cell) { NearestInCell(cell, x, y, best); });
+  return best.index;
 }
 
 }  // namespace chain

@@ -4,8 +4,9 @@
 #include "chain/EndpointTable.h"
 
 #include <algorithm>
+#include <limits>
 
-#include "myfunc/Elementary.h"
+#include "chain/internal/Trig.h"
 #include "myfunc/MyFunc.h"
 
 namespace chain {
@@ -17,6 +18,12 @@ void AppendPair(std::vector<TPntField>& pnt, PlanePoint first,
                 PlanePoint second, SegmentKind kind, std::int32_t n) {
   pnt.push_back(TPntField{first.x, first.y, kind, kFirstEnd, n, true});
   pnt.push_back(TPntField{second.x, second.y, kind, kSecondEnd, n, true});
+}
+
+/// Two ends of an arc that match within kPointMatch.
+bool EndsMeet(PlanePoint s, PlanePoint e) {
+  return std::fabs(e.x - s.x) <= kPointMatch &&
+         std::fabs(e.y - s.y) <= kPointMatch;
 }
 
 /// The angle plus a half turn, kept below 360.
@@ -33,17 +40,32 @@ PlanePoint IndicatedPoint1(const TJGdata& JG) {
   return {};
 }
 
+bool IsClosedArc(const TJwwEntArc& a) {
+  // An angle that is not a number: NormDeg gives 0, and the arc counts as
+  // closed.
+  return std::fabs(NormDeg(ArcSweep(a.sa, a.ea))) <= kClosedSweep;
+}
+
+double DrawnSweep(const TJwwEntArc& a) {
+  if (!std::isfinite(a.sa) || !std::isfinite(a.ea)) return 0.0;
+  return IsClosedArc(a) ? 360.0 : ArcSweep(a.sa, a.ea);
+}
+
 PlanePoint ArcEnd(const TJwwEntArc& a, double theta) {
   double s = 0.0;
   double c = 0.0;
   // Whole turns off first: the end lies where the host draws it, however
   // many turns its angle says.
-  myfunc::SinCos(WithinTurn(theta) * kPi14 / 180, s, c);
+  trig::SinCos(WithinTurn(theta) * kPi14 / 180, s, c);
   const double px = a.cx + a.cr * c;
   const double py = a.cy + a.cr * a.he * s;
   PlanePoint p;
   RotatePoint(px, py, a.cx, a.cy, a.ka, p.x, p.y);
   return p;
+}
+
+bool ArcEndsMeet(const TJwwEntArc& a) {
+  return EndsMeet(ArcEnd(a, a.sa), ArcEnd(a, a.ea));
 }
 
 void MakeEndpointTable(TJGdata& JG, std::vector<TPntField>& pnt,
@@ -85,10 +107,7 @@ void MakeEndpointTable(TJGdata& JG, std::vector<TPntField>& pnt,
   const std::int32_t arcsBeforeCut = JG.EntArcN;
   for (std::int32_t i = 0; i < arcsBeforeCut; ++i) {
     const TJwwEntArc a = JG.EntArc[i];  // copied: A_Arc may move the table
-    // An angle that is not a number: NormDeg gives 0, and the arc counts as
-    // closed.
-    const double sweep = NormDeg(ArcSweep(a.sa, a.ea));
-    if (std::fabs(sweep) > kClosedSweep) continue;
+    if (!IsClosedArc(a)) continue;
     const double u = EllipseAngle(start.x, start.y, a.cx, a.cy, a.he, a.ka);
     const double v = Opposite(u);
     JG.A_Arc(a.att, a.cx, a.cy, a.cr, u, v, a.he, a.ka);
@@ -102,10 +121,7 @@ void MakeEndpointTable(TJGdata& JG, std::vector<TPntField>& pnt,
     const TJwwEntArc& a = JG.EntArc[i];
     const PlanePoint s = ArcEnd(a, a.sa);
     const PlanePoint e = ArcEnd(a, a.ea);
-    if (std::fabs(e.x - s.x) <= kPointMatch &&
-        std::fabs(e.y - s.y) <= kPointMatch) {
-      continue;
-    }
+    if (EndsMeet(s, e)) continue;  // as ArcEndsMeet
     AppendPair(pnt, s, e, kSegmentArc, i);
   }
 
@@ -120,6 +136,27 @@ std::int32_t FindFirstMatch(const std::vector<TPntField>& pnt, std::int32_t pn,
     if (MatchesPoint(pnt[i], x, y, tolerance)) return i;
   }
   return -1;
+}
+
+std::int32_t FindMatch(const std::vector<TPntField>& pnt, std::int32_t pn,
+                       double x, double y, double tolerance, EndChoice choice) {
+  if (choice == EndChoice::kLowestIndex) {
+    return FindFirstMatch(pnt, pn, x, y, tolerance);
+  }
+  const std::int32_t n =
+      std::min<std::int32_t>(pn, static_cast<std::int32_t>(pnt.size()));
+  std::int32_t best = -1;
+  double bestDistance = std::numeric_limits<double>::infinity();
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (!MatchesPoint(pnt[i], x, y, tolerance)) continue;
+    // Ascending: an equal distance keeps the lower index.
+    const double d = PointDist(pnt[i].x, pnt[i].y, x, y);
+    if (best < 0 || d < bestDistance) {
+      best = i;
+      bestDistance = d;
+    }
+  }
+  return best;
 }
 
 }  // namespace chain

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "chain/PlaneGeometry.h"
 #include "jwwgaibu/JwwGaibu.h"
 
 /// One end of a segment in the endpoint table. The two ends of a segment
@@ -52,14 +53,25 @@ inline bool MatchesPoint(const TPntField& e, double x, double y) {
   return MatchesPoint(e, x, y, kPointMatch);
 }
 
-struct PlanePoint {
-  double x = 0.0;
-  double y = 0.0;
+/// Which of the free ends that match a joint of the chain the walk takes.
+enum class EndChoice {
+  kLowestIndex,  ///< the lowest index in the table (divpoint's rule)
+  kNearest,      ///< the nearest in straight-line distance; ties: lowest index
 };
 
 /// An arc whose sweep normalises to within this many degrees of 0 is closed
 /// (its start and end angles name the same place).
 inline constexpr double kClosedSweep = 1e-10;
+
+/// The arc is closed: its sweep normalises to within kClosedSweep of 0. The
+/// endpoint table cuts it in two at indicated point 1; a picture draws it
+/// whole. An angle that is not a number makes a closed arc.
+bool IsClosedArc(const TJwwEntArc& a);
+
+/// The arc's sweep as a picture draws it, in degrees: its sweep from sa to
+/// ea counter-clockwise, 360 for a closed arc; 0 when an angle is not a
+/// finite number.
+double DrawnSweep(const TJwwEntArc& a);
 
 /// Indicated point 1 of the host's file; (0, 0) when the host sent none.
 PlanePoint IndicatedPoint1(const TJGdata& JG);
@@ -67,6 +79,11 @@ PlanePoint IndicatedPoint1(const TJGdata& JG);
 /// The point of the arc's ellipse at parametric angle theta (degrees), with
 /// the fourteen-decimal π: where the endpoint table puts the arc's ends.
 PlanePoint ArcEnd(const TJwwEntArc& a, double theta);
+
+/// The arc's two ends (ArcEnd at sa and ea) match within kPointMatch: the
+/// endpoint table makes no pair for it. So it is with a closed arc, which
+/// the table takes by the halves it cuts it into.
+bool ArcEndsMeet(const TJwwEntArc& a);
 
 /// Builds the endpoint table (pnt, pn) from JG's lines, circles and arcs, in
 /// the table's order: line pairs, then arc pairs. Every circle and closed arc
@@ -79,5 +96,10 @@ void MakeEndpointTable(TJGdata& JG, std::vector<TPntField>& pnt,
 /// -1. Free or used makes no difference.
 std::int32_t FindFirstMatch(const std::vector<TPntField>& pnt, std::int32_t pn,
                             double x, double y, double tolerance = kPointMatch);
+
+/// Index of the entry of pnt that matches (x, y) within tolerance as choice
+/// picks among them (free or used makes no difference), or -1.
+std::int32_t FindMatch(const std::vector<TPntField>& pnt, std::int32_t pn,
+                       double x, double y, double tolerance, EndChoice choice);
 
 }  // namespace chain

@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Unit1.h"
+#include "app/divpoint/Unit1.h"
 #include "fuzz/FuzzSupport.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "myfunc/MyFunc.h"

@@ -169,7 +169,7 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
   FilePieces out(fn, MojiCode);
   bool written = false;
   try {
-    if (MojiCode) out.Bytes("\xEF\xBB\xBF");
+    if (MojiCode) out.Bytes(platform::kUtf8Mark);
     if (n == 0) out.Bytes("hq\r\n");
     // The text of a dimension stands in the buffer as a line of its own
     // after the "cs" line that ends in a double quote; the host reads it on

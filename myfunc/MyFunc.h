@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace myfunc {
 /// The fourteen-decimal pi of rotations, directions and the ends of arcs
@@ -81,6 +82,9 @@ std::u16string TextFrom(std::u16string_view s, std::int32_t k);
 std::u16string TextMid(std::u16string_view s, std::int32_t k, std::int32_t n);
 /// s without ideographic spaces, blanks and control characters.
 std::u16string StripSpaces(std::u16string_view s);
+/// The lines of a text, cut at CR LF, a lone CR and a lone LF; a last line
+/// without a line break counts, an empty text has no lines.
+std::vector<std::u16string> SplitLines(std::u16string_view text);
 /// Printable ASCII or half-width katakana and punctuation (U+FF61..U+FF9F).
 bool IsHalfWidth(std::u16string_view c);
 /// 1 for a high surrogate, 2 for a low surrogate, 0 otherwise.
@@ -137,8 +141,10 @@ double WithinTurn(double a);
 /// closed arc, as the host writes it from 0 to 360) and where a sweep just
 /// short of a turn rounds to it; NaN for an angle that is not finite.
 double ArcSweep(double sa, double ea);
-/// Length of the arc over its sweep (elliptic arcs sampled in 3600 pieces;
-/// a negative flattening measures the mirrored ellipse as drawn).
+/// Length of the arc over its sweep (elliptic arcs sampled in 3600 pieces,
+/// each the circle through three samples or, where Circle3P finds none, the
+/// chord, as ArcPoint walks it; a negative flattening measures the mirrored
+/// ellipse as drawn).
 double ArcLength(double r, double he, double sa, double ea, double ka);
 /// The point at path distance d from (px, py) along the arc, towards its end
 /// angle when dir >= 0 (counter-clockwise, clockwise on an ellipse of

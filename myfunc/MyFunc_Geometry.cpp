@@ -33,7 +33,7 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kZeroVector = 1e-14;
 /// Values at most this far apart are equal (SameReal, NormDeg); a distance,
 /// determinant or radius strictly below it is zero (Circle3P); |he - 1| at
-/// most this makes an arc circular.
+/// most this makes an arc circular, |he| at most this makes it flat.
 constexpr double kGeomTolerance = 1e-10;
 
 /// Pieces into which an elliptic arc is cut for its length and for the walk
@@ -229,6 +229,11 @@ double ArcLength(double r, double he, double sa, double ea, double ka) {
   // A negative flattening mirrors the ellipse: the samples then run
   // clockwise round the circles of the pieces.
   const bool clockwise = he < 0;
+  // A flat ellipse is a line run over twice, which ArcPoint cannot follow
+  // (it finds a point's parametric angle by dividing by the flattening): its
+  // pieces count as they always have, those without a circle by what
+  // Circle3P leaves (nothing, where the samples are in line).
+  const bool flat = std::fabs(he) <= kGeomTolerance;
   const Rotation tilt = RotationOf(ka);
   auto sample = [&](double t) {
     double s = 0;
@@ -243,16 +248,21 @@ double ArcLength(double r, double he, double sa, double ea, double ka) {
   for (int i = 0; i < kEllipsePieces; ++i) {
     theta = theta + step;
     const Pt p3 = sample(theta);
-    // Collinear samples leave the circle at 0 with radius 0: the piece
-    // counts nothing.
     Pt c{};
     double rc = 0;
-    CircleOf(p1, p2, p3, c, rc);
-    const double a1 = PointAngle(p1.x - c.x, p1.y - c.y);
-    const double a2 = PointAngle(p2.x - c.x, p2.y - c.y);
-    double delta = clockwise ? a1 - a2 : a2 - a1;
-    if (delta < 0) delta = delta + 2 * kPi;
-    sum = sum + rc * delta;
+    if (CircleOf(p1, p2, p3, c, rc) || flat) {
+      const double a1 = PointAngle(p1.x - c.x, p1.y - c.y);
+      const double a2 = PointAngle(p2.x - c.x, p2.y - c.y);
+      double delta = clockwise ? a1 - a2 : a2 - a1;
+      if (delta < 0) delta = delta + 2 * kPi;
+      sum = sum + rc * delta;
+    } else {
+      // No circle through the samples: they are in line within the
+      // geometry's absolute tolerance, as on every piece of an arc a few
+      // millimetres across. The piece counts its chord, the straight piece
+      // ArcPoint walks there, so that the walk finds the length it measures.
+      sum = sum + PointDist(p1.x, p1.y, p2.x, p2.y);
+    }
     p1 = p2;
     p2 = p3;
   }

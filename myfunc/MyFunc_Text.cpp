@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "myfunc/MyFunc.h"
 #include "platform/FileSystem.h"
@@ -55,6 +56,24 @@ std::u16string StripSpaces(std::u16string_view s) {
     if (c != kIdeographicSpace && c != kBlank && c >= 0x20) out.push_back(c);
   }
   return out;
+}
+
+std::vector<std::u16string> SplitLines(std::u16string_view text) {
+  std::vector<std::u16string> lines;
+  std::size_t begin = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char16_t c = text[i];
+    if (c == u'\r' || c == u'\n') {
+      lines.emplace_back(text.substr(begin, i - begin));
+      i += (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
+      begin = i;
+    } else {
+      ++i;
+    }
+  }
+  if (begin < text.size()) lines.emplace_back(text.substr(begin));
+  return lines;
 }
 
 bool IsHalfWidth(std::u16string_view c) {

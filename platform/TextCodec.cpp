@@ -25,8 +25,8 @@ void AppendCodePoint(std::u16string& out, std::uint32_t cp) {
 }  // namespace
 
 TextEncoding DetectMark(std::string_view bytes, std::size_t& markSize) {
-  if (StartsWith(bytes, "\xEF\xBB\xBF")) {
-    markSize = 3;
+  if (StartsWith(bytes, kUtf8Mark)) {
+    markSize = kUtf8Mark.size();
     return TextEncoding::Utf8;
   }
   if (StartsWith(bytes, "\xFF\xFE")) {

@@ -11,6 +11,10 @@ namespace platform {
 
 enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 
+/// The UTF-8 byte-order mark, which opens every UTF-8 file the programs write
+/// (the settings files, the point list, a UTF-8 interchange file).
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
 /// The encoding named by a leading byte-order mark (EF BB BF UTF-8, FF FE
 /// UTF-16 LE, FE FF UTF-16 BE), Ansi when there is none; markSize receives
 /// the mark's length in bytes (0 without one).

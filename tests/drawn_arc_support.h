@@ -45,16 +45,27 @@ class Ellipse {
     return {c_ * x - s_ * y, s_ * x + c_ * y};
   }
 
-  /// The parametric angle of a point of the ellipse, in [t0, t0 + 2 pi);
-  /// the point must lie on the ellipse (checked within 1e-9 of its size).
-  double Parameter(double x, double y, double t0) const {
+  /// The parametric angle of a point of the ellipse, in [t0, t0 + 2 pi):
+  /// where the ray from the centre through (x, y) meets the ellipse, and the
+  /// point must lie on the ellipse (checked within 1e-9 of its size). When
+  /// off is given, the point may lie up to off mm from the ellipse, and the
+  /// angle is that of its foot, the nearest point of the ellipse.
+  double Parameter(double x, double y, double t0, double off = 0) const {
     const double ux = c_ * x + s_ * y;
     const double uy = -s_ * x + c_ * y;
-    EXPECT_NEAR(std::hypot(ux / r_, uy / (r_ * he_)), 1, 1e-9)
-        << "(" << x << ", " << y << ") is not on the ellipse";
-    const double t = std::atan2(uy / (r_ * he_), ux / r_);
     constexpr double kPi = std::numbers::pi;
-    return t0 + std::remainder(t - t0 - kPi, 2 * kPi) + kPi;
+    const double ray = std::atan2(uy / (r_ * he_), ux / r_);
+    const double t = t0 + std::remainder(ray - t0 - kPi, 2 * kPi) + kPi;
+    if (off == 0) {
+      EXPECT_NEAR(std::hypot(ux / r_, uy / (r_ * he_)), 1, 1e-9)
+          << "(" << x << ", " << y << ") is not on the ellipse";
+      return t;
+    }
+    const double foot = Foot(ux, uy, t);
+    const auto [fx, fy] = At(foot);
+    EXPECT_LE(std::hypot(fx - x, fy - y), off)
+        << "(" << x << ", " << y << ") is off the ellipse";
+    return foot;
   }
 
   /// Path length from parametric angle t0 to t1 (t0 <= t1).
@@ -77,6 +88,22 @@ class Ellipse {
   }
 
  private:
+  /// From parametric angle t near it, the angle of the foot of (ux, uy),
+  /// given in the ellipse's own axes: Newton's method on the derivative of
+  /// the squared distance, (P - U) . P' = 0 with P'' = -P.
+  double Foot(double ux, double uy, double t) const {
+    for (int i = 0; i < 8; ++i) {
+      const double px = r_ * std::cos(t);
+      const double py = r_ * he_ * std::sin(t);
+      const double dx = -r_ * std::sin(t);
+      const double dy = r_ * he_ * std::cos(t);
+      const double g = (px - ux) * dx + (py - uy) * dy;
+      const double slope = dx * dx + dy * dy - (px - ux) * px - (py - uy) * py;
+      t -= g / slope;
+    }
+    return t;
+  }
+
   double r_, he_, c_, s_;
 };
 

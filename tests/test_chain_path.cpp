@@ -22,8 +22,8 @@
 namespace {
 
 using chain::ChainPath;
-using chain::PathPoint;
 using chain::PathStation;
+using chain::PlanePoint;
 using Real = long double;
 
 constexpr Real kPiL = std::numbers::pi_v<long double>;
@@ -71,7 +71,7 @@ struct RefState {
 class RefPiece {
  public:
   /// A line from `from` to `to`.
-  RefPiece(PathPoint from, PathPoint to) : line_(true), from_(from), to_(to) {
+  RefPiece(PlanePoint from, PlanePoint to) : line_(true), from_(from), to_(to) {
     length_ = std::hypot(Real(to.x) - from.x, Real(to.y) - from.y);
   }
   /// An arc walked forward or reversed.
@@ -162,7 +162,7 @@ class RefPiece {
   }
 
   bool line_;
-  PathPoint from_, to_;
+  PlanePoint from_, to_;
   TJwwEntArc arc_;
   bool reversed_ = false;
   Real cosKa_ = 1, sinKa_ = 0;
@@ -174,10 +174,10 @@ class RefPiece {
 /// A chain built into the engine and into the reference side by side.
 class Chain {
  public:
-  explicit Chain(PathPoint start) : path_(start), end_(start) {}
+  explicit Chain(PlanePoint start) : path_(start), end_(start) {}
 
   Chain& Line(double x, double y) {
-    ref_.emplace_back(end_, PathPoint{x, y});
+    ref_.emplace_back(end_, PlanePoint{x, y});
     path_.AddLine({x, y});
     end_ = {x, y};
     return *this;
@@ -187,7 +187,7 @@ class Chain {
   Chain& ArcSeg(const TJwwEntArc& a, bool reversed, double gapX = 0,
                 double gapY = 0) {
     ref_.emplace_back(a, reversed);
-    const PathPoint e = chain::ArcFarEnd(a, reversed);
+    const PlanePoint e = chain::ArcFarEnd(a, reversed);
     end_ = {e.x + gapX, e.y + gapY};
     path_.AddArc(a, reversed, end_);
     return *this;
@@ -226,7 +226,7 @@ class Chain {
 
  private:
   ChainPath path_;
-  PathPoint end_;
+  PlanePoint end_;
   std::vector<RefPiece> ref_;
 };
 
@@ -306,7 +306,7 @@ std::vector<ChainCase> ChainCases() {
        [] {
          const TJwwEntArc e = Arc(10, 5, 5, 270, 90, 0.6, 0);
          const TJwwEntArc r = Arc(0, 15, 5, 0, 180, 1, 0);
-         const PathPoint s = chain::ArcFarEnd(e, true);
+         const PlanePoint s = chain::ArcFarEnd(e, true);
          Chain c({s.x - 10, s.y});
          c.Line(s.x + 0.9e-8, s.y - 0.9e-8)
              .ArcSeg(e, false, -0.9e-8, 0.9e-8)
@@ -420,8 +420,9 @@ TEST(ChainPath, AnglesHoldingWholeTurnsDrawTheArcWithinOneTurn) {
       ChainPath path(chain::ArcFarEnd(turned, true));
       path.AddArc(turned, false);
       EXPECT_NEAR(path.Length(), reference.Length(), 1e-9);
-      const chain::PathPoint mid = path.PointAt(path.Length() / 2);
-      const chain::PathPoint refMid = reference.PointAt(reference.Length() / 2);
+      const chain::PlanePoint mid = path.PointAt(path.Length() / 2);
+      const chain::PlanePoint refMid =
+          reference.PointAt(reference.Length() / 2);
       EXPECT_NEAR(mid.x, refMid.x, 1e-9);
       EXPECT_NEAR(mid.y, refMid.y, 1e-9);
     }
@@ -452,7 +453,7 @@ TEST(ChainPath, JointsTakeTheSegmentThatStartsThere) {
     SCOPED_TRACE(c.name);
     EXPECT_NEAR(path.DirectionAt(c.s), c.angle, 1e-12);
   }
-  const PathPoint joint = path.PointAt(std::nextafter(0.1, 0.0));
+  const PlanePoint joint = path.PointAt(std::nextafter(0.1, 0.0));
   EXPECT_EQ(joint.x, 0.1);
   EXPECT_EQ(joint.y, 0.0);
   EXPECT_EQ(path.PointAt(-1.0).x, 0.0);
@@ -531,7 +532,7 @@ TEST(ChainPath, LongChainsDoNotDrift) {
   }
   const double perSegment = std::hypot(0.1, 1e-3);
   EXPECT_NEAR(path.Length(), kSegments * perSegment, 1e-9);
-  const PathPoint p = path.PointAt((kSegments - 1) * perSegment);
+  const PlanePoint p = path.PointAt((kSegments - 1) * perSegment);
   EXPECT_NEAR(p.x, (kSegments - 1) * 0.1, 1e-9);
   EXPECT_NEAR(p.y, 1e-3, 1e-9);
 }
@@ -615,7 +616,7 @@ TEST(ChainPath, ClosedLoopsDividedEvenlyMeetAtTheSeam) {
     for (std::int64_t k = 0; k < 8; ++k) {
       SCOPED_TRACE(k);
       const double t = (30 + 45.0 * k) * std::numbers::pi / 180;
-      const PathPoint p = path.PointAt(plan.Station(k));
+      const PlanePoint p = path.PointAt(plan.Station(k));
       EXPECT_NEAR(p.x, 1 + 5 * std::cos(t), kPointTolerance);
       EXPECT_NEAR(p.y, 2 + 5 * std::sin(t), kPointTolerance);
     }

@@ -1,7 +1,8 @@
 // The chain search with a join tolerance: which segments are walked, in which
 // order and direction, the chain's length and points against geometry worked
-// out here, and where a chain that stops short stops. Also the endpoint
-// index against a plain scan at tolerances far from divpoint's.
+// out here, where a chain that stops short stops, and which end is taken
+// where several lie within the tolerance. Also the endpoint index against a
+// plain scan at tolerances far from divpoint's, and the rule of closed arcs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,11 +14,13 @@
 #include <vector>
 
 #include "chain/ChainSearch.h"
-#include "chain/EndpointIndex.h"
+#include "chain/internal/EndpointIndex.h"
+#include "myfunc/MyFunc.h"
 
 namespace {
 
 using chain::ChainStatus;
+using chain::EndChoice;
 using chain::kSegmentArc;
 using chain::kSegmentLine;
 
@@ -303,7 +306,7 @@ TEST(ChainSearch, WalksTheChainsThatTheToleranceJoins) {
     EXPECT_NEAR(r.path.Length(), c.length, kGeometryTolerance);
     for (const Station& st : c.stations) {
       SCOPED_TRACE("station " + std::to_string(st.s));
-      const chain::PathPoint p = r.path.PointAt(st.s);
+      const chain::PlanePoint p = r.path.PointAt(st.s);
       EXPECT_NEAR(p.x, st.x, kGeometryTolerance);
       EXPECT_NEAR(p.y, st.y, kGeometryTolerance);
     }
@@ -316,16 +319,142 @@ TEST(ChainSearch, WalksTheChainsThatTheToleranceJoins) {
   }
 }
 
-/// The lowest free entry matching (x, y) within tolerance, by a plain scan.
-std::int32_t ScanFirstFree(const std::vector<TPntField>& pnt, double x,
-                           double y, double tolerance) {
+// Where several free ends lie within the tolerance, divpoint's rule takes the
+// lowest index and the nearest-end rule the nearest (the lowest index among
+// equally near ones): at a joint and at indicated point 1.
+TEST(ChainSearch, TheChoiceAmongEndsWithinTheTolerance) {
+  const double t = 1e-3;
+  // At (10, 0): line 1's second end 0.9 T off (the lower index), line 2's
+  // first end 0.1 T off (the nearer).
+  auto joint = [t](TJGdata& JG) {
+    JG.A_Line(0, 0, 10, 0);
+    JG.A_Line(10 + 0.9 * t, 10, 10 + 0.9 * t, 0);
+    JG.A_Line(10 + 0.1 * t, 0, 20, 0);
+  };
+  // At indicated point 1 (0, 0): line 0's first end 0.8 T off, line 1's
+  // 0.1 T off.
+  auto start = [t](TJGdata& JG) {
+    JG.A_Line(0.8 * t, 0, 0.8 * t, -10);
+    JG.A_Line(0.1 * t, 0, 10, 0);
+  };
+  // At (10, 0): two ends equally near, 0.5 T above and below.
+  auto tie = [t](TJGdata& JG) {
+    JG.A_Line(0, 0, 10, 0);
+    JG.A_Line(10, 0.5 * t, 10, 10);
+    JG.A_Line(10, -0.5 * t, 10, -10);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(TJGdata&)> pick;
+    EndChoice choice;
+    std::vector<chain::WalkedSegment> walked;
+  };
+  const Case cases[] = {
+      {"joint, lowest index",
+       joint,
+       EndChoice::kLowestIndex,
+       {{kSegmentLine, 0, false}, {kSegmentLine, 1, true}}},
+      {"joint, nearest",
+       joint,
+       EndChoice::kNearest,
+       {{kSegmentLine, 0, false}, {kSegmentLine, 2, false}}},
+      {"start, lowest index",
+       start,
+       EndChoice::kLowestIndex,
+       {{kSegmentLine, 0, false}}},
+      {"start, nearest",
+       start,
+       EndChoice::kNearest,
+       {{kSegmentLine, 1, false}}},
+      {"equally near, the lowest index",
+       tie,
+       EndChoice::kNearest,
+       {{kSegmentLine, 0, false}, {kSegmentLine, 1, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJGdata JG;
+    c.pick(JG);
+    JG.IPoints[1].x = 0;
+    JG.IPoints[1].y = 0;
+    const chain::ChainSearchResult r = chain::FindChain(JG, t, c.choice);
+    ASSERT_EQ(r.status, ChainStatus::kFound);
+    ASSERT_EQ(r.walked.size(), c.walked.size());
+    for (std::size_t k = 0; k < c.walked.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(r.walked[k].index, c.walked[k].index);
+      EXPECT_EQ(r.walked[k].reversed, c.walked[k].reversed);
+    }
+    EXPECT_TRUE(r.stoppedShort);
+  }
+}
+
+// The one rule of closed arcs: the endpoint table cuts them in two, and the
+// pictures draw them whole. An arc whose ends merely meet (a tiny one) is not
+// closed: the table leaves it out, and a picture draws its own sweep.
+TEST(ChainSearch, ClosedArcsAreCutAndDrawnWhole) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    double cr, sa, ea;
+    bool closed;
+    double drawnSweep;
+    bool endsMeet;
+    std::int32_t tableEntries;  ///< entries of the arc alone, point 1 on it
+  };
+  const Case cases[] = {
+      {"a quarter", 10, 0, 90, false, 90, false, 2},
+      {"across 0 degrees", 10, 300, 30, false, 90, false, 2},
+      {"0 to 360", 10, 0, 360, true, 360, true, 4},
+      {"360 to 0", 10, 360, 0, true, 360, true, 4},
+      {"equal angles", 10, 45, 45, true, 360, true, 4},
+      {"within 1e-10 degrees of a turn", 10, 0, 360 - 5e-11, true, 360, true,
+       4},
+      {"a sweep of 1e-9 degrees", 10, 20, 20 + 1e-9, false, 1e-9, true, 0},
+      {"a radius of 1e-9 mm", 1e-9, 0, 90, false, 90, true, 0},
+      {"an end angle that is not a number", 10, 0, nan, true, 0, false, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJwwEntArc a;
+    a.cx = 5;
+    a.cy = 5;
+    a.cr = c.cr;
+    a.sa = c.sa;
+    a.ea = c.ea;
+    EXPECT_EQ(chain::IsClosedArc(a), c.closed);
+    EXPECT_NEAR(chain::DrawnSweep(a), c.drawnSweep, 1e-12);
+    EXPECT_EQ(chain::ArcEndsMeet(a), c.endsMeet);
+    TJGdata JG;
+    JG.A_Arc(a.cx, a.cy, a.cr, a.sa, a.ea, 1, 0);
+    JG.IPoints[1].x = 5 + c.cr;
+    JG.IPoints[1].y = 5;
+    std::vector<TPntField> pnt;
+    std::int32_t pn = 0;
+    chain::MakeEndpointTable(JG, pnt, pn);
+    EXPECT_EQ(pn, c.tableEntries);
+  }
+}
+
+/// The free entry matching (x, y) within tolerance that choice picks, by a
+/// plain scan: the lowest index, or the nearest (the first of equals).
+std::int32_t ScanFree(const std::vector<TPntField>& pnt, double x, double y,
+                      double tolerance, EndChoice choice) {
+  std::int32_t best = -1;
+  double bestDistance = 0;
   for (std::size_t i = 0; i < pnt.size(); ++i) {
-    if (pnt[i].fl && std::fabs(pnt[i].x - x) <= tolerance &&
-        std::fabs(pnt[i].y - y) <= tolerance) {
-      return static_cast<std::int32_t>(i);
+    if (!pnt[i].fl || !(std::fabs(pnt[i].x - x) <= tolerance) ||
+        !(std::fabs(pnt[i].y - y) <= tolerance)) {
+      continue;
+    }
+    if (choice == EndChoice::kLowestIndex) return static_cast<std::int32_t>(i);
+    const double d = PointDist(pnt[i].x, pnt[i].y, x, y);
+    if (best < 0 || d < bestDistance) {
+      best = static_cast<std::int32_t>(i);
+      bestDistance = d;
     }
   }
-  return -1;
+  return best;
 }
 
 TEST(ChainSearch, TheIndexAgreesWithTheScanAtEveryTolerance) {
@@ -335,45 +464,48 @@ TEST(ChainSearch, TheIndexAgreesWithTheScanAtEveryTolerance) {
   // Offsets in tolerances: within, at and just beyond.
   const double offsets[] = {0.0,  0.4,  -0.4,  0.99, -0.99, 1.0,
                             -1.0, 1.01, -1.01, 2.0,  -2.0,  37.0};
-  for (const double tolerance : {1e-8, 3e-12, 1e-4, 0.3, 250.0, 1e200}) {
-    SCOPED_TRACE("tolerance " + std::to_string(tolerance));
-    std::mt19937_64 rng(20240607);
-    auto pick = [&](const auto& array) {
-      return array[std::uniform_int_distribution<std::size_t>(
-          0, std::size(array) - 1)(rng)];
-    };
-    for (int run = 0; run < 100; ++run) {
-      SCOPED_TRACE(run);
-      std::vector<double> places;
-      for (int k = 0; k < 4; ++k) places.push_back(pick(bases));
-      auto coordinate = [&] {
-        return places[std::uniform_int_distribution<std::size_t>(0, 3)(rng)] +
-               pick(offsets) * tolerance;
+  for (const EndChoice choice :
+       {EndChoice::kLowestIndex, EndChoice::kNearest}) {
+    SCOPED_TRACE(choice == EndChoice::kNearest ? "nearest" : "lowest index");
+    for (const double tolerance : {1e-8, 3e-12, 1e-4, 0.3, 250.0, 1e200}) {
+      SCOPED_TRACE("tolerance " + std::to_string(tolerance));
+      std::mt19937_64 rng(20240607);
+      auto pick = [&](const auto& array) {
+        return array[std::uniform_int_distribution<std::size_t>(
+            0, std::size(array) - 1)(rng)];
       };
-      const int segments = std::uniform_int_distribution<int>(1, 40)(rng);
-      std::vector<TPntField> pnt;
-      for (int s = 0; s < segments; ++s) {
-        pnt.push_back({coordinate(), coordinate(), kSegmentLine,
-                       chain::kFirstEnd, s, true});
-        pnt.push_back({coordinate(), coordinate(), kSegmentLine,
-                       chain::kSecondEnd, s, true});
-      }
-      chain::EndpointIndex index(pnt, static_cast<std::int32_t>(pnt.size()),
-                                 tolerance);
-      for (int step = 0; step < 3 * segments; ++step) {
-        const TPntField& at = pnt[std::uniform_int_distribution<std::size_t>(
-            0, pnt.size() - 1)(rng)];
-        const double x = at.x + (step % 2 ? pick(offsets) * tolerance : 0.0);
-        const double y = at.y + (step % 3 ? pick(offsets) * tolerance : 0.0);
-        const std::int32_t expected = ScanFirstFree(pnt, x, y, tolerance);
-        ASSERT_EQ(index.FindFree(x, y), expected) << x << " " << y;
-        if (expected >= 0) {
-          pnt[static_cast<std::size_t>(expected)].fl = false;
-          pnt[static_cast<std::size_t>(expected ^ 1)].fl = false;
+      for (int run = 0; run < 100; ++run) {
+        SCOPED_TRACE(run);
+        std::vector<double> places;
+        for (int k = 0; k < 4; ++k) places.push_back(pick(bases));
+        auto coordinate = [&] {
+          return places[std::uniform_int_distribution<std::size_t>(0, 3)(rng)] +
+                 pick(offsets) * tolerance;
+        };
+        const int segments = std::uniform_int_distribution<int>(1, 40)(rng);
+        std::vector<TPntField> pnt;
+        for (int s = 0; s < segments; ++s) {
+          pnt.push_back({coordinate(), coordinate(), kSegmentLine,
+                         chain::kFirstEnd, s, true});
+          pnt.push_back({coordinate(), coordinate(), kSegmentLine,
+                         chain::kSecondEnd, s, true});
+        }
+        chain::EndpointIndex index(pnt, static_cast<std::int32_t>(pnt.size()),
+                                   tolerance);
+        for (int step = 0; step < 3 * segments; ++step) {
+          const TPntField& at = pnt[std::uniform_int_distribution<std::size_t>(
+              0, pnt.size() - 1)(rng)];
+          const double x = at.x + (step % 2 ? pick(offsets) * tolerance : 0.0);
+          const double y = at.y + (step % 3 ? pick(offsets) * tolerance : 0.0);
+          const std::int32_t expected = ScanFree(pnt, x, y, tolerance, choice);
+          ASSERT_EQ(index.FindFree(x, y, choice), expected) << x << " " << y;
+          if (expected >= 0) {
+            pnt[static_cast<std::size_t>(expected)].fl = false;
+            pnt[static_cast<std::size_t>(expected ^ 1)].fl = false;
+          }
         }
       }
     }
   }
 }
-
 }  // namespace

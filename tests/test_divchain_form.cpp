@@ -7,8 +7,8 @@
 #include <functional>
 #include <thread>
 
-#include "app/DivchainForm.h"
-#include "app/DivchainTexts.h"
+#include "app/divchain/DivchainForm.h"
+#include "app/divchain/DivchainTexts.h"
 #include "platform/Keyboard.h"
 #include "unit1_support.h"
 
@@ -77,7 +77,7 @@ TEST_F(DivchainFormTest, DefaultsWithoutASettingsFile) {
   EXPECT_EQ(window.left, 50);
   EXPECT_EQ(window.top, 50);
   const DivchainControls& c = window.controls;
-  EXPECT_FALSE(c.byCount);
+  EXPECT_EQ(c.mode, chain::DivisionMode::kDistance);
   EXPECT_EQ(c.value, u"10");
   EXPECT_EQ(c.remainder, chain::Remainder::kEnd);
   EXPECT_FALSE(c.startPoint || c.endPoint || c.csv);
@@ -98,10 +98,16 @@ TEST_F(DivchainFormTest, EveryOptionIsKeptInTheSettingsFile) {
     form.FormShow();
     window.left = 120;
     window.top = -40;
-    window.controls = DivchainControls{
-        true,          u"7",    chain::Remainder::kCentre,     true,
-        false,         u"2.5",  divchain::LabelKind::kStation, true,
-        u"points.csv", u"0.001"};
+    window.controls = DivchainControls{chain::DivisionMode::kCount,
+                                       u"7",
+                                       chain::Remainder::kCentre,
+                                       true,
+                                       false,
+                                       u"2.5",
+                                       divchain::LabelKind::kStation,
+                                       true,
+                                       u"points.csv",
+                                       u"0.001"};
     form.Button2Click();
     EXPECT_EQ(window.closedCount, 1);
   }
@@ -112,7 +118,7 @@ TEST_F(DivchainFormTest, EveryOptionIsKeptInTheSettingsFile) {
   form.FormShow();
   EXPECT_EQ(second.left, 120);
   EXPECT_EQ(second.top, -40);
-  EXPECT_TRUE(second.controls.byCount);
+  EXPECT_EQ(second.controls.mode, chain::DivisionMode::kCount);
   EXPECT_EQ(second.controls.value, u"7");
   EXPECT_EQ(second.controls.remainder, chain::Remainder::kCentre);
   EXPECT_TRUE(second.controls.startPoint);
@@ -161,7 +167,7 @@ TEST_F(DivchainFormTest, SummaryOfEachMode) {
        "全長 228.540mm　24点　間隔 10.000mm　残り 8.540mm"},
       {"count", &kLHost,
        [](DivchainControls& c) {
-         c.byCount = true;
+         c.mode = chain::DivisionMode::kCount;
          c.value = u"4";
        },
        SummaryStatus::kReady, "全長 228.540mm　3点　間隔 57.135mm"},
@@ -172,7 +178,7 @@ TEST_F(DivchainFormTest, SummaryOfEachMode) {
       // On a closed chain the end point is the start point, written once.
       {"closed_count_with_end_point", &kSquareHost,
        [](DivchainControls& c) {
-         c.byCount = true;
+         c.mode = chain::DivisionMode::kCount;
          c.value = u"4";
          c.endPoint = true;
        },
@@ -223,13 +229,13 @@ TEST_F(DivchainFormTest, OkRefusesBadValuesAndStaysOpen) {
        "分割距離には正の数を入力してください"},
       {"count_not_whole",
        [](DivchainControls& c) {
-         c.byCount = true;
+         c.mode = chain::DivisionMode::kCount;
          c.value = u"2.5";
        },
        "分割数には1から10000000までの整数を入力してください"},
       {"count_beyond_the_limit",
        [](DivchainControls& c) {
-         c.byCount = true;
+         c.mode = chain::DivisionMode::kCount;
          c.value = u"10000001";
        },
        "分割数には1から10000000までの整数を入力してください"},
@@ -274,7 +280,7 @@ TEST_F(DivchainFormTest, OkWritesThePointsAndThePointListAndCloses) {
   WriteBytes(TempFile(), kLHost);
   TDivchainForm form(window, Exe());
   form.FormShow();
-  window.controls.byCount = true;
+  window.controls.mode = chain::DivisionMode::kCount;
   window.controls.value = u"2";
   window.controls.startPoint = true;
   window.controls.csv = true;

@@ -2,11 +2,13 @@
 // line naming its option), --help and --version.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "app/DivchainOptions.h"
+#include "app/divchain/DivchainOptions.h"
+#include "app/divchain/DivchainTexts.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ TEST(DivchainOptions, OptionsAreRead) {
          EXPECT_EQ(o.tick, 0.0);
          EXPECT_EQ(o.label, LabelKind::kNone);
          EXPECT_TRUE(o.csvFile.empty());
-         EXPECT_EQ(o.tolerance, divchain::kDefaultJoinTolerance);
+         EXPECT_EQ(o.tolerance, chain::kPointMatch);
        }},
       {"value after '='",
        {u"--count=5"},
@@ -162,8 +164,170 @@ TEST(DivchainOptions, HelpAndVersionTouchNothing) {
     EXPECT_NE(usage.find(option), std::u16string::npos)
         << Narrow(std::u16string(option));
   }
+  EXPECT_NE(usage.find(u"could not be written"), std::u16string::npos)
+      << "every reason for exit status 1";
   EXPECT_EQ(usage.back(), u'\n');
   EXPECT_EQ(divchain::DivchainVersion().rfind(u"divchain ", 0), 0u);
+}
+
+/// The command-line names of a row: its own, or its items' words.
+std::vector<std::u16string_view> NamesOf(const divchain::OptionRow& row) {
+  if (!row.name.empty()) return {row.name};
+  std::vector<std::u16string_view> names;
+  for (const divchain::ChoiceItem& item : row.choice.items) {
+    names.push_back(item.word);
+  }
+  return names;
+}
+
+TEST(DivchainOptionTable, EveryRowHasItsOwnNamesAndLines) {
+  const std::u16string usage = divchain::DivchainUsage();
+  std::vector<std::u16string_view> names = {u"help", u"version"};
+  std::vector<std::int32_t> lines;
+  for (const divchain::OptionRow& row : divchain::OptionRows()) {
+    const std::string trace = Narrow(std::u16string(NamesOf(row).front()));
+    SCOPED_TRACE(trace);
+    EXPECT_FALSE(row.caption.empty()) << "a control in the dialog";
+    // Exactly one control of a kind, or a check box or choice with a text.
+    EXPECT_TRUE((row.flag != nullptr) + (row.choice.get != nullptr) +
+                    (row.text != nullptr && row.flag == nullptr &&
+                     row.choice.get == nullptr) ==
+                1);
+    for (const std::u16string_view name : NamesOf(row)) {
+      EXPECT_EQ(std::count(names.begin(), names.end(), name), 0);
+      names.push_back(name);
+      EXPECT_NE(usage.find(u"  --" + std::u16string(name)),
+                std::u16string::npos)
+          << "in --help";
+    }
+    lines.push_back(row.line);
+    if (row.text != nullptr && (row.flag != nullptr || row.choice.get)) {
+      lines.push_back(row.line + 1);
+    }
+  }
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(std::adjacent_find(lines.begin(), lines.end()), lines.end())
+      << "each control on a line of its own";
+}
+
+/// Controls that differ from the defaults in every row.
+divchain::DivchainControls EveryControlSet() {
+  divchain::DivchainControls c;
+  c.mode = chain::DivisionMode::kCount;
+  c.value = u"7";
+  c.remainder = chain::Remainder::kFit;
+  c.startPoint = true;
+  c.endPoint = true;
+  c.tick = u"2.5";
+  c.label = LabelKind::kStation;
+  c.csv = true;
+  c.csvFile = u"C:\\点\\list.csv";
+  c.tolerance = u" 0.001 ";
+  return c;
+}
+
+TEST(DivchainSettings, EveryControlIsWrittenAndReadBack) {
+  const divchain::DivchainControls c = EveryControlSet();
+  const std::vector<std::u16string> lines = divchain::SettingsLines(c);
+  const std::vector<std::u16string> expected = {
+      u"count",   u"7", u"fit",
+      u"1",       u"1", u"2.5",
+      u"station", u"1", u"C:\\点\\list.csv",
+      u" 0.001 "};
+  EXPECT_EQ(lines, expected);
+  divchain::DivchainControls read;
+  divchain::ReadSettingsLines(lines, read);
+  EXPECT_EQ(read, c);
+  // The defaults too.
+  divchain::DivchainControls defaults;
+  divchain::ReadSettingsLines(
+      divchain::SettingsLines(divchain::DivchainControls{}), defaults);
+  EXPECT_EQ(defaults, divchain::DivchainControls{});
+}
+
+TEST(DivchainSettings, MissingOrUnknownLinesKeepTheDefaults) {
+  struct Case {
+    const char* name;
+    std::vector<std::u16string> lines;
+    std::function<void(divchain::DivchainControls&)> expect;
+  };
+  const std::vector<Case> cases = {
+      {"no lines", {}, [](auto&) {}},
+      {"the mode and value only",
+       {u"count", u"3"},
+       [](auto& c) {
+         c.mode = chain::DivisionMode::kCount;
+         c.value = u"3";
+       }},
+      {"words no item has",
+       {u"pitch", u"5", u"middle", u"yes", u"1", u"", u"chainage", u"2"},
+       [](auto& c) {
+         c.value = u"5";
+         c.endPoint = true;
+       }},
+      {"an empty file name keeps the default name",
+       {u"distance", u"10", u"end", u"0", u"0", u"", u"none", u"1", u""},
+       [](auto& c) { c.csv = true; }},
+      {"lines beyond the table's are ignored",
+       {u"distance", u"4", u"end", u"0", u"0", u"", u"none", u"0", u"a.csv",
+        u"0.5", u"later", u"options"},
+       [](auto& c) {
+         c.value = u"4";
+         c.csvFile = u"a.csv";
+         c.tolerance = u"0.5";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    divchain::DivchainControls expected;
+    expected.csvFile = u"default.csv";
+    c.expect(expected);
+    divchain::DivchainControls read;
+    read.csvFile = u"default.csv";
+    divchain::ReadSettingsLines(c.lines, read);
+    EXPECT_EQ(read, expected);
+  }
+}
+
+TEST(DivchainOptions, TheCommandLineSetsTheControlsTheDialogKeeps) {
+  const ParseResult r =
+      ParseDivchainArgs({u"--distance=1E3", u"--tick", u"0.50", u"--tolerance",
+                         u"1e-6", u"--csv", u"out.csv", u"--label", u"number"});
+  ASSERT_EQ(r.outcome, ParseOutcome::kRun) << Narrow(r.error);
+  divchain::DivchainControls expected;
+  expected.value = u"1000";  // numbers as a user would type them
+  expected.tick = u"0.5";
+  expected.tolerance = u"0.000001";
+  expected.csv = true;
+  expected.csvFile = u"out.csv";
+  expected.label = LabelKind::kNumber;
+  EXPECT_EQ(r.controls, expected);
+  // The dialog's check of those controls gives the options parsed.
+  const divchain::ControlsCheck check =
+      divchain::CheckControls(r.controls, u"");
+  ASSERT_TRUE(check.options.has_value());
+  EXPECT_EQ(check.options->division.distance, r.options.division.distance);
+  EXPECT_EQ(check.options->tick, 0.5);
+  EXPECT_EQ(check.options->csvFile, u"out.csv");
+}
+
+TEST(DivchainOptions, TheDialogRefusesTheFirstBadControlInItsOrder) {
+  divchain::DivchainControls c;
+  c.tick = u"-1";
+  c.csv = true;
+  c.csvFile = u" ";
+  c.tolerance = u"0";
+  EXPECT_EQ(divchain::CheckControls(c, u"").refusal, divchain_texts::kBadTick);
+  c.tick.clear();
+  EXPECT_EQ(divchain::CheckControls(c, u"").refusal,
+            divchain_texts::kNoCsvFile);
+  c.csv = false;
+  EXPECT_EQ(divchain::CheckControls(c, u"").refusal,
+            divchain_texts::kBadTolerance);
+  EXPECT_FALSE(divchain::JoinToleranceOf(c).has_value());
+  c.tolerance = u" 0.25";
+  c.value = u"x";  // refused, but the chain is still found at the tolerance
+  EXPECT_EQ(divchain::JoinToleranceOf(c), 0.25);
 }
 
 }  // namespace

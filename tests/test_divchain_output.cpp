@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DivchainOutput.h"
+#include "app/divchain/DivchainOutput.h"
 #include "platform/Keyboard.h"
 #include "platform/Regional.h"
 

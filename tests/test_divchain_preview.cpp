@@ -9,14 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/DivchainPreview.h"
+#include "app/divchain/DivchainPreview.h"
 
 namespace {
 
-using divchain::PreviewFit;
+using chain::PlanePoint;
 using divchain::PreviewImage;
 using divchain::PreviewModel;
-using divchain::PreviewPoint;
 using divchain::PreviewPolylines;
 
 // Coordinates of a polyline's vertex against the exact point of the curve.
@@ -26,8 +25,8 @@ constexpr double kPi = std::numbers::pi;
 
 /// The point of an ellipse of semi-axes r and r x he, tilted by ka degrees,
 /// at parameter t degrees.
-PreviewPoint Ellipse(double cx, double cy, double r, double he, double ka,
-                     double t) {
+PlanePoint Ellipse(double cx, double cy, double r, double he, double ka,
+                   double t) {
   const double a = t * kPi / 180;
   const double k = ka * kPi / 180;
   const double lx = r * std::cos(a);
@@ -60,9 +59,9 @@ TEST(DivchainPreviewArcs, PolylinesRunAlongTheArcFromEndToEnd) {
     arc.ka = c.ka;
     arc.sa = c.sa;
     arc.ea = c.ea;
-    const PreviewPoint nearEnd =
+    const PlanePoint nearEnd =
         Ellipse(3, -4, c.cr, c.he, c.ka, c.reversed ? c.ea : c.sa);
-    const PreviewPoint farEnd =
+    const PlanePoint farEnd =
         Ellipse(3, -4, c.cr, c.he, c.ka, c.reversed ? c.sa : c.ea);
     PreviewPolylines p;
     p.Begin(nearEnd);
@@ -73,7 +72,7 @@ TEST(DivchainPreviewArcs, PolylinesRunAlongTheArcFromEndToEnd) {
     // Every vertex on the ellipse: back in the ellipse's own axes, it
     // satisfies (x / r)^2 + (y / (r he))^2 = 1.
     const double k = c.ka * kPi / 180;
-    for (const PreviewPoint& v : p.vertices) {
+    for (const PlanePoint& v : p.vertices) {
       const double dx = v.x - 3;
       const double dy = v.y + 4;
       const double lx = dx * std::cos(k) + dy * std::sin(k);
@@ -117,8 +116,11 @@ TEST(DivchainPreviewFit, WholeDrawingFitsCentredWithAspectKeptAndYUp) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const PreviewFit fit(c.minX, c.minY, c.maxX, c.maxY, c.width, c.height,
-                         c.margin);
+    chain::PlaneBox box;
+    box.Add({c.minX, c.minY});
+    box.Add({c.maxX, c.maxY});
+    const chain::PlaneFit fit =
+        divchain::FitBox(box, c.width, c.height, c.margin);
     EXPECT_DOUBLE_EQ(fit.Scale(), c.scale);
     // The box's centre at the picture's centre.
     EXPECT_DOUBLE_EQ(fit.Column((c.minX + c.maxX) / 2), (c.width - 1) / 2.0);
@@ -132,10 +134,60 @@ TEST(DivchainPreviewFit, WholeDrawingFitsCentredWithAspectKeptAndYUp) {
     EXPECT_LE(fit.Row(c.minY), c.height - 1 - c.margin + 1e-9);
   }
   // One point: centred at one pixel per mm.
-  const PreviewFit point(7, 7, 7, 7, 40, 30, 8);
+  chain::PlaneBox one;
+  one.Add({7, 7});
+  const chain::PlaneFit point = divchain::FitBox(one, 40, 30, 8);
   EXPECT_DOUBLE_EQ(point.Scale(), 1.0);
   EXPECT_DOUBLE_EQ(point.Column(7), 19.5);
   EXPECT_DOUBLE_EQ(point.Row(8), 13.5);
+}
+
+// The fit that the preview and the SVG picture share: extents below the
+// least one taken as it, an extent of 0 bounding nothing, and boxes near the
+// largest double still centred.
+TEST(PlaneFit, ScaleHeightAndCentreOfABox) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  struct Case {
+    const char* name;
+    double minX, minY, maxX, maxY;
+    double minExtent;
+    double scale, height;
+  };
+  const Case cases[] = {
+      {"bound by the height", 0, 0, 10, 50, 0, 2, 100},
+      {"one point: one pixel per mm", 7, 7, 7, 7, 0, 1, 0},
+      {"one point at the least extent", 7, 7, 7, 7, 1e-3, 1e5, 100},
+      {"a vertical line", 3, 0, 3, 50, 0, 2, 100},
+      {"a vertical line at the least extent", 3, 0, 3, 50, 1e-3, 2, 100},
+      {"far out", kMax / 2, kMax / 2, kMax, kMax, 0, 100 / (kMax / 2), 100},
+      {"beyond a double's range", -kMax, -kMax, kMax, kMax, 0, 1,
+       std::numeric_limits<double>::infinity()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    chain::PlaneBox box;
+    box.Add({c.minX, c.minY});
+    box.Add({c.maxX, c.maxY});
+    chain::PlaneFit fit(box, 200, 100, c.minExtent);
+    fit.CentreAt(50, 60);
+    EXPECT_DOUBLE_EQ(fit.Scale(), c.scale);
+    EXPECT_DOUBLE_EQ(fit.Height(), c.height);
+    // The box's centre on the pixel given, y up.
+    EXPECT_DOUBLE_EQ(fit.Column(c.minX / 2 + c.maxX / 2), 50);
+    EXPECT_DOUBLE_EQ(fit.Row(c.minY / 2 + c.maxY / 2), 60);
+    if (c.maxY > c.minY) {
+      EXPECT_LT(fit.Row(c.maxY), fit.Row(c.minY));
+    }
+  }
+  // Points that are not finite stay out of the box; without any, the box is
+  // empty and fits at one pixel per mm about the origin.
+  chain::PlaneBox box;
+  box.Add({std::numeric_limits<double>::quiet_NaN(), 1});
+  box.Add({std::numeric_limits<double>::infinity(), 1});
+  EXPECT_TRUE(box.Empty());
+  const chain::PlaneFit empty(box, 200, 100);
+  EXPECT_EQ(empty.Scale(), 1);
+  EXPECT_EQ(empty.Column(0), 0);
 }
 
 // A chain of two lines, the second walked from its far end, then a half
@@ -163,7 +215,7 @@ TEST(DivchainPreviewChain, WalkedSegmentsMakeTheChainTheRestLieBeside) {
   PreviewModel m;
   divchain::AddChainGeometry(m, found);
   ASSERT_EQ(m.chain.starts.size(), 1u);
-  const std::vector<PreviewPoint>& v = m.chain.vertices;
+  const std::vector<PlanePoint>& v = m.chain.vertices;
   ASSERT_GE(v.size(), 4u);
   EXPECT_NEAR(v[0].x, 0, kOnCurve);
   EXPECT_NEAR(v[1].x, 10, kOnCurve);
@@ -216,14 +268,14 @@ TEST(DivchainPreviewPicture, EachPartDrawnWhereItLiesInItsColour) {
   m.chain.To({100, 0});
   m.others.Begin({0, 40});
   m.others.To({100, 40});
-  m.start = PreviewPoint{0, 0};
-  m.stop = PreviewPoint{100, 40};
+  m.start = PlanePoint{0, 0};
+  m.stop = PlanePoint{100, 40};
   divchain::PreviewDivision d;
   d.points = {{50, 0}};
   d.ticks = {{{25, -5}, {25, 5}}};
   const PreviewImage image = divchain::RenderPreview(m, d, 101, 61);
   ASSERT_EQ(image.pixels.size(), 101u * 61u);
-  const PreviewFit fit = divchain::FitPreview(m, 101, 61);
+  const chain::PlaneFit fit = divchain::FitPreview(m, 101, 61);
   auto column = [&](double x) { return int(std::lround(fit.Column(x))); };
   auto row = [&](double y) { return int(std::lround(fit.Row(y))); };
 
@@ -286,7 +338,7 @@ TEST(DivchainPreviewPicture, NothingToDrawGivesAPlainPicture) {
   cases[1].model.chain.To({kInf, 1});
   cases[1].division.points = {{kNaN, kNaN}};
   cases[1].division.ticks = {{{0, kInf}, {0, 0}}};
-  cases[1].model.start = PreviewPoint{kNaN, 0};
+  cases[1].model.start = PlanePoint{kNaN, 0};
   cases[2].name = "a polyline begun and never continued";
   cases[2].model.others.starts.push_back(0);
   for (const Case& c : cases) {
@@ -308,7 +360,7 @@ TEST(DivchainPreviewPicture, AChainOfAMillionSegmentsIsDrawnWhole) {
   m.chain.Begin({0, 0});
   for (int i = 1; i <= 1'000'000; ++i) m.chain.To({i * 0.001, (i % 2) * 10.0});
   const PreviewImage image = divchain::RenderPreview(m, {}, 200, 100);
-  const PreviewFit fit = divchain::FitPreview(m, 200, 100);
+  const chain::PlaneFit fit = divchain::FitPreview(m, 200, 100);
   const int top = int(std::lround(fit.Row(10)));
   const int bottom = int(std::lround(fit.Row(0)));
   for (int c = int(std::lround(fit.Column(0)));

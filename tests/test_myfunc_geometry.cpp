@@ -327,15 +327,36 @@ const std::vector<DrawnArc>& DrawnArcs() {
   return cases;
 }
 
-TEST(ArcLength, ArcsAsDrawn) {
+/// ArcLength of each arc agrees with the ellipse's length over its sweep
+/// within this part of it.
+void ExpectLengthsAsDrawn(const std::vector<DrawnArc>& cases, double part) {
   constexpr double kDeg = kPi / 180;
-  for (const DrawnArc& c : DrawnArcs()) {
+  for (const DrawnArc& c : cases) {
     SCOPED_TRACE(c.name);
     const double expected = drawn_arc::EllipseLength(c.r, c.he, c.sa * kDeg,
                                                      (c.sa + c.sweep) * kDeg);
     EXPECT_NEAR(ArcLength(c.r, c.he, c.sa, c.ea, c.ka), expected,
-                1e-9 * expected);
+                part * expected);
   }
+}
+
+TEST(ArcLength, ArcsAsDrawn) { ExpectLengthsAsDrawn(DrawnArcs(), 1e-9); }
+
+TEST(ArcLength, SmallEllipticArcsCountTheirChords) {
+  // Arcs a few millimetres across: the three samples of every piece are in
+  // line within the geometry's tolerance, no circle goes through them, and
+  // each piece counts its chord, short of its arc by about (a / b x dt)^2 /
+  // 24 of it at most (semi-axes a, b; dt the parameter's step).
+  ExpectLengthsAsDrawn(
+      {
+          {"semi-axis 2, flattening 0.5, 10 to 80 degrees", 2, 0.5, 10, 80, 0,
+           70, 0},
+          {"a 0.5, b 0.08 over 270 degrees, tilted 35", 0.5, 0.16, 30, 300, 35,
+           270, 0},
+          {"tall, a 0.75, b 3, tilted 100", 0.75, 4, 250, 295, 100, 45, 0},
+          {"mirrored, over the zero angle", 0.6, -0.25, 270, 90, 0, 180, 0},
+      },
+      1e-7);
 }
 
 TEST(ArcPoint, ArcsAsDrawnBothWays) {
@@ -417,24 +438,33 @@ TEST(ArcPoint, DistanceBeyondTheSweepGivesTheEndOfTheLastPiece) {
 TEST(ArcPoint, WholeLengthOfEveryTurnedArcEndsAtItsEnd) {
   // The walk's pieces and ArcLength's pieces round apart in the last bits;
   // a point asked for exactly at the arc's length still lands on its end.
-  const double cx = 1234.5, cy = -678.25, r = 1000, he = 0.3;
-  for (double ka : {0.0, 17.0, 90.0, 123.4, 271.0}) {
-    for (double sa : {0.0, 45.0, 300.0}) {
-      const double ea = sa + 135;
-      SCOPED_TRACE(testing::Message() << "ka " << ka << " sa " << sa);
-      double sx = 0, sy = 0, ex = 0, ey = 0, x = 0, y = 0;
-      constexpr double kDeg = std::numbers::pi / 180;
-      RotatePoint(cx + r * myfunc::Cos(sa * kDeg),
-                  cy + r * he * myfunc::Sin(sa * kDeg), cx, cy, ka, sx, sy);
-      RotatePoint(cx + r * myfunc::Cos(ea * kDeg),
-                  cy + r * he * myfunc::Sin(ea * kDeg), cx, cy, ka, ex, ey);
-      const double len = ArcLength(r, he, sa, ea, ka);
-      ArcPoint(sx, sy, 1, len, cx, cy, r, he, sa, ea, ka, x, y);
-      EXPECT_NEAR(x, ex, 1e-6);
-      EXPECT_NEAR(y, ey, 1e-6);
-      ArcPoint(ex, ey, -1, len, cx, cy, r, he, sa, ea, ka, x, y);
-      EXPECT_NEAR(x, sx, 1e-6);
-      EXPECT_NEAR(y, sy, 1e-6);
+  // So too on arcs a few millimetres across, whose pieces have no circle:
+  // ArcLength counts the chords that ArcPoint walks.
+  const double cx = 1234.5, cy = -678.25;
+  const struct {
+    double r, he, sweep;
+  } shapes[] = {
+      {1000, 0.3, 135}, {2, 0.5, 70}, {0.5, 0.16, 270}, {0.75, 4, 45}};
+  for (const auto& [r, he, sweep] : shapes) {
+    for (double ka : {0.0, 17.0, 90.0, 123.4, 271.0}) {
+      for (double sa : {0.0, 45.0, 300.0}) {
+        const double ea = sa + sweep;
+        SCOPED_TRACE(testing::Message() << "r " << r << " he " << he << " ka "
+                                        << ka << " sa " << sa);
+        double sx = 0, sy = 0, ex = 0, ey = 0, x = 0, y = 0;
+        constexpr double kDeg = std::numbers::pi / 180;
+        RotatePoint(cx + r * myfunc::Cos(sa * kDeg),
+                    cy + r * he * myfunc::Sin(sa * kDeg), cx, cy, ka, sx, sy);
+        RotatePoint(cx + r * myfunc::Cos(ea * kDeg),
+                    cy + r * he * myfunc::Sin(ea * kDeg), cx, cy, ka, ex, ey);
+        const double len = ArcLength(r, he, sa, ea, ka);
+        ArcPoint(sx, sy, 1, len, cx, cy, r, he, sa, ea, ka, x, y);
+        EXPECT_NEAR(x, ex, 1e-6);
+        EXPECT_NEAR(y, ey, 1e-6);
+        ArcPoint(ex, ey, -1, len, cx, cy, r, he, sa, ea, ka, x, y);
+        EXPECT_NEAR(x, sx, 1e-6);
+        EXPECT_NEAR(y, sy, 1e-6);
+      }
     }
   }
 }

@@ -109,6 +109,27 @@ TEST(StripSpaces, DropsBlanksIdeographicSpacesAndControls) {
   EXPECT_EQ(StripSpaces(u""), u"");
 }
 
+TEST(SplitLines, CutsAtEveryKindOfLineBreak) {
+  const struct {
+    const char* name;
+    std::u16string text;
+    std::vector<std::u16string> lines;
+  } cases[] = {
+      {"empty", u"", {}},
+      {"one_line_without_a_break", u"abc", {u"abc"}},
+      {"crlf_cr_and_lf", u"a\r\nb\rc\nd", {u"a", u"b", u"c", u"d"}},
+      {"a_last_break_ends_the_last_line", u"a\r\n", {u"a"}},
+      {"empty_lines_count", u"\r\n\n\ra", {u"", u"", u"", u"a"}},
+      {"lf_cr_is_two_breaks", u"a\n\rb", {u"a", u"", u"b"}},
+      {"cr_cr_lf", u"a\r\r\nb", {u"a", u"", u"b"}},
+      {"other_characters_kept", u"全長\t \u3000x", {u"全長\t \u3000x"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SplitLines(c.text), c.lines);
+  }
+}
+
 TEST(IsHalfWidth, PrintableAsciiAndHalfWidthKatakana) {
   for (char16_t c : {u' ', u'~', u'A', u'0', u'\uFF61', u'\uFF76', u'\uFF9F'}) {
     SCOPED_TRACE(static_cast<int>(c));

@@ -5,8 +5,8 @@
 #include <limits>
 #include <random>
 
-#include "app/Unit1.h"
-#include "chain/EndpointIndex.h"
+#include "app/divpoint/Unit1.h"
+#include "chain/internal/EndpointIndex.h"
 #include "unit1_support.h"
 
 struct TForm1TestAccess {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/Unit1.h"
+#include "app/divpoint/Unit1.h"
 #include "platform/Process.h"
 #include "unit1_support.h"
 
@@ -73,6 +73,14 @@ TEST_F(DialogTest, MovedDialogAndTypedTextAreKept) {
   EXPECT_EQ(
       ReadBytes(DatFile()),
       kMark + "-120\r\n7\r\n" + platform::EncodeUtf8(u"２５ mm") + "\r\n");
+}
+
+TEST_F(DialogTest, ALineBreakInTheDistanceDoesNotShiftTheSettings) {
+  TForm1 form(window_, Exe());
+  form.FormShow();
+  window_.edit = u"2\r\n5\n";
+  form.Button2Click();
+  EXPECT_EQ(ReadBytes(DatFile()), kMark + "50\r\n50\r\n25\r\n");
 }
 
 TEST_F(DialogTest, SettingsFileIsRead) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DialogTexts.h"
-#include "app/Unit1.h"
+#include "app/divpoint/DialogTexts.h"
+#include "app/divpoint/Unit1.h"
 #include "chain/DivisionLimits.h"
 #include "chain/DivisionWalk.h"
 #include "chain/EndpointTable.h"

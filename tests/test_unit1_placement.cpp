@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/WindowEdges.h"
+#include "app/window/WindowEdges.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Unit1.h"
+#include "app/divpoint/Unit1.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 #include "test_support.h"

@@ -1,6 +1,7 @@
 // RunPicture: the SVG picture of a run. The model is mapped onto the picture
-// once (Frame); every element is then written in picture pixels, so that
-// strokes, marks and letters keep their size whatever the drawing's scale.
+// once (its box fitted into the drawing area); every element is then written
+// in picture pixels, so that strokes, marks and letters keep their size
+// whatever the drawing's scale.
 #include "tools/RunPicture.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <system_error>
 
 #include "chain/EndpointTable.h"
+#include "chain/PlaneGeometry.h"
 #include "myfunc/MyFunc.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
@@ -64,26 +66,7 @@ constexpr double kBoundsStepDeg = 1;
 /// had this extent: a single point or a vertical line still has a scale.
 constexpr double kMinExtent = 1e-3;
 
-struct Point {
-  double x = 0.0;
-  double y = 0.0;
-};
-
-/// The point of the arc's ellipse at parametric angle theta (degrees), where
-/// the chain search puts it.
-Point ArcPointAt(const TJwwEntArc& a, double theta) {
-  const chain::PlanePoint p = chain::ArcEnd(a, theta);
-  return {p.x, p.y};
-}
-
-/// The counter-clockwise sweep from sa to ea in degrees, as the walk takes
-/// it, but (0, 360]: a closed arc is drawn whole.
-double DrawnSweep(const TJwwEntArc& a) {
-  const double sweep = ArcSweep(a.sa, a.ea);
-  if (sweep <= chain::kClosedSweep || 360 - sweep <= chain::kClosedSweep)
-    return 360;
-  return sweep;
-}
+using chain::PlanePoint;
 
 bool Finite(double v) { return std::isfinite(v); }
 
@@ -108,89 +91,35 @@ std::span<const T> InUse(const std::vector<T>& table, std::int32_t count) {
   return {table.data(), n};
 }
 
-/// The smallest box around everything drawn.
-class Bounds {
- public:
-  void Add(Point p) {
-    if (!Finite(p.x) || !Finite(p.y)) return;
-    if (empty_) {
-      minX_ = maxX_ = p.x;
-      minY_ = maxY_ = p.y;
-      empty_ = false;
-      return;
-    }
-    minX_ = std::min(minX_, p.x);
-    maxX_ = std::max(maxX_, p.x);
-    minY_ = std::min(minY_, p.y);
-    maxY_ = std::max(maxY_, p.y);
-    empty_ = false;
+// The box around an entity as drawn; an entity with a coordinate that is not
+// finite adds nothing.
+void AddToBox(chain::PlaneBox& box, const TJwwEntLine& l) {
+  if (!LineFinite(l)) return;
+  box.Add({l.x1, l.y1});
+  box.Add({l.x2, l.y2});
+}
+void AddToBox(chain::PlaneBox& box, const TJwwEntCircle& c) {
+  if (!CircleFinite(c)) return;
+  const double r = std::fabs(c.cr);
+  box.Add({c.cx - r, c.cy - r});
+  box.Add({c.cx + r, c.cy + r});
+}
+void AddToBox(chain::PlaneBox& box, const TJwwEntArc& a) {
+  if (!ArcFinite(a)) return;
+  const double sweep = chain::DrawnSweep(a);
+  const int steps = static_cast<int>(std::ceil(sweep / kBoundsStepDeg));
+  for (int k = 0; k <= steps; ++k) {
+    box.Add(chain::ArcEnd(a, a.sa + sweep * k / steps));
   }
-  void Add(const TJwwEntLine& l) {
-    if (!LineFinite(l)) return;
-    Add(Point{l.x1, l.y1});
-    Add(Point{l.x2, l.y2});
-  }
-  void Add(const TJwwEntCircle& c) {
-    if (!CircleFinite(c)) return;
-    const double r = std::fabs(c.cr);
-    Add(Point{c.cx - r, c.cy - r});
-    Add(Point{c.cx + r, c.cy + r});
-  }
-  void Add(const TJwwEntArc& a) {
-    if (!ArcFinite(a)) return;
-    const double sweep = DrawnSweep(a);
-    const int steps = static_cast<int>(std::ceil(sweep / kBoundsStepDeg));
-    for (int k = 0; k <= steps; ++k) {
-      Add(ArcPointAt(a, a.sa + sweep * k / steps));
-    }
-  }
-  bool Empty() const { return empty_; }
-  double MinX() const { return minX_; }
-  double MaxX() const { return maxX_; }
-  double MinY() const { return minY_; }
-  double MaxY() const { return maxY_; }
+}
 
- private:
-  bool empty_ = true;
-  double minX_ = 0.0, maxX_ = 0.0, minY_ = 0.0, maxY_ = 0.0;
-};
-
-/// The mapping of the model onto the picture: scaled to fit the drawing
-/// area, aspect kept, centred across, y up.
-class Frame {
- public:
-  explicit Frame(const Bounds& b) {
-    double ex = 0;
-    double ey = 0;
-    if (!b.Empty()) {
-      // Halves first: the centre and extent of coordinates near the largest
-      // double stay finite.
-      centreX_ = b.MinX() / 2 + b.MaxX() / 2;
-      centreY_ = b.MinY() / 2 + b.MaxY() / 2;
-      ex = 2 * (b.MaxX() / 2 - b.MinX() / 2);
-      ey = 2 * (b.MaxY() / 2 - b.MinY() / 2);
-    }
-    if (!(ex > kMinExtent)) ex = kMinExtent;
-    if (!(ey > kMinExtent)) ey = kMinExtent;
-    scale_ = std::min(kDrawingWidth / ex, kMaxDrawingHeight / ey);
-    if (!Finite(scale_) || scale_ <= 0) scale_ = 1;
-    height_ = ey * scale_;
-  }
-  /// The drawing's centre goes to the middle of the drawing area.
-  Point Map(Point p) const {
-    return {kMargin + kDrawingWidth / 2 + (p.x - centreX_) * scale_,
-            kMargin + height_ / 2 - (p.y - centreY_) * scale_};
-  }
-  double Scale() const { return scale_; }
-  /// Height in pixels of the drawing area.
-  double DrawingHeight() const { return height_; }
-
- private:
-  double centreX_ = 0.0;
-  double centreY_ = 0.0;
-  double scale_ = 1.0;
-  double height_ = 0.0;
-};
+/// The mapping of the model onto the picture: the box of everything drawn
+/// scaled to fit the drawing area, aspect kept, centred across, y up.
+chain::PlaneFit FitDrawing(const chain::PlaneBox& box) {
+  chain::PlaneFit fit(box, kDrawingWidth, kMaxDrawingHeight, kMinExtent);
+  fit.CentreAt(kMargin + kDrawingWidth / 2, kMargin + fit.Height() / 2);
+  return fit;
+}
 
 // ---- SVG text
 
@@ -259,14 +188,15 @@ void AppendText(std::string& out, std::u16string_view text) {
 }
 
 /// The model coordinates of a point as the interchange file writes them.
-std::u16string ModelText(Point p) {
+std::u16string ModelText(PlanePoint p) {
   return RealStr(p.x) + u", " + RealStr(p.y);
 }
 
 /// Writes one SVG document; each function appends one element or group.
 class SvgWriter {
  public:
-  SvgWriter(const Frame& frame, std::string& out) : frame_(frame), out_(out) {}
+  SvgWriter(const chain::PlaneFit& fit, std::string& out)
+      : fit_(fit), out_(out) {}
 
   void Open(std::string_view cls, std::string_view attributes) {
     out_.append("<g class=\"").append(cls).append("\" ");
@@ -274,7 +204,7 @@ class SvgWriter {
   }
   void Close() { out_.append("</g>\n"); }
 
-  void Line(Point a, Point b) {
+  void Line(PlanePoint a, PlanePoint b) {
     out_.append("<line");
     Attr(" x1", a.x);
     Attr(" y1", a.y);
@@ -282,7 +212,7 @@ class SvgWriter {
     Attr(" y2", b.y);
     out_.append("/>\n");
   }
-  void Circle(Point c, double r, std::u16string_view title) {
+  void Circle(PlanePoint c, double r, std::u16string_view title) {
     out_.append("<circle");
     Attr(" cx", c.x);
     Attr(" cy", c.y);
@@ -298,11 +228,11 @@ class SvgWriter {
 
   void ModelLine(const TJwwEntLine& l) {
     if (!LineFinite(l)) return;
-    Line(frame_.Map({l.x1, l.y1}), frame_.Map({l.x2, l.y2}));
+    Line(fit_.Map({l.x1, l.y1}), fit_.Map({l.x2, l.y2}));
   }
   void ModelCircle(const TJwwEntCircle& c) {
     if (!CircleFinite(c)) return;
-    Circle(frame_.Map({c.cx, c.cy}), std::fabs(c.cr) * frame_.Scale(), {});
+    Circle(fit_.Map({c.cx, c.cy}), std::fabs(c.cr) * fit_.Scale(), {});
   }
   /// An arc as a path of SVG elliptic-arc pieces. On the picture y points
   /// down, so the model's counter-clockwise is the SVG's negative sweep when
@@ -310,18 +240,19 @@ class SvgWriter {
   /// turn by ka, and the positive one when he is negative.
   void ModelArc(const TJwwEntArc& a) {
     if (!ArcFinite(a)) return;
-    const double sweep = DrawnSweep(a);
+    const double sweep = chain::DrawnSweep(a);
     const int pieces = static_cast<int>(std::ceil(sweep / kArcPieceDeg));
-    const double rx = std::fabs(a.cr) * frame_.Scale();
-    const double ry = std::fabs(a.cr * a.he) * frame_.Scale();
+    const double rx = std::fabs(a.cr) * fit_.Scale();
+    const double ry = std::fabs(a.cr * a.he) * fit_.Scale();
     const char sweepFlag = a.he >= 0 ? '0' : '1';
-    const Point s = frame_.Map(ArcPointAt(a, a.sa));
+    const PlanePoint s = fit_.Map(chain::ArcEnd(a, a.sa));
     out_.append("<path d=\"M");
     AppendNumber(out_, s.x);
     out_.push_back(' ');
     AppendNumber(out_, s.y);
     for (int k = 1; k <= pieces; ++k) {
-      const Point e = frame_.Map(ArcPointAt(a, a.sa + sweep * k / pieces));
+      const PlanePoint e =
+          fit_.Map(chain::ArcEnd(a, a.sa + sweep * k / pieces));
       out_.append(" A");
       AppendNumber(out_, rx);
       out_.push_back(' ');
@@ -340,7 +271,7 @@ class SvgWriter {
   /// A text standing at (x1, y1), its baseline along the vector (x2, y2).
   void ModelLabel(const TJwwEntText& t) {
     if (!Finite(t.x1) || !Finite(t.y1)) return;
-    const Point p = frame_.Map({t.x1, t.y1});
+    const PlanePoint p = fit_.Map({t.x1, t.y1});
     double angle = 0;
     if (Finite(t.x2) && Finite(t.y2) && (t.x2 != 0 || t.y2 != 0)) {
       angle = std::atan2(t.y2, t.x2) * 180 / std::numbers::pi;
@@ -363,7 +294,7 @@ class SvgWriter {
   }
 
   /// Text at picture coordinates.
-  void Text(Point p, std::u16string_view text) {
+  void Text(PlanePoint p, std::u16string_view text) {
     out_.append("<text");
     Attr(" x", p.x);
     Attr(" y", p.y);
@@ -381,7 +312,7 @@ class SvgWriter {
     out_.push_back('"');
   }
 
-  const Frame& frame_;
+  const chain::PlaneFit& fit_;
   std::string& out_;
 };
 
@@ -401,7 +332,7 @@ std::string Fill(std::string_view colour) {
 }
 
 /// The marker of indicated point 1: a ring with a cross.
-void StartMark(SvgWriter& svg, Point c, std::u16string_view title) {
+void StartMark(SvgWriter& svg, PlanePoint c, std::u16string_view title) {
   svg.Circle(c, kStartRadius, title);
   svg.Line({c.x - kStartRadius, c.y}, {c.x + kStartRadius, c.y});
   svg.Line({c.x, c.y - kStartRadius}, {c.x, c.y + kStartRadius});
@@ -417,6 +348,184 @@ std::u16string Count(std::u16string_view what, std::size_t n,
   s += unit;
   s += u"）";
   return s;
+}
+
+/// What the picture of a run draws: the picked entities of the file before,
+/// indicated point 1, the chain walked, and what the program wrote back.
+struct RunContent {
+  std::span<const TJwwEntLine> lines;
+  std::span<const TJwwEntCircle> circles;
+  std::span<const TJwwEntArc> arcs;
+  std::span<const ChainSegment> walked;
+  std::span<const TJwwEntPnt> points;
+  std::span<const TJwwEntLine> ticks;
+  std::span<const TJwwEntText> labels;
+  std::span<const std::u16string> comments;
+  bool hasStart = false;
+  PlanePoint start;
+};
+
+RunContent ContentOf(const TJGdata& before, const TJGdata& after,
+                     std::span<const std::u16string> comments,
+                     std::span<const ChainSegment> walked) {
+  RunContent c;
+  c.lines = InUse(before.EntLine, before.EntLineN);
+  c.circles = InUse(before.EntCirc, before.EntCircN);
+  c.arcs = InUse(before.EntArc, before.EntArcN);
+  c.walked = walked;
+  c.points = InUse(after.EntPnt, after.EntPntN);
+  c.ticks = InUse(after.EntLine, after.EntLineN);
+  c.labels = InUse(after.EntText, after.EntTextN);
+  c.comments = comments;
+  c.hasStart = before.IPoints.size() > 1 && before.IPoints[1].flg;
+  if (c.hasStart) c.start = {before.IPoints[1].x, before.IPoints[1].y};
+  return c;
+}
+
+/// The box around everything the picture draws.
+chain::PlaneBox BoxOf(const RunContent& c) {
+  chain::PlaneBox box;
+  for (const auto& l : c.lines) AddToBox(box, l);
+  for (const auto& circle : c.circles) AddToBox(box, circle);
+  for (const auto& a : c.arcs) AddToBox(box, a);
+  for (const auto& s : c.walked) {
+    std::visit([&box](const auto& e) { AddToBox(box, e); }, s);
+  }
+  if (c.hasStart) box.Add(c.start);
+  for (const auto& p : c.points) box.Add({p.px, p.py});
+  for (const auto& l : c.ticks) AddToBox(box, l);
+  for (const auto& t : c.labels) box.Add({t.x1, t.y1});
+  return box;
+}
+
+/// The legend's rows: a sample and a text for each kind drawn, then the
+/// comments.
+std::size_t LegendRows(const RunContent& c) {
+  return 2 + (c.walked.empty() ? 0 : 1) + (c.ticks.empty() ? 0 : 1) +
+         (c.labels.empty() ? 0 : 1) + (c.hasStart ? 1 : 0) + c.comments.size();
+}
+
+/// The XML declaration, the svg element of width x height pixels and the
+/// white background.
+void AppendHeader(std::string& out, double width, double height) {
+  out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+  out.append("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"");
+  AppendNumber(out, width);
+  out.append("\" height=\"");
+  AppendNumber(out, height);
+  out.append("\" viewBox=\"0 0 ");
+  AppendNumber(out, width);
+  out.push_back(' ');
+  AppendNumber(out, height);
+  out.append("\" font-family=\"sans-serif\">\n");
+  out.append("<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
+}
+
+/// The picked entities in grey and the walked chain over them.
+void DrawPicked(SvgWriter& svg, const RunContent& c) {
+  svg.Open("picked", Stroke(kPickedColour, kPickedStroke));
+  for (const auto& l : c.lines) svg.ModelLine(l);
+  for (const auto& circle : c.circles) svg.ModelCircle(circle);
+  for (const auto& a : c.arcs) svg.ModelArc(a);
+  svg.Close();
+
+  if (c.walked.empty()) return;
+  svg.Open("walked", Stroke(kWalkedColour, kWalkedStroke));
+  for (const auto& s : c.walked) {
+    if (const auto* l = std::get_if<TJwwEntLine>(&s)) {
+      svg.ModelLine(*l);
+    } else {
+      svg.ModelArc(std::get<TJwwEntArc>(s));
+    }
+  }
+  svg.Close();
+}
+
+/// What the program wrote back (ticks, points, labels), and indicated point
+/// 1 over it.
+void DrawWrittenBack(SvgWriter& svg, const chain::PlaneFit& fit,
+                     const RunContent& c) {
+  if (!c.ticks.empty()) {
+    svg.Open("ticks", Stroke(kTickColour, kTickStroke));
+    for (const auto& l : c.ticks) svg.ModelLine(l);
+    svg.Close();
+  }
+
+  svg.Open("points", Fill(kPointColour));
+  for (const auto& p : c.points) {
+    if (!Finite(p.px) || !Finite(p.py)) continue;
+    svg.Circle(fit.Map({p.px, p.py}), kPointRadius, ModelText({p.px, p.py}));
+  }
+  svg.Close();
+
+  if (!c.labels.empty()) {
+    std::string attributes = Fill(kLabelColour);
+    attributes.append(" font-size=\"");
+    AppendNumber(attributes, kLabelFontSize);
+    attributes.push_back('"');
+    svg.Open("labels", attributes);
+    for (const auto& t : c.labels) svg.ModelLabel(t);
+    svg.Close();
+  }
+
+  if (c.hasStart && Finite(c.start.x) && Finite(c.start.y)) {
+    svg.Open("start", Stroke(kStartColour, kStartStroke));
+    StartMark(svg, fit.Map(c.start), u"指示点1 " + ModelText(c.start));
+    svg.Close();
+  }
+}
+
+/// The legend from row y on: one row per kind drawn, the sample left of its
+/// text, then the comment lines.
+void DrawLegend(SvgWriter& svg, const RunContent& c, double y) {
+  std::string legendAttributes = "font-size=\"";
+  AppendNumber(legendAttributes, kLegendFontSize);
+  legendAttributes.append("\" fill=\"#000000\"");
+  svg.Open("legend", legendAttributes);
+  const double textX = kMargin + kSampleLength + kSampleGap;
+  // The text's baseline sits a third of the letter height below the row's
+  // middle, where the sample is drawn.
+  const double baseline = kLegendFontSize / 3;
+  const double sampleX = kMargin + kSampleLength / 2;  // a mark's centre
+  auto sampleLine = [&](std::string_view colour, double width) {
+    svg.Open("sample", Stroke(colour, width));
+    svg.Line({kMargin, y}, {kMargin + kSampleLength, y});
+    svg.Close();
+  };
+  auto row = [&](std::u16string_view text) {
+    svg.Text({textX, y + baseline}, text);
+    y += kLegendRow;
+  };
+  sampleLine(kPickedColour, kPickedStroke);
+  row(Count(u"選択した線・円弧・円",
+            c.lines.size() + c.circles.size() + c.arcs.size(), u"本"));
+  if (!c.walked.empty()) {
+    sampleLine(kWalkedColour, kWalkedStroke);
+    row(u"分割した連続線");
+  }
+  if (c.hasStart) {
+    svg.Open("sample", Stroke(kStartColour, kStartStroke));
+    StartMark(svg, {sampleX, y}, {});
+    svg.Close();
+    row(u"指示点1（分割の開始点）");
+  }
+  svg.Open("sample", Fill(kPointColour));
+  svg.Circle({sampleX, y}, kPointRadius, {});
+  svg.Close();
+  row(Count(u"分割点", c.points.size(), u"点"));
+  if (!c.ticks.empty()) {
+    sampleLine(kTickColour, kTickStroke);
+    row(Count(u"目盛り", c.ticks.size(), u"本"));
+  }
+  if (!c.labels.empty()) {
+    svg.Text({kMargin, y + baseline}, u"12");
+    row(Count(u"ラベル", c.labels.size(), u"個"));
+  }
+  for (const auto& comment : c.comments) {
+    svg.Text({kMargin, y + baseline}, comment);
+    y += kLegendRow;
+  }
+  svg.Close();
 }
 
 }  // namespace
@@ -442,150 +551,23 @@ std::vector<std::u16string> CommentLines(std::u16string_view text) {
 std::string DrawRun(const TJGdata& before, const TJGdata& after,
                     std::span<const std::u16string> comments,
                     std::span<const ChainSegment> walked) {
-  const auto lines = InUse(before.EntLine, before.EntLineN);
-  const auto circles = InUse(before.EntCirc, before.EntCircN);
-  const auto arcs = InUse(before.EntArc, before.EntArcN);
-  const auto points = InUse(after.EntPnt, after.EntPntN);
-  const auto ticks = InUse(after.EntLine, after.EntLineN);
-  const auto labels = InUse(after.EntText, after.EntTextN);
-  const bool hasStart = before.IPoints.size() > 1 && before.IPoints[1].flg;
-  const Point start =
-      hasStart ? Point{before.IPoints[1].x, before.IPoints[1].y} : Point{};
-
-  Bounds bounds;
-  for (const auto& l : lines) bounds.Add(l);
-  for (const auto& c : circles) bounds.Add(c);
-  for (const auto& a : arcs) bounds.Add(a);
-  for (const auto& s : walked) {
-    std::visit([&bounds](const auto& e) { bounds.Add(e); }, s);
-  }
-  if (hasStart) bounds.Add(start);
-  for (const auto& p : points) bounds.Add(Point{p.px, p.py});
-  for (const auto& l : ticks) bounds.Add(l);
-  for (const auto& t : labels) bounds.Add(Point{t.x1, t.y1});
-  const Frame frame(bounds);
-
-  // The legend's rows: a sample and a text each, then the comments.
-  const std::size_t rows = 2 + (walked.empty() ? 0 : 1) +
-                           (ticks.empty() ? 0 : 1) + (labels.empty() ? 0 : 1) +
-                           (hasStart ? 1 : 0) + comments.size();
-  const double legendTop = kMargin + frame.DrawingHeight() + kLegendGap;
-  const double height = legendTop + static_cast<double>(rows) * kLegendRow +
+  const RunContent content = ContentOf(before, after, comments, walked);
+  const chain::PlaneFit fit = FitDrawing(BoxOf(content));
+  const double legendTop = kMargin + fit.Height() + kLegendGap;
+  const double height = legendTop +
+                        static_cast<double>(LegendRows(content)) * kLegendRow +
                         kMargin - kLegendRow / 2;
 
   std::string out;
-  out.reserve(4096 + 96 * (lines.size() + circles.size() + arcs.size() +
-                           walked.size() + points.size() + ticks.size() +
-                           labels.size()));
-  SvgWriter svg(frame, out);
-  out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-  out.append("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"");
-  AppendNumber(out, kPictureWidth);
-  out.append("\" height=\"");
-  AppendNumber(out, height);
-  out.append("\" viewBox=\"0 0 ");
-  AppendNumber(out, kPictureWidth);
-  out.push_back(' ');
-  AppendNumber(out, height);
-  out.append("\" font-family=\"sans-serif\">\n");
-  out.append("<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
-
-  svg.Open("picked", Stroke(kPickedColour, kPickedStroke));
-  for (const auto& l : lines) svg.ModelLine(l);
-  for (const auto& c : circles) svg.ModelCircle(c);
-  for (const auto& a : arcs) svg.ModelArc(a);
-  svg.Close();
-
-  if (!walked.empty()) {
-    svg.Open("walked", Stroke(kWalkedColour, kWalkedStroke));
-    for (const auto& s : walked) {
-      if (const auto* l = std::get_if<TJwwEntLine>(&s)) {
-        svg.ModelLine(*l);
-      } else {
-        svg.ModelArc(std::get<TJwwEntArc>(s));
-      }
-    }
-    svg.Close();
-  }
-
-  if (!ticks.empty()) {
-    svg.Open("ticks", Stroke(kTickColour, kTickStroke));
-    for (const auto& l : ticks) svg.ModelLine(l);
-    svg.Close();
-  }
-
-  svg.Open("points", Fill(kPointColour));
-  for (const auto& p : points) {
-    if (!Finite(p.px) || !Finite(p.py)) continue;
-    svg.Circle(frame.Map({p.px, p.py}), kPointRadius, ModelText({p.px, p.py}));
-  }
-  svg.Close();
-
-  if (!labels.empty()) {
-    std::string attributes = Fill(kLabelColour);
-    attributes.append(" font-size=\"");
-    AppendNumber(attributes, kLabelFontSize);
-    attributes.push_back('"');
-    svg.Open("labels", attributes);
-    for (const auto& t : labels) svg.ModelLabel(t);
-    svg.Close();
-  }
-
-  if (hasStart && Finite(start.x) && Finite(start.y)) {
-    svg.Open("start", Stroke(kStartColour, kStartStroke));
-    StartMark(svg, frame.Map(start), u"指示点1 " + ModelText(start));
-    svg.Close();
-  }
-
-  // The legend: one row per kind drawn, the sample left of its text.
-  std::string legendAttributes = "font-size=\"";
-  AppendNumber(legendAttributes, kLegendFontSize);
-  legendAttributes.append("\" fill=\"#000000\"");
-  svg.Open("legend", legendAttributes);
-  double y = legendTop;
-  const double textX = kMargin + kSampleLength + kSampleGap;
-  // The text's baseline sits a third of the letter height below the row's
-  // middle, where the sample is drawn.
-  const double baseline = kLegendFontSize / 3;
-  auto sampleLine = [&](std::string_view colour, double width) {
-    svg.Open("sample", Stroke(colour, width));
-    svg.Line({kMargin, y}, {kMargin + kSampleLength, y});
-    svg.Close();
-  };
-  auto row = [&](std::u16string_view text) {
-    svg.Text({textX, y + baseline}, text);
-    y += kLegendRow;
-  };
-  sampleLine(kPickedColour, kPickedStroke);
-  row(Count(u"選択した線・円弧・円",
-            lines.size() + circles.size() + arcs.size(), u"本"));
-  if (!walked.empty()) {
-    sampleLine(kWalkedColour, kWalkedStroke);
-    row(u"分割した連続線");
-  }
-  if (hasStart) {
-    svg.Open("sample", Stroke(kStartColour, kStartStroke));
-    StartMark(svg, {kMargin + kSampleLength / 2, y}, {});
-    svg.Close();
-    row(u"指示点1（分割の開始点）");
-  }
-  svg.Open("sample", Fill(kPointColour));
-  svg.Circle({kMargin + kSampleLength / 2, y}, kPointRadius, {});
-  svg.Close();
-  row(Count(u"分割点", points.size(), u"点"));
-  if (!ticks.empty()) {
-    sampleLine(kTickColour, kTickStroke);
-    row(Count(u"目盛り", ticks.size(), u"本"));
-  }
-  if (!labels.empty()) {
-    svg.Text({kMargin, y + baseline}, u"12");
-    row(Count(u"ラベル", labels.size(), u"個"));
-  }
-  for (const auto& c : comments) {
-    svg.Text({kMargin, y + baseline}, c);
-    y += kLegendRow;
-  }
-  svg.Close();
+  out.reserve(4096 + 96 * (content.lines.size() + content.circles.size() +
+                           content.arcs.size() + content.walked.size() +
+                           content.points.size() + content.ticks.size() +
+                           content.labels.size()));
+  AppendHeader(out, kPictureWidth, height);
+  SvgWriter svg(fit, out);
+  DrawPicked(svg, content);
+  DrawWrittenBack(svg, fit, content);
+  DrawLegend(svg, content, legendTop);
   out.append("</svg>\n");
   return out;
 }

@@ -24,8 +24,7 @@ bom=$'\xEF\xBB\xBF'
 # The Linux program of a Windows one, built when missing.
 need_linux_program() {  # path, CMake target
   [[ -x $1 ]] && return 0
-  cmake -S "$root" -B "$root/build" >/dev/null
-  cmake --build "$root/build" --target "$2" >/dev/null
+  (cd "$root" && cmake --preset default && cmake --build --preset default --target "$2") >/dev/null
 }
 
 # Starts a program as the host does, from another folder: it finds its files

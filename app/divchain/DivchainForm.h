@@ -1,0 +1,170 @@
+// divchain's form: the dialog's logic, shared by every window (the Win32
+// dialog, the Linux command line, the tests). The window implements
+// TDivchainWindow, the controls of the dialog; TDivchainForm reads them,
+// shows the summary of the division they describe, and on OK validates,
+// divides the chain and rewrites JWC_TEMP.TXT (and the point list).
+//
+// The chain is found once per join tolerance. The search is a pure function
+// (FindChainOf) that a window may run on a thread of its own and hand back
+// with AdoptChain; every other summary is arithmetic on the chain held.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/divchain/DivchainOptions.h"
+#include "app/window/WindowEdges.h"
+#include "chain/ChainPath.h"
+#include "chain/ChainSearch.h"
+#include "chain/DivisionPlan.h"
+#include "jwwgaibu/JwwGaibu.h"
+
+namespace divchain {
+
+/// The chain of the picked segments at one join tolerance, found once and
+/// shared read-only (between the form and a window's worker thread).
+struct FoundChain {
+  double tolerance = chain::kPointMatch;
+  /// The tables searched: the picked lines, circles and arcs with the halves
+  /// of the circles and closed arcs appended to EntArc. search.walked indexes
+  /// EntLine and EntArc here; the segments not walked are the rest.
+  std::unique_ptr<TJGdata> data;
+  chain::ChainSearchResult search;
+  chain::PlanePoint indicatedPoint1;
+};
+
+/// Finds the chain of picked (the host's file as read) at tolerance, on a copy
+/// of its lines, circles, arcs and indicated points: picked is only read, and
+/// no window is called, so any thread may run it while the form goes on.
+std::shared_ptr<const FoundChain> FindChainOf(const TJGdata& picked,
+                                              double tolerance);
+
+enum class SummaryStatus {
+  kReady,          ///< OK would write plan.Size() points
+  kPending,        ///< the chain of this tolerance is not found yet
+  kBadOption,      ///< a control holds a value OK refuses (text says which)
+  kNoChain,        ///< no end point, or indicated point 1 on no end
+  kTooManyPoints,  ///< more than kMaxDivisionPoints points
+};
+
+/// What the status line and the preview show for the controls as they stand.
+struct DivchainSummary {
+  SummaryStatus status = SummaryStatus::kPending;
+  /// The status line, e.g. "全長 228.540mm　23点　間隔 10.000mm　残り 8.540mm".
+  std::u16string text;
+  /// The chain (nullptr while pending or when the tolerance is refused).
+  std::shared_ptr<const FoundChain> chain;
+  /// The options OK would use (valid for kReady and kTooManyPoints).
+  DivchainOptions options;
+  /// The division (for kReady and kTooManyPoints).
+  std::optional<chain::DivisionPlan> plan;
+  double length = 0.0;      ///< L of the chain
+  std::int64_t points = 0;  ///< points OK would write
+  double spacing = 0.0;     ///< D, or L / n
+  double leftover = 0.0;    ///< by distance: L - floor(L / D) D; else 0
+};
+
+/// The summary of controls on chain (found at the controls' tolerance; nullptr
+/// gives kPending). Arithmetic only: no station is computed.
+DivchainSummary Summarize(const DivchainControls& controls,
+                          std::shared_ptr<const FoundChain> chain,
+                          const std::u16string& appPath);
+
+/// The points the preview marks, with their directions (for the ticks): all
+/// of a ready summary's points when there are at most maxPoints, else
+/// maxPoints of them spread evenly over the plan, first and last included.
+std::vector<chain::PathStation> PreviewPoints(const DivchainSummary& summary,
+                                              std::size_t maxPoints);
+
+/// What the last OK did.
+enum class OkOutcome {
+  kNone,           ///< no OK yet, or refused by a control (status says which)
+  kWritten,        ///< the host's file (and the point list) written; closed
+  kNoChain,        ///< no chain: the dialog stays open
+  kTooManyPoints,  ///< refused: the dialog stays open
+  kCsvFailed,      ///< the point list could not be written; stays open
+  kSaveFailed,     ///< the host's file could not be written; stays open
+  kStopped,        ///< abandoned by Escape: the file says "hq"; closed
+  kFailed,         ///< out of memory on the way: nothing written; stays open
+};
+
+}  // namespace divchain
+
+/// The controls of divchain's dialog that TDivchainForm reads and sets.
+class TDivchainWindow : public DialogWindow {
+ public:
+  virtual divchain::DivchainControls Controls() const = 0;
+  virtual void SetControls(const divchain::DivchainControls& controls) = 0;
+  /// Sets the status line and repaints it at once: the long steps of OK
+  /// process no window messages.
+  virtual void SetStatusText(const std::u16string& text) = 0;
+};
+
+class TDivchainForm {
+ public:
+  /// exeFullName: the executable's full name, from which AppPath and DatFile
+  /// are taken.
+  TDivchainForm(TDivchainWindow& window, std::u16string exeFullName);
+  ~TDivchainForm();
+  TDivchainForm(const TDivchainForm&) = delete;
+  TDivchainForm& operator=(const TDivchainForm&) = delete;
+
+  std::u16string AppPath;  ///< folder of the executable, with delimiter
+  std::u16string DatFile;  ///< the settings file: executable name + ".dat"
+  /// The host's file as read at FormShow: the picked segments and the output
+  /// buffer. Shared so that a chain search on another thread keeps it alive;
+  /// such a search reads only its tables, OK writes only its buffer.
+  std::shared_ptr<TJGdata> JG;
+
+  // Event handlers.
+  /// Reads divchain.dat into the controls (defaults where it says nothing)
+  /// and JWC_TEMP.TXT beside the executable.
+  void FormShow();
+  /// OK, also Enter: validates every control (a refusal is a status text and
+  /// the dialog stays open), divides, writes the point list and the host's
+  /// file, closes.
+  void Button1Click();
+  void Button2Click();  ///< Cancel, also Escape: the host's file untouched
+  /// Runs when the dialog closes in any way: writes divchain.dat (position
+  /// and every option).
+  void FormClose();
+  /// Closes the dialog: FormClose once, then the window is told.
+  void Close();
+
+  /// The host's file for FindChainOf on another thread (nullptr before
+  /// FormShow and after FormClose).
+  std::shared_ptr<const TJGdata> Picked() const { return JG; }
+  /// The chain held for this tolerance, or nullptr.
+  std::shared_ptr<const divchain::FoundChain> HeldChain(double tolerance) const;
+  /// Keeps a chain found by FindChainOf (replacing the one held).
+  void AdoptChain(std::shared_ptr<const divchain::FoundChain> found);
+  /// The summary of the controls as they stand (std::bad_alloc when a huge
+  /// chain's search runs out of memory). With findChain, a chain not
+  /// held for their tolerance is found here, on the caller's thread; without,
+  /// the summary is kPending until AdoptChain brings it.
+  divchain::DivchainSummary Summary(bool findChain = true);
+  /// Summary(findChain) shown on the status line; returned for the preview.
+  divchain::DivchainSummary UpdateSummary(bool findChain = true);
+
+  /// What the last OK did.
+  divchain::OkOutcome LastOutcome() const { return outcome_; }
+  /// One line on the last OK's chain and output: segments, length, points
+  /// and, when the chain stopped short, where and the gap there.
+  const std::u16string& Report() const { return report_; }
+
+ private:
+  /// Button1Click's work; it may run out of memory on a huge chain.
+  void Ok();
+  void OpenDatFile();
+  void SaveDatFile();
+
+  TDivchainWindow& window_;
+  std::u16string exeFullName_;
+  std::shared_ptr<const divchain::FoundChain> held_;
+  divchain::OkOutcome outcome_ = divchain::OkOutcome::kNone;
+  std::u16string report_;
+  bool closed_ = false;
+};

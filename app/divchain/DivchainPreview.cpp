@@ -1,0 +1,342 @@
+// The preview picture (see DivchainPreview.h): arcs as polylines, the fit of
+// the drawing's box into the picture, and a small rasteriser of lines, squares,
+// rings and crosses into 32-bit pixels.
+#include "app/divchain/DivchainPreview.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "chain/EndpointTable.h"
+
+namespace divchain {
+
+namespace {
+
+using chain::PlanePoint;
+
+// Chords of an arc in the preview: one per this many degrees of parameter, so
+// that a circle filling the picture (a radius of some 200 pixels) strays less
+// than a third of a pixel from its chords.
+constexpr double kArcChordDegrees = 360.0 / 64;
+// Half the side of a point's square mark, in pixels: a 3 x 3 square.
+constexpr int kPointMarkHalf = 1;
+// Marks closer than this many pixels on average (a square and a pixel of
+// space) would bury the chain beneath them: they are drawn a pixel each.
+constexpr double kSquareMarkSpacing = 4.0;
+constexpr int kStartRingRadius = 5;
+constexpr int kStopCrossHalf = 5;
+
+/// The pixels of one picture, with bounds-checked drawing.
+class Canvas {
+ public:
+  explicit Canvas(PreviewImage& image) : image_(image) {}
+
+  void Set(int column, int row, std::uint32_t colour) {
+    if (column < 0 || row < 0 || column >= image_.width ||
+        row >= image_.height) {
+      return;
+    }
+    image_.pixels[static_cast<std::size_t>(row) *
+                      static_cast<std::size_t>(image_.width) +
+                  static_cast<std::size_t>(column)] = colour;
+  }
+
+  /// The line from (c0, r0) to (c1, r1), both ends included (Bresenham).
+  void Line(int c0, int r0, int c1, int r1, std::uint32_t colour) {
+    const int dc = std::abs(c1 - c0);
+    const int dr = -std::abs(r1 - r0);
+    const int sc = c0 < c1 ? 1 : -1;
+    const int sr = r0 < r1 ? 1 : -1;
+    int error = dc + dr;
+    for (;;) {
+      Set(c0, r0, colour);
+      if (c0 == c1 && r0 == r1) return;
+      const int twice = 2 * error;
+      if (twice >= dr) {
+        error += dr;
+        c0 += sc;
+      }
+      if (twice <= dc) {
+        error += dc;
+        r0 += sr;
+      }
+    }
+  }
+
+  void Square(int column, int row, int half, std::uint32_t colour) {
+    for (int r = row - half; r <= row + half; ++r) {
+      for (int c = column - half; c <= column + half; ++c) Set(c, r, colour);
+    }
+  }
+
+  /// A ring of the given radius (midpoint circle).
+  void Ring(int column, int row, int radius, std::uint32_t colour) {
+    int x = radius;
+    int y = 0;
+    int error = 1 - radius;
+    while (x >= y) {
+      for (const auto& [a, b] : {std::pair{x, y}, std::pair{y, x}}) {
+        Set(column + a, row + b, colour);
+        Set(column - a, row + b, colour);
+        Set(column + a, row - b, colour);
+        Set(column - a, row - b, colour);
+      }
+      ++y;
+      if (error < 0) {
+        error += 2 * y + 1;
+      } else {
+        --x;
+        error += 2 * (y - x) + 1;
+      }
+    }
+  }
+
+ private:
+  PreviewImage& image_;
+};
+
+/// A drawing coordinate in pixels, held within the range of int so that a
+/// far-off point (outside the picture) still draws as a clipped line.
+int ToPixel(double v) {
+  constexpr double kLimit = 1 << 24;
+  if (!(v > -kLimit)) return -static_cast<int>(kLimit);
+  if (!(v < kLimit)) return static_cast<int>(kLimit);
+  return static_cast<int>(std::lround(v));
+}
+
+struct Pixel {
+  int column = 0;
+  int row = 0;
+  friend bool operator==(const Pixel&, const Pixel&) = default;
+};
+
+/// A point that is not a finite number has no place in the picture.
+bool Finite(PlanePoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+Pixel PixelOf(const chain::PlaneFit& fit, PlanePoint p) {
+  return {ToPixel(fit.Column(p.x)), ToPixel(fit.Row(p.y))};
+}
+
+/// Each polyline through its vertices; a vertex on the pixel of the one drawn
+/// before it is skipped, so that a polyline of a million short segments costs
+/// the pixels it covers.
+void DrawPolylines(Canvas& canvas, const chain::PlaneFit& fit,
+                   const PreviewPolylines& polylines, std::uint32_t colour) {
+  const std::size_t n = polylines.vertices.size();
+  for (std::size_t i = 0; i < polylines.starts.size(); ++i) {
+    const std::size_t first = polylines.starts[i];
+    const std::size_t last =
+        i + 1 < polylines.starts.size() ? polylines.starts[i + 1] : n;
+    bool drawing = false;  // a vertex that is not a number breaks the line
+    Pixel at;
+    for (std::size_t k = first; k < last; ++k) {
+      const PlanePoint& p = polylines.vertices[k];
+      if (!Finite(p)) {
+        drawing = false;
+        continue;
+      }
+      const Pixel next = PixelOf(fit, p);
+      if (!drawing) {
+        canvas.Set(next.column, next.row, colour);
+      } else if (next == at) {
+        continue;
+      } else {
+        canvas.Line(at.column, at.row, next.column, next.row, colour);
+      }
+      at = next;
+      drawing = true;
+    }
+  }
+}
+
+/// The mean distance in pixels from one mark to the next; infinite for
+/// fewer than two.
+double MeanMarkSpacing(const chain::PlaneFit& fit,
+                       const std::vector<PlanePoint>& points) {
+  double travelled = 0.0;
+  std::size_t steps = 0;
+  const PlanePoint* previous = nullptr;
+  for (const PlanePoint& p : points) {
+    if (!Finite(p)) continue;
+    if (previous != nullptr) {
+      travelled += std::hypot(p.x - previous->x, p.y - previous->y);
+      ++steps;
+    }
+    previous = &p;
+  }
+  if (steps == 0) return std::numeric_limits<double>::infinity();
+  return travelled / static_cast<double>(steps) * fit.Scale();
+}
+
+}  // namespace
+
+void PreviewPolylines::Begin(PlanePoint p) {
+  starts.push_back(vertices.size());
+  vertices.push_back(p);
+}
+
+void PreviewPolylines::ToAlongArc(const TJwwEntArc& arc, bool reversed) {
+  const double sweep = chain::DrawnSweep(arc);
+  const int chords =
+      std::max(1, static_cast<int>(std::ceil(sweep / kArcChordDegrees)));
+  for (int k = 1; k <= chords; ++k) {
+    const double f = sweep * k / chords;
+    To(chain::ArcEnd(arc, reversed ? arc.sa + sweep - f : arc.sa + f));
+  }
+}
+
+void PreviewPolylines::AddLine(const TJwwEntLine& line) {
+  Begin({line.x1, line.y1});
+  To({line.x2, line.y2});
+}
+
+void PreviewPolylines::AddArc(const TJwwEntArc& arc) {
+  Begin(chain::ArcEnd(arc, arc.sa));
+  ToAlongArc(arc, false);
+}
+
+void PreviewPolylines::AddCircle(const TJwwEntCircle& circle) {
+  TJwwEntArc arc;
+  arc.cx = circle.cx;
+  arc.cy = circle.cy;
+  arc.cr = circle.cr;
+  arc.he = 1.0;
+  arc.sa = 0.0;
+  arc.ea = 360.0;
+  AddArc(arc);
+}
+
+void AddChainGeometry(PreviewModel& model, const FoundChain& found) {
+  model.start = found.indicatedPoint1;
+  if (found.data == nullptr) return;
+  const TJGdata& JG = *found.data;
+  const chain::ChainSearchResult& search = found.search;
+  const std::int32_t lines = std::clamp<std::int32_t>(
+      JG.EntLineN, 0, static_cast<std::int32_t>(JG.EntLine.size()));
+  const std::int32_t arcs = std::clamp<std::int32_t>(
+      JG.EntArcN, 0, static_cast<std::int32_t>(JG.EntArc.size()));
+  std::vector<bool> lineWalked(static_cast<std::size_t>(lines));
+  std::vector<bool> arcWalked(static_cast<std::size_t>(arcs));
+
+  if (search.status == chain::ChainStatus::kFound) {
+    model.chain.Begin(search.path.Start());
+    for (const chain::WalkedSegment& w : search.walked) {
+      if (w.index < 0) continue;
+      if (w.kind == chain::kSegmentLine && w.index < lines) {
+        lineWalked[static_cast<std::size_t>(w.index)] = true;
+        const TJwwEntLine& l = JG.EntLine[static_cast<std::size_t>(w.index)];
+        model.chain.To(w.reversed ? PlanePoint{l.x1, l.y1}
+                                  : PlanePoint{l.x2, l.y2});
+      } else if (w.kind == chain::kSegmentArc && w.index < arcs) {
+        arcWalked[static_cast<std::size_t>(w.index)] = true;
+        model.chain.ToAlongArc(JG.EntArc[static_cast<std::size_t>(w.index)],
+                               w.reversed);
+      }
+    }
+    if (search.stoppedShort) model.stop = search.stopPoint;
+  }
+
+  for (std::int32_t i = 0; i < lines; ++i) {
+    if (!lineWalked[static_cast<std::size_t>(i)]) {
+      model.others.AddLine(JG.EntLine[static_cast<std::size_t>(i)]);
+    }
+  }
+  for (std::int32_t i = 0; i < arcs; ++i) {
+    if (arcWalked[static_cast<std::size_t>(i)]) continue;
+    const TJwwEntArc& a = JG.EntArc[static_cast<std::size_t>(i)];
+    // An arc whose ends meet makes no pair in the endpoint table: a closed
+    // arc is drawn by the halves the search cut it into.
+    if (chain::ArcEndsMeet(a)) continue;
+    model.others.AddArc(a);
+  }
+}
+
+PreviewDivision MakePreviewDivision(std::span<const chain::PathStation> points,
+                                    double tick) {
+  PreviewDivision division;
+  division.points.reserve(points.size());
+  for (const chain::PathStation& p : points) {
+    division.points.push_back({p.x, p.y});
+  }
+  if (!(tick > 0) || !std::isfinite(tick)) return division;
+  division.ticks.reserve(points.size());
+  const double half = tick / 2;
+  for (const chain::PathStation& p : points) {
+    // Across the direction of travel (dx, dy): along (-dy, dx).
+    division.ticks.push_back({{p.x + p.dy * half, p.y - p.dx * half},
+                              {p.x - p.dy * half, p.y + p.dx * half}});
+  }
+  return division;
+}
+
+chain::PlaneFit FitBox(const chain::PlaneBox& box, std::int32_t width,
+                       std::int32_t height, std::int32_t margin) {
+  chain::PlaneFit fit(box, std::max(1, width - 2 * margin - 1),
+                      std::max(1, height - 2 * margin - 1));
+  fit.CentreAt((width - 1) / 2.0, (height - 1) / 2.0);  // pixel centres
+  return fit;
+}
+
+chain::PlaneFit FitPreview(const PreviewModel& model, std::int32_t width,
+                           std::int32_t height) {
+  chain::PlaneBox box;
+  for (const PlanePoint& p : model.chain.vertices) box.Add(p);
+  for (const PlanePoint& p : model.others.vertices) box.Add(p);
+  if (model.start) box.Add(*model.start);
+  if (model.stop) box.Add(*model.stop);
+  return FitBox(box, width, height, kPreviewMargin);
+}
+
+PreviewImage RenderPreview(const PreviewModel& model,
+                           const PreviewDivision& division, std::int32_t width,
+                           std::int32_t height) {
+  PreviewImage image;
+  if (width <= 0 || height <= 0) return image;
+  image.width = width;
+  image.height = height;
+  image.pixels.assign(
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+      kPreviewBackground);
+  const chain::PlaneFit fit = FitPreview(model, width, height);
+  Canvas canvas(image);
+
+  DrawPolylines(canvas, fit, model.others, kPreviewOther);
+  DrawPolylines(canvas, fit, model.chain, kPreviewChain);
+  for (const PreviewTick& t : division.ticks) {
+    if (!Finite(t.from) || !Finite(t.to)) continue;
+    const Pixel a = PixelOf(fit, t.from);
+    const Pixel b = PixelOf(fit, t.to);
+    canvas.Line(a.column, a.row, b.column, b.row, kPreviewTick);
+  }
+  const int half = MeanMarkSpacing(fit, division.points) < kSquareMarkSpacing
+                       ? 0
+                       : kPointMarkHalf;
+  Pixel last{-1, -1};
+  for (const PlanePoint& p : division.points) {
+    if (!Finite(p)) continue;
+    const Pixel at = PixelOf(fit, p);
+    if (at == last) continue;  // the same mark again
+    canvas.Square(at.column, at.row, half, kPreviewPoint);
+    last = at;
+  }
+  if (model.start && Finite(*model.start)) {
+    const Pixel at = PixelOf(fit, *model.start);
+    canvas.Ring(at.column, at.row, kStartRingRadius, kPreviewStart);
+    canvas.Ring(at.column, at.row, kStartRingRadius - 1, kPreviewStart);
+  }
+  if (model.stop && Finite(*model.stop)) {
+    const Pixel at = PixelOf(fit, *model.stop);
+    for (int w = 0; w <= 1; ++w) {  // two pixels thick
+      canvas.Line(at.column - kStopCrossHalf + w, at.row - kStopCrossHalf,
+                  at.column + kStopCrossHalf + w, at.row + kStopCrossHalf,
+                  kPreviewStop);
+      canvas.Line(at.column - kStopCrossHalf + w, at.row + kStopCrossHalf,
+                  at.column + kStopCrossHalf + w, at.row - kStopCrossHalf,
+                  kPreviewStop);
+    }
+  }
+  return image;
+}
+
+}  // namespace divchain

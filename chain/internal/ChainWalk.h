@@ -1,0 +1,63 @@
+// The walk along the chain of the endpoint table, joint by joint: the one
+// traversal that divpoint's division walk, the point limit's count and the
+// chain search share, so that all three follow the same path. How ends join
+// (the tolerance, and which of the free ends within it is taken) is the
+// caller's; what is done with each segment is the visitor's.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "chain/EndpointTable.h"
+#include "chain/internal/EndpointIndex.h"
+
+namespace chain::internal {
+
+/// What the visit of one segment asks of the walk.
+enum class Visit {
+  kGoOn,        ///< mark the segment's ends used and go on to the joint
+  kStopInside,  ///< stop now: the segment's ends stay free
+  kStopAfter,   ///< stop once the segment's ends are marked used
+};
+
+/// One segment as the walk takes it.
+struct WalkStep {
+  std::int32_t entry = 0;  ///< the end the walk enters the segment at
+  std::int32_t other = 0;  ///< the segment's other end (beside entry)
+  /// Where the walk stands as it enters: the previous segment's other end
+  /// (within the tolerance of entry's own point), the start entry's own
+  /// point for the first segment.
+  PlanePoint joint;
+};
+
+/// Follows the chain of the endpoint table (pnt, n; n within pnt) from entry
+/// start: each segment is handed to visit (Visit(const WalkStep&)); its ends
+/// are then marked used, and the walk goes on at the free end that matches
+/// the segment's other end within tolerance, as choice picks among them. No
+/// such end, or a segment's other end outside the table, ends the walk.
+template <class Visitor>
+void WalkChain(std::vector<TPntField>& pnt, std::int32_t n, std::int32_t start,
+               double tolerance, EndChoice choice, Visitor&& visit) {
+  EndpointIndex index(pnt, n, tolerance);
+  WalkStep step;
+  step.entry = start;
+  step.joint = {pnt[start].x, pnt[start].y};
+  for (;;) {
+    // The other end of the segment stands beside its entry.
+    const std::int32_t j = step.entry;
+    step.other = pnt[j].t2 == kFirstEnd ? j + 1 : j - 1;
+    const std::int32_t e = step.other;
+    if (e < 0 || e >= n) return;
+    const Visit next = visit(std::as_const(step));
+    if (next == Visit::kStopInside) return;
+    pnt[j].fl = false;
+    pnt[e].fl = false;
+    if (next == Visit::kStopAfter) return;
+    step.joint = {pnt[e].x, pnt[e].y};
+    step.entry = index.FindFree(step.joint.x, step.joint.y, choice);
+    if (step.entry < 0) return;
+  }
+}
+
+}  // namespace chain::internal

@@ -1,0 +1,106 @@
+// The next-segment index of the endpoint table: with it the walk finds the
+// free end at a joint of the chain without a scan of the table. Internal to
+// the engine: the walk (chain/internal/ChainWalk.h) is its one user.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "chain/EndpointTable.h"
+
+namespace chain {
+
+/// Finds, for a point of the chain, the free entry of the endpoint table that
+/// matches it within the tolerance (the first, or the nearest): the same
+/// answer as a scan of the table from index 0, without the scan. Entries are
+/// put in a hashed grid of cells larger than the tolerance (the cell size
+/// follows it); a query looks only at the one to four cells that a match can
+/// lie in, and passes over used entries once (they stay passed over, as an end
+/// never becomes free again).
+///
+/// The index reads the entries' coordinates and fl flags from pnt while it is
+/// used; pnt must not change size or move in the meantime.
+class EndpointIndex {
+ public:
+  /// tolerance: two ends match when both coordinates differ by at most this
+  /// many mm (divpoint passes kPointMatch). One that is not a positive finite
+  /// number is taken as kPointMatch.
+  EndpointIndex(const std::vector<TPntField>& pnt, std::int32_t pn,
+                double tolerance);
+
+  /// The lowest index of a free entry that matches (x, y), or -1. A point
+  /// with a coordinate that is not a finite number matches nothing.
+  std::int32_t FindFree(double x, double y);
+  /// The free entry that matches (x, y) nearest to it (ties: the lowest
+  /// index), or -1.
+  std::int32_t FindNearestFree(double x, double y);
+  /// The free entry that matches (x, y) as choice picks among them, or -1.
+  std::int32_t FindFree(double x, double y, EndChoice choice) {
+    return choice == EndChoice::kNearest ? FindNearestFree(x, y)
+                                         : FindFree(x, y);
+  }
+
+ private:
+  /// Where a coordinate lies: its grid cell, or, for a magnitude at which
+  /// neighbouring doubles are farther apart than the tolerance, the value's
+  /// own bits (only an equal value matches there).
+  struct AxisKey {
+    std::int64_t cell = 0;
+    bool exact = false;
+  };
+  struct CellKey {
+    AxisKey x, y;
+  };
+  /// A slot of the open-addressed table of cells, keyed by the hash of the
+  /// cell key. Two keys of equal hash share one slot: the entries are tested
+  /// one by one anyway, so that costs time, never a wrong answer. A cell of
+  /// one or two entries (the ends meeting at a joint: nearly every cell) holds
+  /// them in the slot itself, ascending, so that a query touches no other
+  /// table; a larger cell holds a range of order_.
+  struct Cell {
+    std::uint64_t hash = 0;
+    /// kEmptySlot; an entry index (first of one or two); or, for a range,
+    /// kRangeBase - begin.
+    std::int32_t first = kEmptySlot;
+    /// The second entry index or -1; for a range, its end.
+    std::int32_t second = -1;
+  };
+  static constexpr std::int32_t kEmptySlot = -1;
+  static constexpr std::int32_t kRangeBase = -2;
+
+  AxisKey KeyOf(double v) const;
+  /// The one or two cells of an axis within which a match of v can lie.
+  std::int32_t CandidateKeys(double v, AxisKey (&keys)[2]) const;
+  static std::uint64_t Hash(const CellKey& key);
+  /// The slot of hash in cells_: its cell, or the empty slot where it would
+  /// go. The top bits of the hash pick the first slot tried.
+  std::size_t Slot(std::uint64_t hash) const;
+  /// First position at or after pos not known to hold a used entry.
+  std::int32_t NextCandidate(std::int32_t pos);
+  /// The lowest free entry of cell c that matches (x, y) and lies below
+  /// best, or best.
+  std::int32_t FindInCell(const Cell& c, double x, double y, std::int32_t best);
+  /// The free entry nearest to (x, y) found so far, and its distance.
+  struct Nearest {
+    std::int32_t index = -1;
+    double distance = 0.0;
+  };
+  /// Takes the free entries of cell c that match (x, y) into best.
+  void NearestInCell(const Cell& c, double x, double y, Nearest& best);
+  /// Calls visit(cell) for each cell in which a match of (x, y) can lie;
+  /// nothing for a point that is not finite.
+  template <class Visit>
+  void ForCandidateCells(double x, double y, Visit&& visit);
+
+  const std::vector<TPntField>& pnt_;
+  double tolerance_;
+  double cellsPerMm_;                // a power of two: scaling by it is exact
+  std::vector<Cell> cells_;          // open addressing, size a power of two
+  int shift_ = 30;                   // hash bits - log2(cells_.size())
+  std::vector<std::int32_t> order_;  // entries of the larger cells, by cell
+  // skip_[pos]: a position at or after pos such that every position between
+  // holds a used entry; skip_[pos] == pos when pos is not known to be used.
+  std::vector<std::int32_t> skip_;
+};
+
+}  // namespace chain

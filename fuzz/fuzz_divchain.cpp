@@ -1,0 +1,280 @@
+// Fuzz target: divchain's run on arbitrary options and an arbitrary host file.
+//
+// Input: the command line's arguments on the first line (split at blanks and
+// tabs, UTF-8), then the bytes of the host's JWC_TEMP.TXT. The arguments go
+// through divchain's parser; options it accepts find the chain in the host's
+// file at their join tolerance, plan the division and write the output
+// commands and the point list into memory, as OK does before saving.
+//
+// Checked after every run:
+//   - the parser: a usage error is one line; accepted options hold a positive
+//     finite distance or a count from 1 to kMaxDivisionPoints, a positive
+//     finite tolerance and a tick of zero or more;
+//   - the chain: walked segments between 1 and the picked ones, one path
+//     segment for each, stopped short exactly when segments are left over;
+//   - the plan: refused only for too many points or an unmeasurable length,
+//     stations ascending within the chain;
+//   - the output: the attribute commands, then per point "pt x y" with finite
+//     coordinates, its tick (unless too short to draw) and its label, then
+//     the comments of the total length and the point count; the point list
+//     (when asked for) has the header and one row per point at the point's
+//     own coordinates, its angle within [0, 360);
+//   - the host reads the output back as that many points, ticks and labels.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/divchain/DivchainForm.h"
+#include "app/divchain/DivchainOptions.h"
+#include "app/divchain/DivchainOutput.h"
+#include "chain/ChainSearch.h"
+#include "chain/DivisionLimits.h"
+#include "chain/DivisionPlan.h"
+#include "fuzz/FuzzSupport.h"
+#include "jwwgaibu/JwwGaibu.h"
+#include "myfunc/MyFunc.h"
+#include "platform/Keyboard.h"
+#include "platform/Regional.h"
+#include "platform/TextCodec.h"
+
+namespace {
+
+/// Divisions of more points than this are passed over (they return -1, which
+/// keeps them out of the corpus): each point costs a few microseconds under
+/// the sanitizers, and long outputs are the program tests' business.
+constexpr std::int64_t kMaxPoints = 10'000;
+
+std::vector<std::u16string> SplitArguments(std::string_view line) {
+  std::vector<std::u16string> args;
+  std::size_t begin = 0;
+  while (begin < line.size()) {
+    const std::size_t end = line.find_first_of(" \t", begin);
+    const std::size_t stop = end == std::string_view::npos ? line.size() : end;
+    if (stop > begin) {
+      args.push_back(platform::DecodeUtf8(line.substr(begin, stop - begin)));
+    }
+    begin = stop + 1;
+  }
+  return args;
+}
+
+void CheckOptions(const divchain::DivchainOptions& o) {
+  const chain::DivisionRequest& d = o.division;
+  if (d.mode == chain::DivisionMode::kDistance) {
+    FUZZ_CHECK(std::isfinite(d.distance) && d.distance > 0);
+  } else {
+    FUZZ_CHECK(d.count >= 1 && d.count <= chain::kMaxDivisionPoints);
+  }
+  FUZZ_CHECK(std::isfinite(o.tolerance) && o.tolerance > 0);
+  FUZZ_CHECK(std::isfinite(o.tick) && o.tick >= 0);
+}
+
+/// A coordinate as written: a number the host reads, never "INF" or "NAN".
+void CheckCoordinate(std::u16string_view text) {
+  FUZZ_CHECK(text == u"0" || text == u"-0" || ValReal(text) != 0.0);
+}
+
+/// The fields of a line split at one character.
+std::vector<std::u16string_view> Fields(std::u16string_view line,
+                                        char16_t separator) {
+  std::vector<std::u16string_view> fields;
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t end = line.find(separator, begin);
+    fields.push_back(line.substr(begin, end - begin));
+    if (end == std::u16string_view::npos) break;
+    begin = end + 1;
+  }
+  return fields;
+}
+
+/// The host's current attributes as the output starts: layer group, layer,
+/// colour, point colour, line type, width, and with labels the text kind.
+bool IsAttributeLine(std::u16string_view line) {
+  for (std::u16string_view kw : {u"lg", u"ly", u"lc", u"pn", u"lt", u"lw"}) {
+    if (line.starts_with(kw)) return true;
+  }
+  return line.starts_with(u"cn");
+}
+
+/// A line of its coordinates alone (no keyword): a tick.
+bool IsPlainLine(std::u16string_view line) {
+  return !line.empty() &&
+         (line[0] == u'-' || (line[0] >= u'0' && line[0] <= u'9'));
+}
+
+/// The output buffer: the coordinates of each point as written ("x", "y"),
+/// checked line by line; ticks counts the ticks written.
+std::vector<std::u16string> CheckCommands(const TJGdata& JG,
+                                          const divchain::DivchainOptions& o,
+                                          std::int64_t n, std::int64_t& ticks) {
+  const std::vector<std::u16string> lines(JG.t_Mem.begin(),
+                                          JG.t_Mem.begin() + JG.t_MemN);
+  std::size_t i = 0;
+  while (i < lines.size() && IsAttributeLine(lines[i])) ++i;
+  FUZZ_CHECK(i >= 2);  // at least the layer group and layer
+  std::vector<std::u16string> points;
+  ticks = 0;
+  const bool labelled = o.label != divchain::LabelKind::kNone;
+  // Per point "pt x y", its tick when it is long enough to draw, its label.
+  while (i < lines.size() && lines[i].starts_with(u"pt ")) {
+    const std::vector<std::u16string_view> xy =
+        Fields(std::u16string_view(lines[i]).substr(3), u' ');
+    FUZZ_CHECK(xy.size() == 2);
+    for (std::u16string_view v : xy) CheckCoordinate(v);
+    points.push_back(std::u16string(xy[0]) + u',' + std::u16string(xy[1]));
+    ++i;
+    if (o.tick > 0 && i < lines.size() && IsPlainLine(lines[i])) {
+      const std::vector<std::u16string_view> ends = Fields(lines[i], u' ');
+      FUZZ_CHECK(ends.size() == 4);
+      for (std::u16string_view v : ends) CheckCoordinate(v);
+      ++ticks;
+      ++i;
+    }
+    if (labelled) {
+      FUZZ_CHECK(i < lines.size() && lines[i].starts_with(u"ch "));
+      ++i;
+    }
+  }
+  FUZZ_CHECK(static_cast<std::int64_t>(points.size()) == n);
+  // The two comments close the output.
+  FUZZ_CHECK(i + 2 == lines.size());
+  FUZZ_CHECK(lines[i].starts_with(u"h#全長：") && lines[i].ends_with(u"mm"));
+  FUZZ_CHECK(lines[i + 1].starts_with(u"h#点数：" +
+                                      IntStr(static_cast<std::int32_t>(n)) +
+                                      u"　間隔：") &&
+             lines[i + 1].ends_with(u"mm"));
+  return points;
+}
+
+/// The point list: the mark, the header, one row per point in order at the
+/// point's coordinates as written, the station ascending within the chain's
+/// length and an angle within [0, 360).
+void CheckPointList(const std::string& csv,
+                    const std::vector<std::u16string>& points, double length) {
+  constexpr std::string_view kHead = "\xEF\xBB\xBFno,x,y,station,angle\r\n";
+  FUZZ_CHECK(csv.starts_with(kHead));
+  const std::u16string text =
+      platform::DecodeUtf8(std::string_view(csv).substr(kHead.size()));
+  std::size_t begin = 0;
+  std::size_t row = 0;
+  double last = 0.0;
+  while (begin < text.size()) {
+    const std::size_t end = text.find(u"\r\n", begin);
+    FUZZ_CHECK(end != std::u16string::npos);
+    const std::vector<std::u16string_view> f =
+        Fields(std::u16string_view(text).substr(begin, end - begin), u',');
+    FUZZ_CHECK(f.size() == 5);
+    FUZZ_CHECK(row < points.size());
+    FUZZ_CHECK(f[0] == IntStr(static_cast<std::int32_t>(row + 1)));
+    FUZZ_CHECK(std::u16string(f[1]) + u',' + std::u16string(f[2]) ==
+               points[row]);
+    // Written to 15 significant digits: the last may round past L.
+    const double station = ValReal(f[3]);
+    FUZZ_CHECK(station >= last && station <= length + length * 1e-14);
+    last = station;
+    const double angle = ValReal(f[4]);
+    FUZZ_CHECK(angle >= 0 && angle < 360);
+    ++row;
+    begin = end + 2;
+  }
+  FUZZ_CHECK(row == points.size());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  platform::OverrideNumberSeparators(platform::NumberSeparators{u".", u","});
+  platform::OverrideEscPressed([] { return false; });
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t lf = input.find('\n');
+  if (lf == std::string_view::npos) return 0;
+  const std::vector<std::u16string> args = SplitArguments(input.substr(0, lf));
+  const std::string_view host = input.substr(lf + 1);
+
+  const divchain::ParseResult parsed = divchain::ParseDivchainArgs(args);
+  switch (parsed.outcome) {
+    case divchain::ParseOutcome::kUsageError:
+      FUZZ_CHECK(!parsed.error.empty());
+      FUZZ_CHECK(parsed.error.find(u'\n') == std::u16string::npos);
+      return 0;
+    case divchain::ParseOutcome::kHelp:
+      FUZZ_CHECK(divchain::DivchainUsage().ends_with(u"\n"));
+      return 0;
+    case divchain::ParseOutcome::kVersion:
+      FUZZ_CHECK(!divchain::DivchainVersion().empty());
+      return 0;
+    case divchain::ParseOutcome::kRun:
+      break;
+  }
+  const divchain::DivchainOptions& options = parsed.options;
+  CheckOptions(options);
+
+  const std::u16string tempFile = fuzz::ScratchPath("JWC_TEMP.TXT");
+  fuzz::WriteBytes(tempFile, host);
+  TJGdata JG;
+  JG.OpenTempFile(tempFile);
+  JG.S_Init();
+
+  const std::shared_ptr<const divchain::FoundChain> found =
+      divchain::FindChainOf(JG, options.tolerance);
+  const chain::ChainSearchResult& search = found->search;
+  if (search.status != chain::ChainStatus::kFound) return 0;
+  FUZZ_CHECK(search.walkedSegments >= 1);
+  FUZZ_CHECK(search.walkedSegments <= search.pickedSegments);
+  FUZZ_CHECK(search.path.SegmentCount() == search.walkedSegments);
+  FUZZ_CHECK(search.stoppedShort ==
+             (search.walkedSegments < search.pickedSegments));
+  FUZZ_CHECK(!(search.gap < 0));
+
+  const double length = search.path.Length();
+  const chain::DivisionPlan plan(length, search.closed, options.division);
+  if (plan.Status() != chain::PlanStatus::kOk) {
+    FUZZ_CHECK(plan.Status() == chain::PlanStatus::kTooManyPoints ||
+               plan.Status() == chain::PlanStatus::kNotMeasurable);
+    return 0;
+  }
+  const std::int64_t n = plan.Size();
+  if (n > kMaxPoints) return -1;
+  double last = 0.0;
+  for (std::int64_t i = 0; i < n; ++i) {
+    const double s = plan.Station(i);
+    FUZZ_CHECK(s >= last && s <= length);
+    last = s;
+  }
+
+  // As OK: the buffer from the host's first attributes on.
+  JG.StopJwwGaibu();
+  JG.S_Init();
+  const divchain::DivchainOutputResult out =
+      divchain::WriteDivchain(JG, search.path, plan, options);
+  FUZZ_CHECK(!out.stopped);
+  FUZZ_CHECK(out.points == n);
+  std::int64_t ticks = 0;
+  const std::vector<std::u16string> points =
+      CheckCommands(JG, options, n, ticks);
+  if (options.csvFile.empty()) {
+    FUZZ_CHECK(out.csv.empty());
+  } else {
+    CheckPointList(out.csv, points, length);
+  }
+
+  // The host reads the output back: points, ticks and labels, nothing lost.
+  FUZZ_CHECK(JG.SaveTempFile(tempFile));
+  TJGdata back;
+  back.OpenTempFile(tempFile);
+  FUZZ_CHECK(back.EntPntN == n);
+  FUZZ_CHECK(back.EntLineN == ticks);
+  FUZZ_CHECK(back.EntTextN ==
+             (options.label == divchain::LabelKind::kNone ? 0 : n));
+  return 0;
+}
