@@ -199,10 +199,6 @@ struct TableBounds {
   }
 };
 
-/// A table given room for at least this many bytes is a large buffer
-/// (platform::AdviseLargeBuffer).
-constexpr std::size_t kLargeTable = std::size_t{4} << 20;
-
 /// Room in a table for `more` entries beyond its count, whole blocks, so
 /// that neither an append nor its block growth copies the table. A small
 /// growth is left to the blocks.
@@ -212,8 +208,7 @@ void Reserve(std::vector<T>& table, std::int32_t count, std::size_t more) {
   const std::size_t block = jwwgaibu::kTableBlock;
   const std::size_t need = static_cast<std::size_t>(std::max(count, 0)) + more;
   table.reserve((need + block - 1) / block * block);
-  const std::size_t bytes = table.capacity() * sizeof(T);
-  if (bytes >= kLargeTable) platform::AdviseLargeBuffer(table.data(), bytes);
+  platform::AdviseIfLarge(table.data(), table.capacity() * sizeof(T));
 }
 
 /// Gives the tables of jg their room for the entities the lines may become:

@@ -14,11 +14,10 @@ namespace {
 
 /// The first block of bytes; each further block is as large as all before
 /// it together, up to kMaxBlock, so that a short output takes little memory
-/// and a long one few blocks. Blocks from kLargeBlock on are large buffers
-/// (platform::AdviseLargeBuffer).
+/// and a long one few blocks. Large blocks are advised as such
+/// (platform::AdviseIfLarge).
 constexpr std::size_t kFirstBlock = 16 * 1024;
 constexpr std::size_t kMaxBlock = 16 * 1024 * 1024;
-constexpr std::size_t kLargeBlock = 4 * 1024 * 1024;
 
 /// A line's end within its block is held in 31 bits.
 constexpr std::size_t kMaxBlockOffset = (std::size_t{1} << 31) - 1;
@@ -118,9 +117,7 @@ char* MemLines::Room(std::size_t size) {
     if (capacity > kMaxBlockOffset) throw std::length_error("output line");
     std::string& block = blocks_.emplace_back();
     block.reserve(capacity);
-    if (capacity >= kLargeBlock) {
-      platform::AdviseLargeBuffer(block.data(), block.capacity());
-    }
+    platform::AdviseIfLarge(block.data(), block.capacity());
     blockFirst_.push_back(ends_.size());
   }
   std::string& block = blocks_.back();
