@@ -105,21 +105,8 @@ void Divchain(const std::u16string& file, double d) {
   jg->OpenTempFile(file);
   jg->S_Init();
   log.End("read");
-  // FindChainOf, in its two steps.
-  auto found = std::make_shared<divchain::FoundChain>();
-  found->tolerance = chain::kPointMatch;
-  found->data = std::make_unique<TJGdata>();
-  TJGdata& work = *found->data;
-  work.EntLine = jg->EntLine;
-  work.EntLineN = jg->EntLineN;
-  work.EntCirc = jg->EntCirc;
-  work.EntCircN = jg->EntCircN;
-  work.EntArc = jg->EntArc;
-  work.EntArcN = jg->EntArcN;
-  work.IPoints = jg->IPoints;
-  found->indicatedPoint1 = chain::IndicatedPoint1(work);
-  log.End("copy_tables");
-  found->search = chain::FindChain(work, found->tolerance);
+  std::shared_ptr<const divchain::FoundChain> found = divchain::FindChainOf(
+      std::shared_ptr<const TJGdata>(jg), chain::kPointMatch);
   log.End("chain_search");
   divchain::DivchainOptions options;
   options.division.distance = d;

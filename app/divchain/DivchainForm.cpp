@@ -53,6 +53,41 @@ std::shared_ptr<const FoundChain> FindChainOf(const TJGdata& picked,
   return found;
 }
 
+namespace {
+
+/// The search would cut something of JG in two (a circle, or an arc whose
+/// ends are one point) and append the halves to its arc table.
+bool SearchCuts(const TJGdata& JG) {
+  if (std::min<std::size_t>(static_cast<std::size_t>(std::max(JG.EntCircN, 0)),
+                            JG.EntCirc.size()) > 0) {
+    return true;
+  }
+  const std::size_t arcs = std::min<std::size_t>(
+      static_cast<std::size_t>(std::max(JG.EntArcN, 0)), JG.EntArc.size());
+  for (std::size_t i = 0; i < arcs; ++i) {
+    if (chain::IsClosedArc(JG.EntArc[i])) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::shared_ptr<const FoundChain> FindChainOf(
+    std::shared_ptr<const TJGdata> picked, double tolerance) {
+  if (!picked || SearchCuts(*picked)) {
+    return picked ? FindChainOf(*picked, tolerance) : nullptr;
+  }
+  auto found = std::make_shared<FoundChain>();
+  found->tolerance = tolerance;
+  found->indicatedPoint1 = chain::IndicatedPoint1(*picked);
+  // The search writes to its tables only to append the halves it cuts, and
+  // there are none: picked is only read, as other threads may read it too.
+  found->search =
+      chain::FindChain(const_cast<TJGdata&>(*picked), tolerance);  // NOLINT
+  found->picked = std::move(picked);
+  return found;
+}
+
 DivchainSummary Summarize(const DivchainControls& controls,
                           std::shared_ptr<const FoundChain> found,
                           const std::u16string& appPath) {
@@ -206,7 +241,7 @@ DivchainSummary TDivchainForm::Summary(bool findChain) {
   if (tolerance) {
     found = HeldChain(*tolerance);
     if (!found && findChain && JG) {
-      found = divchain::FindChainOf(*JG, *tolerance);
+      found = divchain::FindChainOf(Picked(), *tolerance);
       held_ = found;
     }
   }

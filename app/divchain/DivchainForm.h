@@ -28,10 +28,16 @@ namespace divchain {
 /// shared read-only (between the form and a window's worker thread).
 struct FoundChain {
   double tolerance = chain::kPointMatch;
-  /// The tables searched: the picked lines, circles and arcs with the halves
-  /// of the circles and closed arcs appended to EntArc. search.walked indexes
-  /// EntLine and EntArc here; the segments not walked are the rest.
+  /// The tables searched: a copy of the picked lines, circles and arcs with
+  /// the halves of the circles and closed arcs appended to EntArc, or, where
+  /// there was nothing to cut, nullptr and picked is what was searched.
+  /// search.walked indexes EntLine and EntArc of Tables(); the segments not
+  /// walked are the rest.
   std::unique_ptr<TJGdata> data;
+  /// The host's file as read, when it was searched as it stands.
+  std::shared_ptr<const TJGdata> picked;
+  /// The tables searched (data, else picked; nullptr when neither).
+  const TJGdata* Tables() const { return data ? data.get() : picked.get(); }
   chain::ChainSearchResult search;
   chain::PlanePoint indicatedPoint1;
 };
@@ -41,6 +47,11 @@ struct FoundChain {
 /// no window is called, so any thread may run it while the form goes on.
 std::shared_ptr<const FoundChain> FindChainOf(const TJGdata& picked,
                                               double tolerance);
+/// As FindChainOf(*picked, tolerance), the same chain, but where the search
+/// has nothing to cut (no circle, no closed arc) it reads picked as it stands
+/// and the chain keeps it, instead of copying the tables of a long chain.
+std::shared_ptr<const FoundChain> FindChainOf(
+    std::shared_ptr<const TJGdata> picked, double tolerance);
 
 enum class SummaryStatus {
   kReady,          ///< OK would write plan.Size() points

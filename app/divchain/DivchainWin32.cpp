@@ -182,7 +182,7 @@ class PreviewWorker {
       if (lastFound_ != nullptr && lastFound_->tolerance == *job.tolerance) {
         chain = lastFound_;
       } else {
-        chain = divchain::FindChainOf(*job.picked, *job.tolerance);
+        chain = divchain::FindChainOf(job.picked, *job.tolerance);
         lastFound_ = chain;
       }
       {
