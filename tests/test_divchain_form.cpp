@@ -361,6 +361,52 @@ TEST_F(DivchainFormTest, TheChainIsFoundOnAnotherThreadOncePerTolerance) {
   form.Button2Click();
 }
 
+// The window shows before the host's file is read: the summary waits for
+// it, the file read on another thread is taken once, and an OK before it
+// arrives reads the file itself and writes what FormShow's OK writes.
+TEST_F(DivchainFormTest, TheHostFileMayArriveAfterTheWindowShows) {
+  WriteBytes(TempFile(), kLHost);
+  {
+    TDivchainForm form(window, Exe());
+    form.FormShowFirst();
+    EXPECT_EQ(form.Picked(), nullptr);
+    EXPECT_EQ(form.UpdateSummary(true).status, SummaryStatus::kPending);
+    EXPECT_EQ(window.statuses.back(), divchain_texts::kSearching);
+    std::shared_ptr<TJGdata> picked;
+    std::thread reader(
+        [&] { picked = TDivchainForm::ReadPicked(form.AppPath); });
+    reader.join();
+    form.AdoptPicked(picked);
+    form.AdoptPicked(TDivchainForm::ReadPicked(form.AppPath));  // kept: first
+    EXPECT_EQ(form.Picked(), picked);
+    EXPECT_EQ(form.UpdateSummary(true).status, SummaryStatus::kReady);
+    form.Button2Click();
+  }
+  EXPECT_EQ(ReadBytes(TempFile()), kLHost);
+
+  TDivchainForm early(window, Exe());
+  early.FormShowFirst();
+  window.controls.mode = chain::DivisionMode::kCount;
+  window.controls.value = u"2";
+  window.controls.startPoint = true;
+  early.Button1Click();
+  EXPECT_EQ(early.LastOutcome(), OkOutcome::kWritten);
+  EXPECT_EQ(
+      ReadBytes(TempFile()),
+      HostFile({"lg0", "ly0", "lc2", "pn2", "lt1", "pt 0 0", "pt 100 14.27",
+                "h#全長：228.540mm", "h#点数：2　間隔：114.270mm"}));
+}
+
+// An OK before the window was shown reads nothing and writes nothing.
+TEST_F(DivchainFormTest, OkBeforeTheWindowShowsDoesNothing) {
+  WriteBytes(TempFile(), kLHost);
+  TDivchainForm form(window, Exe());
+  form.Button1Click();
+  EXPECT_EQ(form.LastOutcome(), OkOutcome::kNone);
+  EXPECT_EQ(form.Picked(), nullptr);
+  EXPECT_EQ(ReadBytes(TempFile()), kLHost);
+}
+
 // The search on the host's tables as read finds the chain that the search
 // on a copy finds, leaves the tables as they were, and copies them only where
 // it must cut a circle or a closed arc in two.

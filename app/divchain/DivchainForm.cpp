@@ -206,6 +206,25 @@ void TDivchainForm::SaveDatFile() {
 }
 
 void TDivchainForm::FormShow() {
+  FormShowFirst();
+  AdoptPicked(ReadPicked(AppPath));
+}
+
+std::shared_ptr<TJGdata> TDivchainForm::ReadPicked(
+    const std::u16string& appPath) {
+  auto picked = std::make_shared<TJGdata>();
+  // A missing or unreadable file leaves the tables empty; the summary and OK
+  // then report that no end point was found.
+  picked->OpenTempFile(appPath + std::u16string(jwwgaibu::kTempFileName));
+  picked->S_Init();
+  return picked;
+}
+
+void TDivchainForm::AdoptPicked(std::shared_ptr<TJGdata> picked) {
+  if (!JG) JG = std::move(picked);
+}
+
+void TDivchainForm::FormShowFirst() {
   const std::size_t delimiter = exeFullName_.rfind(platform::PathDelimiter());
   AppPath = delimiter == std::u16string::npos
                 ? std::u16string()
@@ -216,11 +235,8 @@ void TDivchainForm::FormShow() {
   outcome_ = OkOutcome::kNone;
   report_.clear();
   held_.reset();
-  JG = std::make_shared<TJGdata>();
-  // A missing or unreadable file leaves the tables empty; the summary and OK
-  // then report that no end point was found.
-  JG->OpenTempFile(AppPath + std::u16string(jwwgaibu::kTempFileName));
-  JG->S_Init();
+  JG.reset();
+  shown_ = true;
 }
 
 std::shared_ptr<const divchain::FoundChain> TDivchainForm::HeldChain(
@@ -287,7 +303,9 @@ std::u16string ReportLine(const DivchainSummary& s) {
 }  // namespace
 
 void TDivchainForm::Button1Click() {
-  if (!JG || closed_) return;
+  if (!shown_ || closed_) return;
+  // OK before the host's file has arrived from another thread reads it here.
+  if (!JG) AdoptPicked(ReadPicked(AppPath));
   try {
     Ok();
   } catch (const std::exception&) {

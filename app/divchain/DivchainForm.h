@@ -134,6 +134,16 @@ class TDivchainForm {
   /// Reads divchain.dat into the controls (defaults where it says nothing)
   /// and JWC_TEMP.TXT beside the executable.
   void FormShow();
+  /// FormShow without reading JWC_TEMP.TXT, so that a window shows at once:
+  /// the host's file is read by ReadPicked (on any thread) and handed over
+  /// with AdoptPicked; until then the summary is pending and OK reads it
+  /// itself.
+  void FormShowFirst();
+  /// The host's file beside the executable, read (tables empty when it is
+  /// missing or unreadable); touches no form, so any thread may run it.
+  static std::shared_ptr<TJGdata> ReadPicked(const std::u16string& appPath);
+  /// Takes the host's file read by ReadPicked; one already held is kept.
+  void AdoptPicked(std::shared_ptr<TJGdata> picked);
   /// OK, also Enter: validates every control (a refusal is a status text and
   /// the dialog stays open), divides, writes the point list and the host's
   /// file, closes.
@@ -177,5 +187,6 @@ class TDivchainForm {
   std::shared_ptr<const divchain::FoundChain> held_;
   divchain::OkOutcome outcome_ = divchain::OkOutcome::kNone;
   std::u16string report_;
+  bool shown_ = false;  ///< FormShowFirst has run
   bool closed_ = false;
 };
