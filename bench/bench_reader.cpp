@@ -5,9 +5,10 @@
 // The file: one million entities of mixed kinds (mostly lines, then arcs,
 // circles, points, texts and solids) with attribute lines sprinkled in, in
 // code page 932 without a mark as the host writes it; generated once from a
-// fixed seed. Argument 1 gives the texts Japanese words (the whole file then
-// goes through the code page converter), argument 0 plain ASCII words (the
-// decoder's ASCII shortcut applies), to show the reader's own share.
+// fixed seed. Argument 1 gives the texts Japanese words (their lines then go
+// through the code page converter), argument 0 plain ASCII words (no line
+// needs decoding), to show the reader's own share; argument 2 is the file of
+// argument 1 in UTF-16 with its byte-order mark (decoded whole).
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -99,19 +100,35 @@ std::string MakeFile(bool japanese) {
   return out;
 }
 
+/// The file's text in UTF-16 LE with its byte-order mark.
+std::string Utf16File(const std::string& cp932) {
+  const std::u16string text = platform::DecodeAnsi(cp932);
+  std::string out = "\xFF\xFE";
+  out.reserve(2 + 2 * text.size());
+  for (const char16_t c : text) {
+    out += static_cast<char>(c & 0xFF);
+    out += static_cast<char>(c >> 8);
+  }
+  return out;
+}
+
+enum class Form { Ascii = 0, Cp932 = 1, Utf16 = 2 };
+
 /// A generated file, written once to the temporary folder.
 struct BenchFile {
   std::u16string path;
   std::int64_t size = 0;
 };
 
-BenchFile WriteFile(bool japanese) {
+BenchFile WriteFile(Form form) {
   BenchFile f;
-  const std::string bytes = MakeFile(japanese);
+  const std::string bytes = form == Form::Utf16 ? Utf16File(MakeFile(true))
+                                                : MakeFile(form == Form::Cp932);
+  const char* names[] = {"divpoint_bench_reader_ascii.txt",
+                         "divpoint_bench_reader_932.txt",
+                         "divpoint_bench_reader_utf16.txt"};
   const std::filesystem::path p =
-      std::filesystem::temp_directory_path() /
-      (japanese ? "divpoint_bench_reader_932.txt"
-                : "divpoint_bench_reader_ascii.txt");
+      std::filesystem::temp_directory_path() / names[static_cast<int>(form)];
   f.path = platform::DecodeUtf8(p.string());
   f.size = static_cast<std::int64_t>(bytes.size());
   if (!platform::WriteWholeFile(f.path, bytes)) f.size = 0;
@@ -119,9 +136,9 @@ BenchFile WriteFile(bool japanese) {
 }
 
 const BenchFile& File(const benchmark::State& state) {
-  static const BenchFile ascii = WriteFile(false);
-  static const BenchFile japanese = WriteFile(true);
-  return state.range(0) != 0 ? japanese : ascii;
+  static const BenchFile files[] = {
+      WriteFile(Form::Ascii), WriteFile(Form::Cp932), WriteFile(Form::Utf16)};
+  return files[state.range(0)];
 }
 
 /// Runs pass over the generated file once per iteration; a file that could
@@ -155,7 +172,11 @@ void BM_SplitFromCharsBaseline(benchmark::State& state) {
   });
 }
 
-BENCHMARK(BM_OpenTempFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTempFile)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitFromCharsBaseline)
     ->Arg(0)
     ->Arg(1)

@@ -13,6 +13,7 @@
 
 #include "chain/PlaneGeometry.h"
 #include "jwwgaibu/JwwGaibu.h"
+#include "platform/Memory.h"
 
 namespace chain {
 
@@ -132,11 +133,12 @@ class ChainPath {
   std::int32_t appended_ = 0;
   double total_ = 0.0;
   double totalCompensation_ = 0.0;
-  std::vector<double> starts_;  ///< station of each segment's start
-  std::vector<Segment> segments_;
-  std::vector<LinePart> lines_;
-  std::vector<ArcPart> arcs_;
-  std::vector<PieceBound> pieces_;
+  // A long chain's tables are large buffers (platform::LargeVector).
+  platform::LargeVector<double> starts_;  ///< station of each segment's start
+  platform::LargeVector<Segment> segments_;
+  platform::LargeVector<LinePart> lines_;
+  platform::LargeVector<ArcPart> arcs_;
+  platform::LargeVector<PieceBound> pieces_;
 };
 
 /// The arc's far end as walked: its end point (parameter ea), or its start

@@ -38,6 +38,9 @@ ChainSearchResult FindChain(TJGdata& JG, double tolerance, EndChoice choice,
   std::int32_t pn = 0;
   MakeEndpointTable(JG, pnt, pn);
   result.pickedSegments = pn / 2;
+  // A long chain's record of the walk is written once, not copied as it
+  // grows.
+  result.walked.reserve(static_cast<std::size_t>(result.pickedSegments));
   if (pn == 0) {
     result.status = ChainStatus::kNoEnds;
     return result;

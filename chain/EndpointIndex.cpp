@@ -73,7 +73,7 @@ std::uint64_t Mix(std::uint64_t z) {
 /// The keys arrive in index order, so from kRadixSortFrom keys on a stable
 /// sort by the hash bits alone suffices: eleven bits at a time, least
 /// significant first, one reading counting the digits of every pass.
-void SortKeys(std::vector<std::uint64_t>& keys) {
+void SortKeys(platform::LargeVector<std::uint64_t>& keys) {
   if (keys.size() < kRadixSortFrom) {
     std::sort(keys.begin(), keys.end());
     return;
@@ -89,7 +89,7 @@ void SortKeys(std::vector<std::uint64_t>& keys) {
   for (const std::uint64_t key : keys) {
     for (int pass = 0; pass < kPasses; ++pass) ++start[pass][digit(key, pass)];
   }
-  std::vector<std::uint64_t> other(keys.size());
+  platform::LargeVector<std::uint64_t> other(keys.size());
   for (int pass = 0; pass < kPasses; ++pass) {
     std::size_t sum = 0;
     for (std::size_t& count : start[pass]) {
@@ -158,7 +158,7 @@ EndpointIndex::EndpointIndex(const std::vector<TPntField>& pnt, std::int32_t pn,
   // key, its cell hash above its index, sorted: by hash and, within a hash,
   // by index. Built in order of the hashes, the table is written front to
   // back rather than at random, which for a long chain is most of the cost.
-  std::vector<std::uint64_t> keys;
+  platform::LargeVector<std::uint64_t> keys;
   keys.reserve(static_cast<std::size_t>(n));
   for (std::int32_t i = 0; i < n; ++i) {
     const TPntField& e = pnt[static_cast<std::size_t>(i)];

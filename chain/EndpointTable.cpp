@@ -8,6 +8,7 @@
 
 #include "chain/internal/Trig.h"
 #include "myfunc/MyFunc.h"
+#include "platform/Memory.h"
 
 namespace chain {
 namespace {
@@ -84,6 +85,7 @@ void MakeEndpointTable(TJGdata& JG, std::vector<TPntField>& pnt,
   pnt.reserve(2 * (static_cast<std::size_t>(std::max(lineCount, 0)) +
                    3 * static_cast<std::size_t>(std::max(JG.EntArcN, 0)) +
                    2 * static_cast<std::size_t>(std::max(JG.EntCircN, 0))));
+  platform::AdviseIfLarge(pnt.data(), pnt.capacity() * sizeof(TPntField));
   for (std::int32_t i = 0; i < lineCount; ++i) {
     const TJwwEntLine& l = JG.EntLine[i];
     AppendPair(pnt, {l.x1, l.y1}, {l.x2, l.y2}, kSegmentLine, i);

@@ -187,8 +187,8 @@ class Dump {
 
 /// A counted table: the count is not negative, the length is at least the
 /// count and a whole number of growth blocks.
-template <typename T>
-void CheckTable(const std::vector<T>& table, std::int32_t count) {
+template <typename Table>
+void CheckTable(const Table& table, std::int32_t count) {
   FUZZ_CHECK(count >= 0);
   FUZZ_CHECK(table.size() >= static_cast<std::size_t>(count));
   FUZZ_CHECK(table.size() % jwwgaibu::kTableBlock == 0);

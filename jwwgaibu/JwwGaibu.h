@@ -16,8 +16,11 @@
 #include <string_view>
 #include <vector>
 
+#include "jwwgaibu/MemLines.h"
+
 namespace jwwgaibu {
 enum class EntKind : std::int32_t;
+template <typename Char>
 class CommandReader;
 }  // namespace jwwgaibu
 
@@ -155,6 +158,7 @@ class TJGdata {
   // program defines it for itself.
   friend struct TJGdataTestAccess;
   // The command rules of the reader fill the tables and the working state.
+  template <typename Char>
   friend class jwwgaibu::CommandReader;
 
  private:
@@ -243,7 +247,9 @@ class TJGdata {
 
   // Output state.
   std::int32_t t_MemN = 0;
-  std::vector<std::u16string> t_Mem;  ///< output command lines
+  /// Output command lines, read as a table of texts; held as the bytes the
+  /// file will hold (jwwgaibu/MemLines.h).
+  jwwgaibu::MemLines t_Mem;
   std::int32_t t_PLineN = 0;
   std::vector<TJwwPLine> t_PLine;  ///< grows by one per segment
   std::int32_t aCol = 0;           ///< RGB of the last colour set by A_Col...
@@ -411,10 +417,16 @@ class TJGdata {
 
  private:
   // ---- Reader ---------------------------------------------------------------
+  /// Reads one line of the file, decoded.
   void ParseTempFile(const std::u16string& line);
-  /// Room in the order, line and arc tables for one entity per line of the
-  /// file's bytes.
-  void ReserveForLines(std::string_view bytes);
+  /// Reads one line of the file from its bytes, all of them ASCII: the same
+  /// fields and the same rules as ParseTempFile on the decoded line.
+  void ParseAsciiLine(std::string_view line);
+  /// The command rules for the fields of one line (n of them), in either
+  /// form (jwwgaibu/ReaderCommands.h).
+  template <typename Char>
+  void ParseFields(const std::vector<std::basic_string<Char>>& fields,
+                   std::size_t n);
   void AddEntNo(std::int32_t kind, std::int32_t index);
   void GetCurAttr(TJwwEntAttr& a);
   /// The text settings in force: "cc" value, text kind, the size and colour
@@ -427,9 +439,8 @@ class TJGdata {
                std::int32_t& count);
 
   // ---- Output ---------------------------------------------------------------
-  /// Encodes the buffer into bytes, or, with a sink, hands it a block at a
-  /// time.
-  bool EncodeTempFile(std::string& bytes, const ByteSink* sink);
+  /// Appends a line to t_Mem, as SendMem does, without a text of its own.
+  void SendLine(std::u16string_view s);
   std::int32_t ConvCol(std::int32_t col);
   std::int32_t ConvLtp(std::int32_t ltp);
   std::int32_t ColToRGB(std::int32_t col);
@@ -512,6 +523,8 @@ class TJGdata {
   /// Buffer indices of the text lines that S_Dim sent after its "cs" line;
   /// saving joins each to the line before it. Ascending.
   std::vector<std::int32_t> dimTextLines_;
-  /// Fields of the line being read, reused from line to line.
+  /// Fields of the line being read, reused from line to line: of a decoded
+  /// line, and of a line read from its ASCII bytes.
   std::vector<std::u16string> fields_;
+  std::vector<std::string> byteFields_;
 };

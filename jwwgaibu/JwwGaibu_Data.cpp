@@ -100,6 +100,7 @@ void TJGdata::DataInit() {
   aSCol = 0;
   dimTextLines_.clear();
   fields_.clear();
+  byteFields_.clear();
 }
 
 void TJGdata::DataFree() {
@@ -113,9 +114,10 @@ void TJGdata::DataFree() {
   Release(EntNo);
   ForEachEntityTable(
       *this, [](EntKind, auto& table, std::int32_t&) { Release(table); });
-  Release(t_Mem);
+  t_Mem.Release();
   Release(t_PLine);
   // Positions in t_Mem mean nothing once it is gone.
   Release(dimTextLines_);
   Release(fields_);
+  Release(byteFields_);
 }

@@ -24,9 +24,8 @@ constexpr std::size_t kMaxCommandValues = 8;
 
 /// A command line: the keyword, then each field after one blank. The line is
 /// gathered in a buffer on the stack (numbers written straight into it) and
-/// allocated once, at its exact length: the output buffer holds every line
-/// until the end, so slack would add up. A line too long for the stack
-/// buffer (a long text) goes on in a heap string.
+/// goes to the output buffer from there, without a text of its own. A line
+/// too long for the stack buffer (a long text) goes on in a heap string.
 class CommandLine {
  public:
   explicit CommandLine(std::u16string_view keyword) { Append(keyword); }
@@ -41,15 +40,15 @@ class CommandLine {
     hasQuoted_ = true;
     return *this;
   }
-  /// The line. A plain line has no keyword, and no blank before its first
-  /// field.
-  std::u16string Take() {
+  /// The line, for the output buffer (once). A plain line has no keyword,
+  /// and no blank before its first field.
+  std::u16string_view Take() {
     if (hasQuoted_) {
       Append(u" \"");
       Append(quoted_);
     }
-    if (!heap_.empty()) return std::u16string(heap_);  // at its exact length
-    return std::u16string(stack_.data(), size_);
+    if (!heap_.empty()) return heap_;
+    return std::u16string_view(stack_.data(), size_);
   }
 
  private:
@@ -78,10 +77,10 @@ class CommandLine {
   bool hasQuoted_ = false;
 };
 
-std::u16string PlainLine(double x1, double y1, double x2, double y2) {
+CommandLine PlainLine(double x1, double y1, double x2, double y2) {
   CommandLine line(u"");
   line << x1 << y1 << x2 << y2;
-  return line.Take();
+  return line;
 }
 
 /// Keyword of the host's text command for text code no ("ch" for a code
@@ -156,12 +155,12 @@ std::u16string TJGdata::DimLengthText(double x1, double y1, double x2,
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
   if (Coincide(x1, y1, x2, y2)) return;
-  SendMem(PlainLine(x1, y1, x2, y2));
+  SendLine(PlainLine(x1, y1, x2, y2).Take());
 }
 
-void TJGdata::S_PLineStart() { SendMem(u"pl"); }
+void TJGdata::S_PLineStart() { SendLine(u"pl"); }
 
-void TJGdata::S_PLineEnd() { SendMem(u"#"); }
+void TJGdata::S_PLineEnd() { SendLine(u"#"); }
 
 void TJGdata::S_PLine() {
   // Never past the segments actually held, whatever the count says.
@@ -198,7 +197,7 @@ void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
 void TJGdata::S_Ten(double x, double y) {
   CommandLine line(u"pt");
   line << x << y;
-  SendMem(line.Take());
+  SendLine(line.Take());
 }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang,
@@ -208,14 +207,14 @@ void TJGdata::S_Mark(double x, double y, double bai, double ang,
   CommandLine line(u"pt");
   line << x << y << bai << ang;
   line.Int(cod);
-  SendMem(line.Take());
+  SendLine(line.Take());
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
   if (r <= kEntTol) return;
   CommandLine line(u"ci");
   line << x << y << r;
-  SendMem(line.Take());
+  SendLine(line.Take());
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea,
@@ -223,7 +222,7 @@ void TJGdata::S_Arc(double x, double y, double r, double sa, double ea,
   if (r <= kEntTol || NearZero(h)) return;
   CommandLine line(u"ci");
   line << x << y << r << sa << ea << h << ka;
-  SendMem(line.Take());
+  SendLine(line.Take());
 }
 
 // ---- Texts and dimensions ---------------------------------------------------
@@ -236,7 +235,7 @@ void TJGdata::S_Text(std::int32_t no, double x1, double y1, double x2,
   CommandLine line(TextKeyword(no));
   line << x1 << y1 << x2 << y2;
   line.Quoted(m);
-  SendMem(line.Take());
+  SendLine(line.Take());
 }
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
@@ -246,12 +245,12 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
   if (NearZero(tx2) && NearZero(ty2)) return;
   std::u16string text =
       StripSpaces(m).empty() ? DimLengthText(lx1, ly1, lx2, ly2) : m;
-  SendMem(u"msg");
-  SendMem(PlainLine(lx1, ly1, lx2, ly2));
+  SendLine(u"msg");
+  SendLine(PlainLine(lx1, ly1, lx2, ly2).Take());
   CommandLine cs(u"cs");
   cs << tx1 << ty1 << tx2 << ty2;
   cs.Quoted(u"");
-  SendMem(cs.Take());
+  SendLine(cs.Take());
   // The text goes on a buffer line of its own; saving joins it to the "cs"
   // line, where the host reads it.
   SendMem(std::move(text));
@@ -264,7 +263,7 @@ void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
   if (Coincide(x1, y1, x2, y2)) return;
   CommandLine line(u"sl");
   line << x1 << y1 << x2 << y2;
-  SendMem(line.Take());
+  SendLine(line.Take());
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3,
@@ -275,7 +274,7 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3,
   }
   CommandLine line(u"sl");
   line << x1 << y1 << x2 << y2 << x3 << y3;
-  SendMem(line.Take());
+  SendLine(line.Take());
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3,
@@ -287,29 +286,29 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3,
   if (corners != 4) return;
   CommandLine line(u"sl");
   line << x1 << y1 << x2 << y2 << x3 << y3 << x4 << y4;
-  SendMem(line.Take());
+  SendLine(line.Take());
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka,
                        double sa, double da, std::int32_t cod) {
   if (r <= kEntTol || NearZero(h) || !IsSolidCCode(cod)) return;
-  SendMem(RoundSolidLine(u"sc", x, y, r, h, ka, sa, da).Int(cod).Take());
+  SendLine(RoundSolidLine(u"sc", x, y, r, h, ka, sa, da).Int(cod).Take());
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka,
                        double sa, double da, std::int32_t cod) {
   if (r <= kEntTol || NearZero(h) || !IsSolidECode(cod)) return;
-  SendMem(RoundSolidLine(u"se", x, y, r, h, ka, sa, da).Int(cod).Take());
+  SendLine(RoundSolidLine(u"se", x, y, r, h, ka, sa, da).Int(cod).Take());
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka,
                        double sa, double da, double ri) {
   if (!RingOk(r, ri) || NearZero(h)) return;
-  SendMem((RoundSolidLine(u"so", x, y, r, h, ka, sa, da) << ri).Take());
+  SendLine((RoundSolidLine(u"so", x, y, r, h, ka, sa, da) << ri).Take());
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka,
                        double sa, double da, double ri) {
   if (!RingOk(r, ri) || NearZero(h)) return;
-  SendMem((RoundSolidLine(u"sg", x, y, r, h, ka, sa, da) << ri).Take());
+  SendLine((RoundSolidLine(u"sg", x, y, r, h, ka, sa, da) << ri).Take());
 }

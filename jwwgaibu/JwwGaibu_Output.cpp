@@ -6,7 +6,8 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <functional>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,142 +57,164 @@ std::u16string Cat(std::u16string_view keyword, std::u16string_view text) {
   return line;
 }
 
-/// Appends the lines of the saved file to the output bytes. ASCII lines, by
-/// far the most, are copied byte for byte; runs of other lines go through the
-/// encoder in one call, so that the code-page converter is opened once per
-/// run rather than once per line.
-class FileBytes {
+/// Pieces of the saved file at least this large go to the file as they
+/// stand; smaller ones are gathered into one of this size first.
+constexpr std::size_t kLargePiece = 256 * 1024;
+
+/// The saved file's bytes, handed to a sink in large pieces: runs of adjacent
+/// lines of the buffer go as they lie in it, small pieces are gathered, and
+/// text that needs the encoder (lines above ASCII) is encoded a run at a time.
+class FilePieces {
  public:
-  /// sink, when given, takes the bytes a block at a time as lines end.
-  FileBytes(bool utf8, const TJGdata::ByteSink* sink)
-      : utf8_(utf8), sink_(sink) {}
-
-  void Reserve(std::size_t n) { bytes_.reserve(n); }
-  void Mark() { bytes_ += platform::kUtf8Mark; }
-
-  /// Appends text; line ends are appended by EndLine.
-  void Text(std::u16string_view s) {
-    if (pending_.empty()) {
-      // Copy while checking; a line that turns out not to be ASCII is taken
-      // back and goes to the encoder whole.
-      const std::size_t start = bytes_.size();
-      bytes_.append(s.size(), '\0');
-      char* out = bytes_.data() + start;
-      bool ascii = true;
-      for (const char16_t c : s) {
-        ascii = ascii && c < 0x80;
-        *out++ = static_cast<char>(c);
-      }
-      if (ascii) return;
-      bytes_.resize(start);
-    }
-    pending_ += s;
+  FilePieces(const TJGdata::ByteSink& sink, bool utf8)
+      : sink_(sink), utf8_(utf8) {
+    gathered_.reserve(kLargePiece);
   }
 
-  /// Appends CR LF, ending the current file line.
-  void EndLine() {
-    if (pending_.empty()) {
-      bytes_ += "\r\n";
+  /// Bytes as they go to the file.
+  void Bytes(std::string_view b) {
+    if (b.empty()) return;
+    EncodePending();
+    if (run_.data() + run_.size() == b.data()) {
+      run_ = std::string_view(run_.data(), run_.size() + b.size());
     } else {
-      pending_ += u"\r\n";
-      Flush();
+      Gather(run_);
+      run_ = b;
     }
-    if (sink_ != nullptr && bytes_.size() >= kSinkBlock) Hand();
   }
 
-  std::string Take() {
-    Flush();
-    return std::move(bytes_);
-  }
+  /// Code units stored as bytes (MemLines), for the encoder.
+  void Units(std::string_view b) { MemLines::AppendUnits(pending_, b); }
+  void Text(std::u16string_view t) { pending_ += t; }
 
-  /// Hands the bytes so far to the sink. False once the sink has refused.
-  bool Hand() {
-    Flush();
-    if (ok_ && !bytes_.empty()) ok_ = (*sink_)(bytes_);
-    bytes_.clear();
+  /// Hands over what is left; true when the sink took every piece.
+  bool Finish() {
+    EncodePending();
+    Gather(run_);
+    run_ = {};
+    Write(gathered_);
     return ok_;
   }
 
  private:
-  void Flush() {
+  void EncodePending() {
     if (pending_.empty()) return;
-    bytes_ +=
-        utf8_ ? platform::EncodeUtf8(pending_) : platform::EncodeAnsi(pending_);
+    Gather(run_);
+    run_ = {};
+    Gather(utf8_ ? platform::EncodeUtf8(pending_)
+                 : platform::EncodeAnsi(pending_));
     pending_.clear();
   }
+  void Gather(std::string_view b) {
+    if (b.size() >= kLargePiece) {
+      Write(gathered_);
+      Hand(b);
+      return;
+    }
+    if (gathered_.size() + b.size() > kLargePiece) Write(gathered_);
+    gathered_ += b;
+  }
+  void Write(std::string& b) {
+    Hand(b);
+    b.clear();
+  }
+  /// Once the sink has refused a piece, nothing more is handed to it.
+  void Hand(std::string_view b) {
+    if (ok_ && !b.empty()) ok_ = sink_(b);
+  }
 
-  /// Bytes collected before the sink takes them.
-  static constexpr std::size_t kSinkBlock = 1u << 20;
-
+  const TJGdata::ByteSink& sink_;
   bool utf8_;
-  const TJGdata::ByteSink* sink_;
   bool ok_ = true;
-  std::string bytes_;
+  std::string_view run_;    ///< adjacent bytes of the buffer, not yet handed
+  std::string gathered_;    ///< small pieces, not yet handed
   std::u16string pending_;  ///< text that needs the encoder
 };
+
+/// The last code unit of a line stored as code units (MemLines).
+char16_t LastUnit(std::string_view units) {
+  char16_t last = 0;
+  if (units.size() >= sizeof last) {
+    std::memcpy(&last, units.data() + units.size() - sizeof last, sizeof last);
+  }
+  return last;
+}
 
 }  // namespace
 
 // ---- Buffer -----------------------------------------------------------------
 
-void TJGdata::SendMem(const std::u16string& s) {
-  jwwgaibu::AppendEntry(t_Mem, t_MemN) = s;
+void TJGdata::SendMem(const std::u16string& s) { SendLine(s); }
+
+void TJGdata::SendMem(std::u16string&& s) { SendLine(s); }
+
+void TJGdata::SendLine(std::u16string_view s) {
+  ++t_MemN;
+  t_Mem.resize(jwwgaibu::GrownLength(t_MemN, t_Mem.size()));
+  t_Mem.Set(static_cast<std::size_t>(t_MemN) - 1, s);
 }
 
-void TJGdata::SendMem(std::u16string&& s) {
-  jwwgaibu::AppendEntry(t_Mem, t_MemN) = std::move(s);
+bool TJGdata::EncodeTempFile(const ByteSink& sink) {
+  const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(
+      t_MemN, 0, static_cast<std::int64_t>(t_Mem.size())));
+  FilePieces out(sink, MojiCode);
+  if (MojiCode) out.Bytes(platform::kUtf8Mark);
+  if (n == 0) out.Bytes("hq\r\n");
+  // The text of a dimension stands in the buffer as a line of its own after
+  // the "cs" line that ends in a double quote; the host reads it on the same
+  // line, so those pairs, and only those, become one file line.
+  auto join = dimTextLines_.begin();
+  for (std::size_t i = 0; i < n; ++i) {
+    while (join != dimTextLines_.end() &&
+           *join <= static_cast<std::int64_t>(i)) {
+      ++join;
+    }
+    const bool dimTextNext = join != dimTextLines_.end() &&
+                             static_cast<std::size_t>(*join) == i + 1 &&
+                             i + 1 < n;
+    const MemLines::Stored line = t_Mem.StoredLine(i);
+    if (line.units) {
+      out.Units(line.bytes);
+      if (!dimTextNext || LastUnit(line.bytes) != u'"') out.Text(u"\r\n");
+    } else if (line.bytes.empty()) {
+      out.Bytes("\r\n");  // a spare entry: an empty line
+    } else {
+      // The bytes end in CR LF, which a joined line leaves out.
+      const std::string_view text = line.bytes.substr(0, line.bytes.size() - 2);
+      const bool joined = dimTextNext && !text.empty() && text.back() == '"';
+      out.Bytes(joined ? text : line.bytes);
+    }
+  }
+  return out.Finish();
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
-  std::string bytes;
-  EncodeTempFile(bytes, nullptr);
-  if (platform::WriteWholeFile(fn, bytes)) return true;
+  // The file is created with the first piece, so that an encoding that
+  // fails before it leaves the old file as it was.
+  std::optional<platform::FileWriter> file;
+  const ByteSink toFile = [&](std::string_view bytes) {
+    if (!file) file.emplace(fn);
+    return file->Write(bytes);
+  };
+  bool written = false;
+  try {
+    const bool encoded = EncodeTempFile(toFile);
+    if (!file) file.emplace(fn);
+    written = file->Close() && encoded;
+  } catch (...) {
+    // Out of memory while encoding: a file begun is not left for the host
+    // to read half.
+    if (file) {
+      file->Close();
+      if (ExistFile(fn)) RemoveFile(fn);
+    }
+    throw;
+  }
+  if (written) return true;
   // A file that could not be written whole is not left for the host to read
   // half; if it cannot be deleted either, there is nothing more to do.
   if (ExistFile(fn)) RemoveFile(fn);
   return false;
-}
-
-bool TJGdata::EncodeTempFile(const ByteSink& sink) {
-  std::string unused;
-  return EncodeTempFile(unused, &sink);
-}
-
-bool TJGdata::EncodeTempFile(std::string& bytes, const ByteSink* sink) {
-  const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(
-      t_MemN, 0, static_cast<std::int64_t>(t_Mem.size())));
-  FileBytes out(MojiCode, sink);
-  if (sink == nullptr) {
-    std::size_t size = 3 + 4;  // mark, "hq" and its line end
-    for (std::size_t i = 0; i < n; ++i) size += t_Mem[i].size() + 2;
-    out.Reserve(size);
-  }
-  if (MojiCode) out.Mark();
-
-  if (n == 0) {
-    out.Text(u"hq");
-    out.EndLine();
-  } else {
-    // The text of a dimension stands in the buffer as a line of its own after
-    // the "cs" line that ends in a double quote; the host reads it on the same
-    // line, so those pairs, and only those, become one file line.
-    auto join = dimTextLines_.begin();
-    for (std::size_t i = 0; i < n; ++i) {
-      out.Text(t_Mem[i]);
-      while (join != dimTextLines_.end() &&
-             *join <= static_cast<std::int64_t>(i)) {
-        ++join;
-      }
-      const bool joinNext = join != dimTextLines_.end() &&
-                            static_cast<std::size_t>(*join) == i + 1 &&
-                            i + 1 < n && !t_Mem[i].empty() &&
-                            t_Mem[i].back() == u'"';
-      if (!joinNext) out.EndLine();
-    }
-  }
-  if (sink != nullptr) return out.Hand();
-  bytes = out.Take();
-  return true;
 }
 
 // ---- Attribute commands -----------------------------------------------------

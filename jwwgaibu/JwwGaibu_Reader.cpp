@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "jwwgaibu/HostCodes.h"
 #include "jwwgaibu/JwwGaibu.h"
@@ -15,14 +16,10 @@
 #include "jwwgaibu/TableGrowth.h"
 #include "myfunc/MyFunc.h"
 #include "platform/FileSystem.h"
+#include "platform/Memory.h"
 #include "platform/TextCodec.h"
 
 namespace {
-
-/// The reader decodes the file in blocks of about this many bytes (each
-/// ending at a line break), so that a large file's decoded text is never held
-/// whole beside its bytes.
-constexpr std::size_t kDecodeBlock = 64 * 1024;
 
 /// CR, LF or NUL: a line ends there (the text, at a NUL). One comparison
 /// passes over every printable character.
@@ -32,64 +29,210 @@ inline bool IsLineBreakOrNul(Char c) {
          (c == '\r' || c == '\n' || c == '\0');
 }
 
-/// The first CR, LF or NUL among ASCII bytes, or end; eight bytes at a time
-/// (a word holds one when one of its bytes is below 0x0E, which a word of
-/// ASCII bytes shows in the high bit of that byte).
-const char* FindLineBreakOrNul(const char* p, const char* end) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-  while (end - p >= 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, p, sizeof word);
-    if (((word - kOnes * 0x0E) & ~word & kHighBits) != 0) break;
-    p += 8;
-  }
-  while (p < end && !IsLineBreakOrNul(*p)) ++p;
-  return p;
-}
-
 /// The first CR, LF or NUL of decoded text, or end.
 const char16_t* FindLineBreakOrNul(const char16_t* p, const char16_t* end) {
   while (p < end && !IsLineBreakOrNul(*p)) ++p;
   return p;
 }
 
-/// True when every byte is ASCII; eight bytes at a time.
-bool IsAscii(std::string_view bytes) {
+/// The first CR, LF or NUL of the bytes from p, or end; ascii is cleared
+/// when a byte before it lies above 0x7F. Eight bytes at a time: a word holds
+/// a break when one of its bytes is below 0x0E, which shows in the high bit
+/// of that byte of (word - 0x0E0E...) & ~word.
+const char* FindLineBreakOrNul(const char* p, const char* end, bool& ascii) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
   constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-  std::size_t i = 0;
   std::uint64_t any = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
+  while (end - p >= 8) {
     std::uint64_t word = 0;
-    std::memcpy(&word, bytes.data() + i, sizeof word);
+    std::memcpy(&word, p, sizeof word);
+    if (((word - kOnes * 0x0E) & ~word & kHighBits) != 0) break;
     any |= word;
+    p += 8;
   }
-  for (; i < bytes.size(); ++i) any |= static_cast<unsigned char>(bytes[i]);
-  return (any & kHighBits) == 0;
+  while (p < end && !IsLineBreakOrNul(*p)) {
+    any |= static_cast<unsigned char>(*p);
+    ++p;
+  }
+  ascii = (any & kHighBits) == 0;
+  return p;
 }
 
-/// Hands every non-empty line of text to parse, in the one line buffer
-/// (ASCII bytes widened one to one). Lines end at CR LF, a lone CR or a lone
-/// LF; the text ends at its first NUL. False once the NUL is reached.
-template <typename Char, typename Parse>
-bool ForEachLine(std::basic_string_view<Char> text, std::u16string& line,
-                 Parse&& parse) {
-  const Char* p = text.data();
-  const Char* const end = p + text.size();
+/// Hands every non-empty line of decoded text to parse. Lines end at CR LF,
+/// a lone CR or a lone LF; the text ends at its first NUL.
+template <typename Parse>
+void ForEachTextLine(std::u16string_view text, Parse&& parse) {
+  const char16_t* p = text.data();
+  const char16_t* const end = p + text.size();
   while (p < end) {
-    const Char* start = p;
+    const char16_t* start = p;
     p = FindLineBreakOrNul(p, end);
     if (p != start) {
-      line.resize(static_cast<std::size_t>(p - start));
-      std::copy(start, p, line.begin());
-      parse(line);
+      parse(std::u16string_view(start, static_cast<std::size_t>(p - start)));
+    }
+    if (p == end || *p == u'\0') return;
+    if (*p == u'\r' && p + 1 < end && p[1] == u'\n') ++p;
+    ++p;
+  }
+}
+
+/// Hands every non-empty line of the bytes (ANSI code page or UTF-8) to
+/// parse, with whether all its bytes are ASCII. Lines end as in
+/// ForEachTextLine; the bytes end at their first NUL. In both encodings the
+/// bytes CR, LF and NUL stand for themselves only, never inside another
+/// character, so a line's bytes decode to that line's text. False when a
+/// NUL ended the bytes.
+template <typename Parse>
+bool ForEachByteLine(std::string_view bytes, Parse&& parse) {
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p < end) {
+    const char* start = p;
+    bool ascii = true;
+    p = FindLineBreakOrNul(p, end, ascii);
+    if (p != start) {
+      parse(std::string_view(start, static_cast<std::size_t>(p - start)),
+            ascii);
     }
     if (p == end) break;
-    if (*p == Char{'\0'}) return false;
-    if (*p == Char{'\r'} && p + 1 < end && p[1] == Char{'\n'}) ++p;
+    if (*p == '\0') return false;
+    if (*p == '\r' && p + 1 < end && p[1] == '\n') ++p;
     ++p;
   }
   return true;
+}
+
+/// A file's bytes, read in pieces of whole lines through one buffer.
+class FilePieces {
+ public:
+  /// Reads the first piece; false when the file cannot be read.
+  bool Start(platform::FileReader& file) {
+    // A file smaller than a piece is read whole by the first read, which
+    // comes back short and so tells that the file has ended.
+    if (buffer_.empty()) {
+      buffer_.resize(file.Size() > 0 && file.Size() < jwwgaibu::kReadPiece
+                         ? file.Size() + 1
+                         : jwwgaibu::kReadPiece);
+    }
+    return Fill(file, 0);
+  }
+  /// The bytes of the first piece.
+  std::string_view First() const { return {buffer_.data(), have_}; }
+  /// True when the first piece holds the whole file.
+  bool Whole() const { return have_ < buffer_.size(); }
+
+  /// Hands every line of the file from byte `skip` of the first piece on to
+  /// parse, as ForEachByteLine does, reading piece after piece. False when a
+  /// read failed.
+  template <typename Parse>
+  bool ForEachLine(platform::FileReader& file, std::size_t skip,
+                   Parse&& parse) {
+    std::size_t begin = skip;
+    for (;;) {
+      const bool end = Whole();
+      // A piece goes up to its last line break; the line after it is not
+      // complete yet. CR LF cut in two is harmless: the LF alone starts an
+      // empty line, which is skipped.
+      std::size_t cut = have_;
+      if (!end) {
+        while (cut > begin && !IsLineBreakOrNul(buffer_[cut - 1])) --cut;
+      }
+      const std::string_view piece(buffer_.data() + begin, cut - begin);
+      if (!ForEachByteLine(piece, parse) || end) return true;
+      const std::size_t rest = have_ - cut;
+      std::memmove(buffer_.data(), buffer_.data() + cut, rest);
+      if (rest == buffer_.size()) buffer_.resize(2 * buffer_.size());
+      if (!Fill(file, rest)) return false;
+      begin = 0;
+    }
+  }
+
+ private:
+  /// Fills the buffer after its first `kept` bytes.
+  bool Fill(platform::FileReader& file, std::size_t kept) {
+    const std::int64_t got =
+        file.Read(buffer_.data() + kept, buffer_.size() - kept);
+    if (got < 0) return false;
+    have_ = kept + static_cast<std::size_t>(got);
+    return true;
+  }
+
+  std::string buffer_;
+  std::size_t have_ = 0;  ///< bytes of the file in buffer_
+};
+
+/// What a line may become, told by its first two characters after leading
+/// blanks and TABs: an upper bound of each entity table's growth, for
+/// reserving the tables before the lines are read. A line the guess misses
+/// (a control character inside its word, say) only costs its table a copy
+/// as it grows.
+struct TableBounds {
+  std::size_t lines = 0;  ///< every line: EntNo and EntLine (a plain line)
+  std::size_t ci = 0;     ///< circles and arcs
+  std::size_t text = 0;   ///< texts and dimensions
+  std::size_t pt = 0;     ///< points and marks
+  std::size_t blocks = 0;
+  std::size_t sl = 0;  ///< two-, three- and four-corner solids
+  std::size_t sc = 0, se = 0, so = 0, sg = 0;
+
+  template <typename Char>
+  void Count(std::basic_string_view<Char> line) {
+    ++lines;
+    std::size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (line.size() - i < 2) return;
+    const Char a = line[i];
+    const Char b = line[i + 1];
+    if (a == 'c') {
+      ++(b == 'i' ? ci : text);
+    } else if (a == 'p' && b == 't') {
+      ++pt;
+    } else if (a == 'B' && b == 'L') {
+      ++blocks;
+    } else if (a == 's') {
+      if (b == 'l') ++sl;
+      if (b == 'c') ++sc;
+      if (b == 'e') ++se;
+      if (b == 'o') ++so;
+      if (b == 'g') ++sg;
+    }
+  }
+};
+
+/// Room in a table for `more` entries beyond its count, whole blocks, so
+/// that neither an append nor its block growth copies the table. A small
+/// growth is left to the blocks.
+template <typename T>
+void Reserve(std::vector<T>& table, std::int32_t count, std::size_t more) {
+  if (more < static_cast<std::size_t>(jwwgaibu::kTableBlock)) return;
+  const std::size_t block = jwwgaibu::kTableBlock;
+  const std::size_t need = static_cast<std::size_t>(std::max(count, 0)) + more;
+  table.reserve((need + block - 1) / block * block);
+  platform::AdviseIfLarge(table.data(), table.capacity() * sizeof(T));
+}
+
+/// Gives the tables of jg their room for the entities the lines may become:
+/// a large file's tables get it at once, since a table that grew by copying
+/// would touch its memory twice over. The block growth of the counted tables
+/// is unchanged; room never filled costs no memory.
+void ReserveTables(TJGdata& jg, const TableBounds& b) {
+  if (b.lines < static_cast<std::size_t>(jwwgaibu::kTableBlock)) return;
+  Reserve(jg.EntNo, jg.EntN, b.lines);
+  Reserve(jg.EntLine, jg.EntLineN, b.lines);
+  Reserve(jg.EntCirc, jg.EntCircN, b.ci);
+  Reserve(jg.EntArc, jg.EntArcN, b.ci);
+  Reserve(jg.EntText, jg.EntTextN, b.text);
+  Reserve(jg.EntDim, jg.EntDimN, b.text);
+  Reserve(jg.EntPnt, jg.EntPntN, b.pt);
+  Reserve(jg.EntMark, jg.EntMarkN, b.pt);
+  Reserve(jg.EntBlk, jg.EntBlkN, b.blocks);
+  Reserve(jg.EntSld2, jg.EntSld2N, b.sl);
+  Reserve(jg.EntSld3, jg.EntSld3N, b.sl);
+  Reserve(jg.EntSld4, jg.EntSld4N, b.sl);
+  Reserve(jg.EntSldC, jg.EntSldCN, b.sc);
+  Reserve(jg.EntSldE, jg.EntSldEN, b.se);
+  Reserve(jg.EntSldO, jg.EntSldON, b.so);
+  Reserve(jg.EntSldG, jg.EntSldGN, b.sg);
 }
 
 }  // namespace
@@ -98,77 +241,64 @@ bool ForEachLine(std::basic_string_view<Char> text, std::u16string& line,
 // Loading
 // ---------------------------------------------------------------------------
 
-void TJGdata::ReserveForLines(std::string_view bytes) {
-  // A large pick is lines and arcs, one entity per line of the file: room
-  // for as many as the file has lines lets those tables fill without being
-  // copied as they grow (a copy touches the memory twice over). The block
-  // growth of the counted tables is unchanged; room never filled costs no
-  // memory.
-  auto lines =
-      static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-  if (lines == 0) {
-    lines =
-        static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r'));
-  }
-  if (lines < static_cast<std::size_t>(jwwgaibu::kTableBlock)) return;
-  const auto room = [lines](std::int32_t count) {
-    return static_cast<std::size_t>(std::max(count, 0)) + lines;
-  };
-  EntNo.reserve(room(EntN));
-  EntLine.reserve(room(EntLineN));
-  EntArc.reserve(room(EntArcN));
-}
-
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
   if (!ExistFile(fn)) return false;
-  std::string bytes;
-  if (!platform::ReadWholeFile(fn, bytes)) return false;
+  platform::FileReader file(fn);
+  FilePieces pieces;
+  if (!file.Ok() || !pieces.Start(file)) return false;
   std::size_t mark = 0;
-  const platform::TextEncoding encoding = platform::DetectMark(bytes, mark);
+  const platform::TextEncoding encoding =
+      platform::DetectMark(pieces.First(), mark);
   MojiCode = encoding == platform::TextEncoding::Utf8;
-  const std::string_view body = std::string_view(bytes).substr(mark);
-  ReserveForLines(body);
 
-  std::u16string line;
-  const auto parse = [this](const std::u16string& l) { ParseTempFile(l); };
   if (encoding == platform::TextEncoding::Utf16LE ||
       encoding == platform::TextEncoding::Utf16BE) {
-    ForEachLine<char16_t>(
-        platform::DecodeUtf16(body,
-                              encoding == platform::TextEncoding::Utf16BE),
-        line, parse);
+    // Decoded whole, as its code units come in pairs of bytes.
+    std::string bytes;
+    if (pieces.Whole()) {
+      bytes = pieces.First();
+    } else if (!platform::ReadWholeFile(fn, bytes)) {
+      return false;
+    }
+    bytes.erase(0, mark);
+    std::u16string text = platform::DecodeUtf16(
+        bytes, encoding == platform::TextEncoding::Utf16BE);
+    std::string().swap(bytes);  // the decoded text stands for the bytes
+    TableBounds bounds;
+    ForEachTextLine(text, [&](std::u16string_view l) { bounds.Count(l); });
+    ReserveTables(*this, bounds);
+    std::u16string line;
+    ForEachTextLine(text, [&](std::u16string_view l) {
+      line.assign(l);
+      ParseTempFile(line);
+    });
     return true;
   }
-  // In the ANSI code page and in UTF-8 the bytes CR, LF and NUL stand for
-  // themselves only, never inside another character, and the decoders start
-  // afresh after them; so the text is decoded a block of whole lines at a
-  // time, each block ending before a line break, and the decoded text of a
-  // large file is never held whole.
-  std::size_t pos = 0;
-  while (pos < body.size()) {
-    std::size_t stop = std::min(body.size(), pos + kDecodeBlock);
-    while (stop < body.size() && !IsLineBreakOrNul(body[stop])) ++stop;
-    if (stop < body.size() && stop - 1 > pos && body[stop] == '\n' &&
-        body[stop - 1] == '\r') {
-      --stop;  // the block ends before the whole CR LF
-    }
-    const std::string_view block = body.substr(pos, stop - pos);
-    bool more = true;
-    if (IsAscii(block)) {
-      // Both decoders give each ASCII byte as the same code unit: the lines
-      // are cut from the bytes and widened one at a time.
-      more = ForEachLine<char>(block, line, parse);
-    } else {
-      more = ForEachLine<char16_t>(encoding == platform::TextEncoding::Utf8
-                                       ? platform::DecodeUtf8(block)
-                                       : platform::DecodeAnsi(block),
-                                   line, parse);
-    }
-    if (!more) break;
-    pos = stop;
+
+  // A first pass counts the lines by what they may become, so that the
+  // tables get their room at once; a file larger than a piece is then read
+  // again (from the system's cache) for the second pass.
+  const bool whole = pieces.Whole();
+  TableBounds bounds;
+  if (!pieces.ForEachLine(file, mark,
+                          [&](std::string_view l, bool) { bounds.Count(l); })) {
+    return false;
   }
-  return true;
+  ReserveTables(*this, bounds);
+  if (!whole && !(file.Rewind() && pieces.Start(file))) return false;
+  // Lines of ASCII bytes, nearly all of a host's file, are read from the
+  // bytes as they stand; a line with any other byte is decoded alone.
+  std::u16string decoded;
+  return pieces.ForEachLine(file, mark, [&](std::string_view line, bool ascii) {
+    if (ascii) {
+      ParseAsciiLine(line);
+      return;
+    }
+    decoded =
+        MojiCode ? platform::DecodeUtf8(line) : platform::DecodeAnsi(line);
+    ParseTempFile(decoded);
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -176,35 +306,44 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
 // ---------------------------------------------------------------------------
 
 void TJGdata::ParseTempFile(const std::u16string& line) {
-  const std::size_t n = jwwgaibu::CutFields(line, fields_);
-  if (fields_[0].empty()) return;  // empty line, blanks only, a lone quote
-  jwwgaibu::CommandReader cmd(*this, n);
+  ParseFields(fields_, jwwgaibu::CutFields(std::u16string_view(line), fields_));
+}
+
+void TJGdata::ParseAsciiLine(std::string_view line) {
+  ParseFields(byteFields_, jwwgaibu::CutFields(line, byteFields_));
+}
+
+template <typename Char>
+void TJGdata::ParseFields(const std::vector<std::basic_string<Char>>& fields,
+                          std::size_t n) {
+  if (fields[0].empty()) return;  // empty line, blanks only, a lone quote
+  jwwgaibu::CommandReader<Char> cmd(*this, fields, n);
   // The file-name rule may match any word; every other word begins with a
   // letter or "#", so the first character picks the rules to try, in their
   // order. A line that no rule takes may still be a plain line.
   if (cmd.ReadFileName()) return;
   bool taken = false;
   switch (cmd.Word()[0]) {
-    case u'h':
-    case u'b':
+    case 'h':
+    case 'b':
       taken = cmd.ReadSetting();
       break;
-    case u'l':
+    case 'l':
       taken = cmd.ReadLayerOrPen();
       break;
-    case u'c':
+    case 'c':
       taken = cmd.ReadTextSetting() || cmd.ReadTextOrCircle();
       break;
-    case u'p':
-    case u'B':
+    case 'p':
+    case 'B':
       taken = cmd.ReadPointOrMark();
       break;
-    case u'z':
-    case u'm':
-    case u'#':
+    case 'z':
+    case 'm':
+    case '#':
       taken = cmd.ReadSwitch();
       break;
-    case u's':
+    case 's':
       taken = cmd.ReadSolid();
       break;
     default:

@@ -1,12 +1,14 @@
 // The command rules of the interchange file: one line's fields turned into
 // settings, layer and pen state, indicated points and entities, family by
 // family in the order the rules are tried.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "jwwgaibu/EntityTables.h"
@@ -34,10 +36,18 @@ constexpr char16_t kTab = u'\t';
 constexpr char16_t kQuote = u'"';
 constexpr char16_t kEquals = u'=';
 
+/// The code unit c as an unsigned value: a byte of the byte path is never
+/// negative.
+template <typename Char>
+constexpr std::uint32_t Unit(Char c) {
+  return static_cast<std::make_unsigned_t<Char>>(c);
+}
+
 /// Characters that are neither separators nor switches while splitting:
 /// everything at or above U+0020 but the blank, the double quote and the
 /// equals sign (full-width forms, kana, kanji, surrogates included).
-inline bool IsPlainSplitting(char16_t c) {
+template <typename Char>
+inline bool IsPlainSplitting(Char c) {
   // Below U+0040 a bit mask of the plain characters (digits, signs, the
   // decimal point) decides in one step.
   constexpr std::uint64_t kPlainBelow40 = [] {
@@ -47,12 +57,55 @@ inline bool IsPlainSplitting(char16_t c) {
     }
     return mask;
   }();
-  return c >= 0x40 || ((kPlainBelow40 >> c) & 1u) != 0;
+  const std::uint32_t u = Unit(c);
+  return u >= 0x40 || ((kPlainBelow40 >> u) & 1u) != 0;
 }
 
 /// Field 0 without its first k code units.
-std::u16string_view RestAfter(std::u16string_view s, std::size_t k) {
-  return k < s.size() ? s.substr(k) : std::u16string_view{};
+template <typename Char>
+std::basic_string_view<Char> RestAfter(std::basic_string_view<Char> s,
+                                       std::size_t k) {
+  return k < s.size() ? s.substr(k) : std::basic_string_view<Char>{};
+}
+
+/// At most n code units of s from position k: TextMid on a field.
+template <typename Char>
+std::basic_string_view<Char> Mid(std::basic_string_view<Char> s, std::int32_t k,
+                                 std::int32_t n) {
+  const std::size_t start = k < 0 ? 0 : static_cast<std::size_t>(k);
+  if (n <= 0 || start >= s.size()) return {};
+  return s.substr(start, static_cast<std::size_t>(n));
+}
+
+/// A field as a text of the data model: the code units as they are, the
+/// bytes of the byte path (ASCII) one to one.
+template <typename Char>
+std::u16string Text(std::basic_string_view<Char> s) {
+  return std::u16string(s.begin(), s.end());
+}
+
+/// Words of the rules are ASCII; a field is compared with one code unit by
+/// code unit, whichever form it has.
+template <typename Char>
+bool Is(std::basic_string_view<Char> s, std::u16string_view word) {
+  return s.size() == word.size() &&
+         std::equal(word.begin(), word.end(), s.begin(),
+                    [](char16_t w, Char c) { return w == Unit(c); });
+}
+
+template <typename Char>
+bool StartsWith(std::basic_string_view<Char> s, std::u16string_view word) {
+  return s.size() >= word.size() && Is(s.substr(0, word.size()), word);
+}
+
+/// Position of the first occurrence of word in s, or npos.
+template <typename Char>
+std::size_t Find(std::basic_string_view<Char> s, std::u16string_view word) {
+  if (word.size() > s.size()) return std::u16string_view::npos;
+  for (std::size_t i = 0; i + word.size() <= s.size(); ++i) {
+    if (Is(s.substr(i, word.size()), word)) return i;
+  }
+  return std::u16string_view::npos;
 }
 
 /// Both coordinate differences of two solid corners at most kSolidCornerTol.
@@ -62,9 +115,10 @@ bool SameSolidCorner(double ax, double ay, double bx, double by) {
 }
 
 /// Code of a text command word, -1 for any other word.
-int TextCode(std::u16string_view w) {
+template <typename Char>
+int TextCode(std::basic_string_view<Char> w) {
   for (std::size_t i = 0; i < kTextWords.size(); ++i) {
-    if (w == kTextWords[i]) return static_cast<int>(i);
+    if (Is(w, kTextWords[i])) return static_cast<int>(i);
   }
   return -1;
 }
@@ -119,20 +173,21 @@ int ReduceSolid(const double* xy, int count, int keep[4]) {
 
 }  // namespace
 
-std::size_t CutFields(std::u16string_view line,
-                      std::vector<std::u16string>& fields) {
+template <typename Char>
+std::size_t CutFields(std::basic_string_view<Char> line,
+                      std::vector<std::basic_string<Char>>& fields) {
   if (fields.empty()) fields.emplace_back();
   fields[0].clear();
   std::size_t cur = 0;
-  const char16_t* p = line.data();
-  const char16_t* const end = p + line.size();
+  const Char* p = line.data();
+  const Char* const end = p + line.size();
   // Splitting mode on.
   while (p < end) {
-    const char16_t* run = p;
+    const Char* run = p;
     while (p < end && IsPlainSplitting(*p)) ++p;
     if (p != run) fields[cur].append(run, static_cast<std::size_t>(p - run));
     if (p == end) return cur + 1;
-    const char16_t c = *p++;
+    const char16_t c = static_cast<char16_t>(Unit(*p++));
     if (c == kBlank || c == kTab) {
       if (fields[cur].empty()) continue;
       if (cur + 1 == kMaxLineFields) return kMaxLineFields;  // rest dropped
@@ -145,37 +200,47 @@ std::size_t CutFields(std::u16string_view line,
     } else if (c == kQuote) {
       break;
     } else if (c == kEquals) {
-      fields[cur].push_back(c);
+      fields[cur].push_back(static_cast<Char>(c));
       break;
     }
     // any other control character is dropped
   }
   // Splitting mode off, to the end of the line.
-  std::u16string& field = fields[cur];
+  std::basic_string<Char>& field = fields[cur];
   while (p < end) {
-    const char16_t* run = p;
-    while (p < end && *p >= kBlank) ++p;
+    const Char* run = p;
+    while (p < end && Unit(*p) >= kBlank) ++p;
     if (p != run) field.append(run, static_cast<std::size_t>(p - run));
     if (p < end) ++p;  // a control character, TAB included
   }
   return cur + 1;
 }
 
+template std::size_t CutFields(std::u16string_view,
+                               std::vector<std::u16string>&);
+template std::size_t CutFields(std::string_view, std::vector<std::string>&);
+
 // ---- Helpers of the rules ---------------------------------------------------
 
-double CommandReader::R(std::size_t k) const { return ValReal(jg_.fields_[k]); }
-
-std::int32_t CommandReader::I(std::size_t k) const {
-  return ValInt(jg_.fields_[k]);
+template <typename Char>
+double CommandReader<Char>::R(std::size_t k) const {
+  return ValReal(View(fields_[k]));
 }
 
+template <typename Char>
+std::int32_t CommandReader<Char>::I(std::size_t k) const {
+  return ValInt(View(fields_[k]));
+}
+
+template <typename Char>
 template <typename T>
-T& CommandReader::Store(EntKind kind, std::vector<T>& table,
-                        std::int32_t& count) {
+T& CommandReader<Char>::Store(EntKind kind, std::vector<T>& table,
+                              std::int32_t& count) {
   return jg_.AddEntity(kind, table, count);
 }
 
-void CommandReader::Done(bool endsCurve) {
+template <typename Char>
+void CommandReader<Char>::Done(bool endsCurve) {
   jg_.w_Attr = 0;
   jg_.w_IPNo = 0;
   if (endsCurve) {
@@ -184,21 +249,23 @@ void CommandReader::Done(bool endsCurve) {
   }
 }
 
-void CommandReader::FillText(TJwwEntText& t, std::int32_t no) {
+template <typename Char>
+void CommandReader<Char>::FillText(TJwwEntText& t, std::int32_t no) {
   t.no = no;
   jg_.GetCurTextStyle(t);
   t.x1 = R(1);
   t.y1 = R(2);
   t.x2 = R(3);
   t.y2 = R(4);
-  t.st = jg_.fields_[5];
+  t.st = Text(View(fields_[5]));
 }
 
-std::u16string CommandReader::JoinName() const {
-  std::u16string name(RestAfter(f0_, 3));
+template <typename Char>
+std::u16string CommandReader<Char>::JoinName() const {
+  std::u16string name = Text(RestAfter(f0_, 3));
   for (std::size_t k = 1; k < n_; ++k) {
     name.push_back(kBlank);
-    name += jg_.fields_[k];
+    name.append(fields_[k].begin(), fields_[k].end());
   }
   return name;
 }
@@ -206,28 +273,30 @@ std::u16string CommandReader::JoinName() const {
 // ---- Settings
 // -----------------------------------------------------------------
 
-bool CommandReader::ReadFileName() {
-  if (f0_.find(u"file="sv) == std::u16string_view::npos) return false;
-  jg_.ZumenFile = TextFrom(f0_, 5);
+template <typename Char>
+bool CommandReader<Char>::ReadFileName() {
+  if (Find(f0_, u"file=") == std::u16string_view::npos) return false;
+  jg_.ZumenFile = Text(RestAfter(f0_, 5));
   return true;
 }
 
-bool CommandReader::ReadSetting() {
-  if (f0_ == u"bz"sv) {
+template <typename Char>
+bool CommandReader<Char>::ReadSetting() {
+  if (Is(f0_, u"bz")) {
     jg_.Zusun = true;
     return true;
   }
-  if (f0_ == u"hk"sv && n_ >= 2) {
+  if (Is(f0_, u"hk") && n_ >= 2) {
     jg_.Jikukaku = R(1);
     return true;
   }
-  if (f0_ == u"hs"sv && n_ >= 17) {
+  if (Is(f0_, u"hs") && n_ >= 17) {
     for (std::size_t k = 0; k < jg_.LGrpScale.size(); ++k) {
       jg_.LGrpScale[k] = R(k + 1);
     }
     return true;
   }
-  if (f0_ == u"hzs"sv && n_ >= 3) {
+  if (Is(f0_, u"hzs") && n_ >= 3) {
     jg_.ZumenXsize = R(1);
     jg_.ZumenYsize = R(2);
     return true;
@@ -240,19 +309,19 @@ bool CommandReader::ReadSetting() {
       }
       return true;
     };
-    if (f0_ == u"hcw"sv) return kinds([&](auto& m, auto k) { m.W = R(k); });
-    if (f0_ == u"hch"sv) return kinds([&](auto& m, auto k) { m.H = R(k); });
-    if (f0_ == u"hcd"sv) return kinds([&](auto& m, auto k) { m.D = R(k); });
-    if (f0_ == u"hcc"sv) return kinds([&](auto& m, auto k) { m.C = I(k); });
+    if (Is(f0_, u"hcw")) return kinds([&](auto& m, auto k) { m.W = R(k); });
+    if (Is(f0_, u"hch")) return kinds([&](auto& m, auto k) { m.H = R(k); });
+    if (Is(f0_, u"hcd")) return kinds([&](auto& m, auto k) { m.D = R(k); });
+    if (Is(f0_, u"hcc")) return kinds([&](auto& m, auto k) { m.C = I(k); });
   }
-  if (f0_ == u"hn"sv && n_ >= 5) {
+  if (Is(f0_, u"hn") && n_ >= 5) {
     jg_.AreaX1 = R(1);
     jg_.AreaY1 = R(2);
     jg_.AreaX2 = R(3);
     jg_.AreaY2 = R(4);
     return true;
   }
-  if (f0_ == u"hrgb"sv && n_ >= 9) {
+  if (Is(f0_, u"hrgb") && n_ >= 9) {
     for (std::size_t k = 1; k < n_ && k <= kMaxRgbIndex; ++k) {
       jg_.RGB[k] = I(k);
     }
@@ -261,17 +330,18 @@ bool CommandReader::ReadSetting() {
   return ReadIndicatedPoint();
 }
 
-bool CommandReader::ReadIndicatedPoint() {
-  if (f0_.starts_with(u"hp"sv) && n_ >= 3) {
+template <typename Char>
+bool CommandReader<Char>::ReadIndicatedPoint() {
+  if (StartsWith(f0_, u"hp") && n_ >= 3) {
     // "hp" number, optionally followed by how the point was indicated.
-    std::u16string s = TextFrom(f0_, 2);
+    View s = RestAfter(f0_, 2);
     std::int32_t sta = 0;
     constexpr std::array<std::u16string_view, 4> kHow = {u"-", u"ln", u"ci",
                                                          u"ch"};
     for (std::size_t i = 0; i < kHow.size(); ++i) {
-      const std::size_t p = f0_.find(kHow[i]);
+      const std::size_t p = Find(f0_, kHow[i]);
       if (p == std::u16string_view::npos) continue;
-      s = TextMid(f0_, 2, static_cast<std::int32_t>(p) - 2);
+      s = Mid(f0_, 2, static_cast<std::int32_t>(p) - 2);
       sta = static_cast<std::int32_t>(i) + 1;
     }
     const std::int32_t no = ValInt(s);
@@ -283,15 +353,15 @@ bool CommandReader::ReadIndicatedPoint() {
     }
     return true;
   }
-  if (f0_.starts_with(u"hhp"sv)) {
-    std::int32_t c = TextLen(f0_);
+  if (StartsWith(f0_, u"hhp")) {
+    auto c = static_cast<std::int32_t>(f0_.size());
     for (std::u16string_view how : {u"ln"sv, u"ci"sv, u"ch"sv}) {
-      const std::size_t p = f0_.find(how);
+      const std::size_t p = Find(f0_, how);
       if (p != std::u16string_view::npos && p >= 3) {
         c = static_cast<std::int32_t>(p) - 3;
       }
     }
-    jg_.w_IPNo = ValInt(TextMid(f0_, 3, c));
+    jg_.w_IPNo = ValInt(Mid(f0_, 3, c));
     return true;
   }
   return false;
@@ -300,24 +370,25 @@ bool CommandReader::ReadIndicatedPoint() {
 // ---- Layers and pens
 // ----------------------------------------------------------
 
-bool CommandReader::ReadLayerOrPen() {
-  if (f0_.starts_with(u"lgn"sv)) {
+template <typename Char>
+bool CommandReader<Char>::ReadLayerOrPen() {
+  if (StartsWith(f0_, u"lgn")) {
     if (std::u16string* name = EntryAt(jg_.LGrpName, jg_.w_LGrp)) {
       *name = JoinName();
     }
     return true;
   }
-  if (f0_.starts_with(u"lyn"sv)) {
+  if (StartsWith(f0_, u"lyn")) {
     if (std::u16string* name =
             EntryAt(jg_.LayName, LayerIndex(jg_.w_LGrp, jg_.w_Lay))) {
       *name = JoinName();
     }
     return true;
   }
-  if (f0_.starts_with(u"lg"sv) || f0_.starts_with(u"ly"sv)) {
+  if (StartsWith(f0_, u"lg") || StartsWith(f0_, u"ly")) {
     // One hexadecimal digit after the word; anything else is 0.
-    const char16_t hex[2] = {u'$', f0_.size() > 2 ? f0_[2] : u'\0'};
-    std::int32_t g = ValInt(std::u16string_view(hex, f0_.size() > 2 ? 2 : 1));
+    const Char hex[2] = {Char{'$'}, f0_.size() > 2 ? f0_[2] : Char{}};
+    std::int32_t g = ValInt(View(hex, f0_.size() > 2 ? 2 : 1));
     if (!IsLayerNumber(g)) g = 0;
     std::int32_t* stat = nullptr;
     if (f0_[1] == u'g') {
@@ -330,18 +401,18 @@ bool CommandReader::ReadLayerOrPen() {
       stat = EntryAt(jg_.LayStat, LayerIndex(jg_.w_LGrp, jg_.w_Lay));
     }
     if (n_ >= 2 && stat != nullptr) *stat = I(1);
-  } else if (f0_.starts_with(u"lc"sv)) {
+  } else if (StartsWith(f0_, u"lc")) {
     const std::int32_t c = ValInt(RestAfter(f0_, 2));
     TakeFirst(jg_.w_FlgCol, jg_.CurCol, c);
     jg_.w_Col = c;
     // The solid colour number carries the RGB value of solids as its second
     // field.
     if (c == kSolidColour && n_ >= 2) jg_.w_SlCol = I(1);
-  } else if (f0_.starts_with(u"lt"sv)) {
+  } else if (StartsWith(f0_, u"lt")) {
     const std::int32_t t = ValInt(RestAfter(f0_, 2));
     TakeFirst(jg_.w_FlgLtp, jg_.CurLtp, t);
     jg_.w_Ltp = t;
-  } else if (f0_.starts_with(u"lw"sv)) {
+  } else if (StartsWith(f0_, u"lw")) {
     const std::int32_t w = ValInt(RestAfter(f0_, 2));
     TakeFirst(jg_.w_FlgWid, jg_.CurWid, w);
     jg_.w_Wid = w;
@@ -357,12 +428,13 @@ bool CommandReader::ReadLayerOrPen() {
 // ---- Texts and circles
 // --------------------------------------------------------
 
-bool CommandReader::ReadTextSetting() {
-  if (f0_.starts_with(u"cn$"sv)) {
-    std::u16string f = TextFrom(f0_, 3);
+template <typename Char>
+bool CommandReader<Char>::ReadTextSetting() {
+  if (StartsWith(f0_, u"cn$")) {
+    std::u16string f = Text(RestAfter(f0_, 3));
     if (jg_.CurFont.empty()) jg_.CurFont = f;
     jg_.w_Font = std::move(f);
-  } else if (f0_.starts_with(u"cn"sv)) {
+  } else if (StartsWith(f0_, u"cn")) {
     const std::int32_t m = ValInt(RestAfter(f0_, 2));
     const bool freeSize = m == 0 && n_ >= 5;
     if (jg_.w_FlgMjs) {
@@ -382,7 +454,7 @@ bool CommandReader::ReadTextSetting() {
       jg_.w_MjsD = R(3);
       jg_.w_MjsC = I(4);
     }
-  } else if (f0_.starts_with(u"cc"sv)) {
+  } else if (StartsWith(f0_, u"cc")) {
     jg_.w_Mbs = ClampMbs(ValInt(f0_.substr(2, 1)));
   } else {
     return false;
@@ -392,7 +464,8 @@ bool CommandReader::ReadTextSetting() {
   return true;
 }
 
-bool CommandReader::ReadTextOrCircle() {
+template <typename Char>
+bool CommandReader<Char>::ReadTextOrCircle() {
   // Centre and radius of a circle or arc.
   const auto circle = [this](auto& e) -> auto& {
     e.cx = R(1);
@@ -400,9 +473,9 @@ bool CommandReader::ReadTextOrCircle() {
     e.cr = R(3);
     return e;
   };
-  if (f0_ == u"ci"sv && n_ == 4) {
+  if (Is(f0_, u"ci") && n_ == 4) {
     circle(Store(EntKind::Circle, jg_.EntCirc, jg_.EntCircN));
-  } else if (f0_ == u"ci"sv && n_ >= 8) {
+  } else if (Is(f0_, u"ci") && n_ >= 8) {
     auto& e = circle(Store(EntKind::Arc, jg_.EntArc, jg_.EntArcN));
     e.sa = R(4);
     e.ea = R(5);
@@ -432,7 +505,8 @@ bool CommandReader::ReadTextOrCircle() {
 // ---- Points, marks, blocks
 // ----------------------------------------------------
 
-bool CommandReader::ReadPointOrMark() {
+template <typename Char>
+bool CommandReader<Char>::ReadPointOrMark() {
   // A point or a mark at (field 1, field 2) in the point colour.
   const auto place = [this](auto& e) -> auto& {
     e.px = R(1);
@@ -440,29 +514,29 @@ bool CommandReader::ReadPointOrMark() {
     e.att.Col = jg_.w_PtCol;
     return e;
   };
-  if (f0_.starts_with(u"pn"sv)) {
+  if (StartsWith(f0_, u"pn")) {
     jg_.w_PtCol = ValInt(RestAfter(f0_, 2));
     jg_.w_CrvFl = false;
     return true;
   }
-  if (f0_ == u"pl"sv) {
+  if (Is(f0_, u"pl")) {
     ++jg_.w_CrvNo;
     jg_.w_CrvFl = true;
     jg_.w_DimFl = false;
     return true;
   }
-  if (f0_ == u"pt"sv && n_ == 3) {
+  if (Is(f0_, u"pt") && n_ == 3) {
     place(Store(EntKind::Point, jg_.EntPnt, jg_.EntPntN));
-  } else if (f0_ == u"pt"sv && n_ >= 6) {
+  } else if (Is(f0_, u"pt") && n_ >= 6) {
     auto& e = place(Store(EntKind::Mark, jg_.EntMark, jg_.EntMarkN));
     e.bai = R(3);
     e.ang = R(4);
     e.cod = I(5);
-  } else if (f0_ == u"BL"sv && n_ >= 4) {
+  } else if (Is(f0_, u"BL") && n_ >= 4) {
     auto& e = Store(EntKind::Block, jg_.EntBlk, jg_.EntBlkN);
     e.px = R(1);
     e.py = R(2);
-    e.nam = jg_.fields_[3];
+    e.nam = Text(View(fields_[3]));
   } else {
     return false;
   }
@@ -473,17 +547,19 @@ bool CommandReader::ReadPointOrMark() {
 // ---- Flags, curves and dimensions
 // ---------------------------------------------
 
-bool CommandReader::ReadSwitch() {
-  if (f0_.size() == 2 && f0_[0] == u'z' && f0_[1] >= u'1' && f0_[1] <= u'5') {
-    jg_.w_Attr |= 1 << (f0_[1] - u'1');
+template <typename Char>
+bool CommandReader<Char>::ReadSwitch() {
+  if (f0_.size() == 2 && f0_[0] == Char{'z'} && f0_[1] >= Char{'1'} &&
+      f0_[1] <= Char{'5'}) {
+    jg_.w_Attr |= 1 << (f0_[1] - Char{'1'});
     return true;
   }
-  if (f0_ == u"msg"sv) {
+  if (Is(f0_, u"msg")) {
     jg_.w_DimFl = true;
     jg_.w_CrvFl = false;
     return true;
   }
-  if (f0_ == u"#"sv) {
+  if (Is(f0_, u"#")) {
     jg_.w_CrvFl = false;
     jg_.w_DimFl = false;
     return true;
@@ -494,8 +570,9 @@ bool CommandReader::ReadSwitch() {
 // ---- Solids
 // -------------------------------------------------------------------
 
-bool CommandReader::ReadSolid() {
-  if (f0_ == u"sl"sv && (n_ == 5 || n_ == 7 || n_ >= 9)) {
+template <typename Char>
+bool CommandReader<Char>::ReadSolid() {
+  if (Is(f0_, u"sl") && (n_ == 5 || n_ == 7 || n_ >= 9)) {
     const int corners = n_ >= 9 ? 4 : (n_ == 7 ? 3 : 2);
     double xy[8] = {};
     for (int k = 0; k < 2 * corners; ++k) {
@@ -529,13 +606,13 @@ bool CommandReader::ReadSolid() {
     SetRoundSolid(e, jg_.w_SlCol, R(1), R(2), R(3), R(4), R(5), R(6), R(7));
     return e;
   };
-  if (f0_ == u"sc"sv) {
+  if (Is(f0_, u"sc")) {
     fillRound(Store(EntKind::SolidC, jg_.EntSldC, jg_.EntSldCN)).fl = I(8);
-  } else if (f0_ == u"se"sv) {
+  } else if (Is(f0_, u"se")) {
     fillRound(Store(EntKind::SolidE, jg_.EntSldE, jg_.EntSldEN)).fl = I(8);
-  } else if (f0_ == u"so"sv) {
+  } else if (Is(f0_, u"so")) {
     fillRound(Store(EntKind::SolidO, jg_.EntSldO, jg_.EntSldON)).ri = R(8);
-  } else if (f0_ == u"sg"sv) {
+  } else if (Is(f0_, u"sg")) {
     fillRound(Store(EntKind::SolidG, jg_.EntSldG, jg_.EntSldGN)).ri = R(8);
   } else {
     return false;
@@ -547,7 +624,8 @@ bool CommandReader::ReadSolid() {
 // ---- The plain line
 // -----------------------------------------------------------
 
-void CommandReader::ReadPlainLine() {
+template <typename Char>
+void CommandReader<Char>::ReadPlainLine() {
   // Field 0 is a number too.
   if (n_ != 4) return;
   TJwwEntLine* e = &jg_.EntSunLine;
@@ -564,5 +642,8 @@ void CommandReader::ReadPlainLine() {
   e->y2 = R(3);
   Done(false);
 }
+
+template class CommandReader<char16_t>;
+template class CommandReader<char>;
 
 }  // namespace jwwgaibu

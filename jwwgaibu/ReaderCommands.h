@@ -2,6 +2,11 @@
 // command rules that turn the fields into settings, indicated points and
 // entities. Internal to the host interface; TJGdata::ParseTempFile is the
 // dispatcher that picks the rules of a line.
+//
+// A line is read in one of two forms, by the same definitions: as UTF-16
+// code units (char16_t) when it was decoded, or as its bytes (char) when
+// every byte is ASCII, which the ANSI code page and UTF-8 both give as the
+// same code units; so most lines of a host's file are never decoded.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +20,11 @@
 
 namespace jwwgaibu {
 
+/// The reader reads a file in pieces of this many bytes, and cuts lines and
+/// fields while a piece is still in the processor's cache; the file's bytes
+/// are never held whole (a line longer than a piece makes the piece grow).
+inline constexpr std::size_t kReadPiece = 256 * 1024;
+
 /// Cuts one line into fields, reusing the strings of fields (their capacity
 /// survives from line to line). Returns N, the number of fields; only
 /// fields[0] to fields[N - 1] belong to this line.
@@ -24,20 +34,30 @@ namespace jwwgaibu {
 /// and switches splitting off. With splitting off the rest of the line goes
 /// into the current field. TAB with splitting off and every other control
 /// character are dropped.
-std::size_t CutFields(std::u16string_view line,
-                      std::vector<std::u16string>& fields);
+template <typename Char>
+std::size_t CutFields(std::basic_string_view<Char> line,
+                      std::vector<std::basic_string<Char>>& fields);
+extern template std::size_t CutFields(std::u16string_view,
+                                      std::vector<std::u16string>&);
+extern template std::size_t CutFields(std::string_view,
+                                      std::vector<std::string>&);
 
-/// The command rules for the line whose fields TJGdata holds. Each Read...
+/// The command rules for the line whose fields CutFields gave. Each Read...
 /// function tries the rules of one command family in their order and returns
-/// true when one of them took the line.
+/// true when one of them took the line. Char is the code unit of the fields:
+/// char16_t for a decoded line, char for a line of ASCII bytes.
+template <typename Char>
 class CommandReader {
  public:
+  using Field = std::basic_string<Char>;
+  using View = std::basic_string_view<Char>;
+
   /// n is the number of fields CutFields gave; field 0 is not empty.
-  CommandReader(TJGdata& jg, std::size_t n)
-      : jg_(jg), n_(n), f0_(jg.fields_[0]) {}
+  CommandReader(TJGdata& jg, const std::vector<Field>& fields, std::size_t n)
+      : jg_(jg), fields_(fields), n_(n), f0_(fields[0]) {}
 
   /// The word of the line: field 0.
-  std::u16string_view Word() const { return f0_; }
+  View Word() const { return f0_; }
 
   /// "file=": the drawing's file name; may stand in any word.
   bool ReadFileName();
@@ -77,8 +97,12 @@ class CommandReader {
   std::u16string JoinName() const;
 
   TJGdata& jg_;
+  const std::vector<Field>& fields_;
   const std::size_t n_;
-  const std::u16string_view f0_;
+  const View f0_;
 };
+
+extern template class CommandReader<char16_t>;
+extern template class CommandReader<char>;
 
 }  // namespace jwwgaibu

@@ -27,6 +27,9 @@ inline constexpr double kPi14 = 3.14159265358979;
 /// hexadecimal number after "$", "x", "X", "0x" or "0X" (up to eight digits,
 /// the 32-bit pattern). Anything else, and a decimal out of range, gives 0.
 std::int32_t ValInt(std::u16string_view s);
+/// ValInt on a field of ASCII bytes (the reader's lines that need no
+/// decoding): the same rules, the same value.
+std::int32_t ValInt(std::string_view s);
 
 /// Plain decimal digits, "-" before a negative value.
 std::u16string IntStr(std::int32_t v);
@@ -36,6 +39,9 @@ std::u16string IntStr(std::int32_t v);
 /// period. Anything else gives 0, and so does a value beyond the range of a
 /// double.
 double ValReal(std::u16string_view s);
+/// ValReal on a field of ASCII bytes (the reader's lines that need no
+/// decoding): the same rules, the same value.
+double ValReal(std::string_view s);
 
 /// The shortest general form with at most 15 significant digits, fixed for
 /// magnitudes from 0.0001 to below 1e15, otherwise scientific ("1.5E-5").

@@ -14,10 +14,14 @@
 
 namespace {
 
-constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+template <typename Char>
+constexpr bool IsDigit(Char c) {
+  return c >= Char{'0'} && c <= Char{'9'};
+}
 
 /// Value of a hexadecimal digit, or -1.
-constexpr int HexDigit(char16_t c) {
+template <typename Char>
+constexpr int HexDigit(Char c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
   if (c >= u'a' && c <= u'f') return c - u'a' + 10;
   if (c >= u'A' && c <= u'F') return c - u'A' + 10;
@@ -171,9 +175,9 @@ bool RoundDigits(char* digits, std::size_t size, std::size_t keep) {
   return true;
 }
 
-}  // namespace
-
-std::int32_t ValInt(std::u16string_view s) {
+/// ValInt's rules on the code units of a text or the bytes of a field.
+template <typename Char>
+std::int32_t ReadInt(std::basic_string_view<Char> s) {
   std::size_t i = 0;
   const std::size_t n = s.size();
   while (i < n && s[i] == u' ') ++i;
@@ -217,13 +221,9 @@ std::int32_t ValInt(std::u16string_view s) {
   return value < kLimit ? static_cast<std::int32_t>(value) : 0;
 }
 
-std::u16string IntStr(std::int32_t v) {
-  std::array<char, 16> buf{};
-  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v);
-  return std::u16string(buf.data(), res.ptr);
-}
-
-double ValReal(std::u16string_view s) {
+/// ValReal's rules on the code units of a text or the bytes of a field.
+template <typename Char>
+double ReadReal(std::basic_string_view<Char> s) {
   const std::size_t n = s.size();
   // The field is checked and copied in one pass, into ASCII in the one form
   // the converter is sure to read alike on every library: "-" only, an
@@ -278,6 +278,46 @@ double ValReal(std::u16string_view s) {
   // them rounds to 0 anyway.
   if (res.ec != std::errc() || res.ptr != p) return 0;
   return value;
+}
+
+/// -?digits(.digits)?: a field the converter reads as it stands, as ValReal
+/// reads it (a sign, a missing integer part, a bare point or an exponent go
+/// through ReadReal's copy).
+bool IsPlainDecimal(std::string_view s) {
+  std::size_t i = !s.empty() && s[0] == '-' ? 1 : 0;
+  const std::size_t intStart = i;
+  while (i < s.size() && IsDigit(s[i])) ++i;
+  if (i == intStart) return false;
+  if (i == s.size()) return true;
+  if (s[i] != '.') return false;
+  const std::size_t fracStart = ++i;
+  while (i < s.size() && IsDigit(s[i])) ++i;
+  return i > fracStart && i == s.size();
+}
+
+}  // namespace
+
+std::int32_t ValInt(std::u16string_view s) { return ReadInt(s); }
+
+std::int32_t ValInt(std::string_view s) { return ReadInt(s); }
+
+std::u16string IntStr(std::int32_t v) {
+  std::array<char, 16> buf{};
+  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+  return std::u16string(buf.data(), res.ptr);
+}
+
+double ValReal(std::u16string_view s) { return ReadReal(s); }
+
+double ValReal(std::string_view s) {
+  // A field of plain decimal digits, the form of nearly every number in a
+  // host's file, is what the converter reads as it stands: no copy.
+  if (IsPlainDecimal(s)) {
+    double value = 0;
+    const auto res = std::from_chars(s.data(), s.data() + s.size(), value);
+    return res.ec == std::errc() ? value : 0;
+  }
+  return ReadReal(s);
 }
 
 std::size_t RealStrTo(double v, char16_t (&out)[kRealStrMaxLength]) {

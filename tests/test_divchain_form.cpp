@@ -391,7 +391,7 @@ TEST_F(DivchainFormTest, TheChainIsFoundOnAnotherThreadOncePerTolerance) {
 
   std::shared_ptr<const divchain::FoundChain> found;
   std::thread worker([picked = form.Picked(), &found] {
-    found = divchain::FindChainOf(*picked, 1e-8);
+    found = divchain::FindChainOf(picked, 1e-8);
   });
   worker.join();
   form.AdoptChain(found);
@@ -401,7 +401,7 @@ TEST_F(DivchainFormTest, TheChainIsFoundOnAnotherThreadOncePerTolerance) {
   EXPECT_EQ(s.chain, found);
   // The walked chain and what is left for the preview.
   EXPECT_EQ(found->search.walkedSegments, 2);
-  EXPECT_EQ(found->data->EntLineN, 2);
+  EXPECT_EQ(found->Tables()->EntLineN, 2);
 
   // Another tolerance wants another search.
   window.controls.tolerance = u"0.5";
@@ -409,6 +409,112 @@ TEST_F(DivchainFormTest, TheChainIsFoundOnAnotherThreadOncePerTolerance) {
   EXPECT_EQ(form.Summary(true).status, SummaryStatus::kReady);
   EXPECT_NE(form.HeldChain(0.5), nullptr);
   form.Button2Click();
+}
+
+// The window shows before the host's file is read: the summary waits for
+// it, the file read on another thread is taken once, and an OK before it
+// arrives reads the file itself and writes what FormShow's OK writes.
+TEST_F(DivchainFormTest, TheHostFileMayArriveAfterTheWindowShows) {
+  WriteBytes(TempFile(), kLHost);
+  {
+    TDivchainForm form(window, Exe());
+    form.FormShowFirst();
+    EXPECT_EQ(form.Picked(), nullptr);
+    EXPECT_EQ(form.UpdateSummary(true).status, SummaryStatus::kPending);
+    EXPECT_EQ(window.statuses.back(), divchain_texts::kSearching);
+    TDivchainForm::PickedFile picked;
+    std::thread reader(
+        [&] { picked = TDivchainForm::ReadPicked(form.AppPath); });
+    reader.join();
+    EXPECT_TRUE(picked.problem.empty());
+    form.AdoptPicked(picked);
+    form.AdoptPicked(TDivchainForm::ReadPicked(form.AppPath));  // kept: first
+    EXPECT_EQ(form.Picked(), picked.data);
+    EXPECT_EQ(form.UpdateSummary(true).status, SummaryStatus::kReady);
+    form.Button2Click();
+  }
+  EXPECT_EQ(ReadBytes(TempFile()), kLHost);
+
+  TDivchainForm early(window, Exe());
+  early.FormShowFirst();
+  window.controls.mode = chain::DivisionMode::kCount;
+  window.controls.value = u"2";
+  window.controls.startPoint = true;
+  early.Button1Click();
+  EXPECT_EQ(early.LastOutcome(), OkOutcome::kWritten);
+  EXPECT_EQ(
+      ReadBytes(TempFile()),
+      HostFile({"lg0", "ly0", "lc2", "pn2", "lt1", "pt 0 0", "pt 100 14.27",
+                "h#全長：228.540mm", "h#点数：2　間隔：114.270mm"}));
+}
+
+// An OK before the window was shown reads nothing and writes nothing.
+TEST_F(DivchainFormTest, OkBeforeTheWindowShowsDoesNothing) {
+  WriteBytes(TempFile(), kLHost);
+  TDivchainForm form(window, Exe());
+  form.Button1Click();
+  EXPECT_EQ(form.LastOutcome(), OkOutcome::kNone);
+  EXPECT_EQ(form.Picked(), nullptr);
+  EXPECT_EQ(ReadBytes(TempFile()), kLHost);
+}
+
+// The search on the host's tables as read finds the chain that the search
+// on a copy finds, leaves the tables as they were, and copies them only where
+// it must cut a circle or a closed arc in two.
+TEST(DivchainFindChainOf, TheTablesAsReadGiveTheChainOfACopy) {
+  struct Case {
+    const char* name;
+    std::function<void(TJGdata&)> add;
+    bool copied;
+  };
+  const Case cases[] = {
+      {"lines",
+       [](TJGdata& jg) {
+         jg.A_Line(10, 0, 10, 5);
+         jg.A_Line(0, 0, 10, 0);
+         jg.A_Line(3, 3, 4, 4);  // off the chain
+       },
+       false},
+      {"lines and an open arc",
+       [](TJGdata& jg) {
+         jg.A_Line(0, 0, 10, 0);
+         jg.A_Arc(10, 5, 5, 270, 90, 1, 0);
+       },
+       false},
+      {"a circle", [](TJGdata& jg) { jg.A_Circle(5, 0, 5); }, true},
+      {"a closed arc", [](TJGdata& jg) { jg.A_Arc(5, 0, 5, 180, 180, 1, 0); },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto picked = std::make_shared<TJGdata>();
+    c.add(*picked);
+    picked->IPoints[1].flg = true;
+    const std::int32_t lines = picked->EntLineN;
+    const std::int32_t arcs = picked->EntArcN;
+    const auto copy = divchain::FindChainOf(*picked, 1e-8);
+    const auto asRead =
+        divchain::FindChainOf(std::shared_ptr<const TJGdata>(picked), 1e-8);
+    EXPECT_EQ(picked->EntLineN, lines);
+    EXPECT_EQ(picked->EntArcN, arcs);
+    EXPECT_EQ(asRead->data != nullptr, c.copied);
+    EXPECT_EQ(asRead->Tables() == picked.get(), !c.copied);
+    const chain::ChainSearchResult& a = copy->search;
+    const chain::ChainSearchResult& b = asRead->search;
+    EXPECT_EQ(b.status, chain::ChainStatus::kFound);
+    EXPECT_EQ(a.status, b.status);
+    EXPECT_EQ(a.walkedSegments, b.walkedSegments);
+    EXPECT_EQ(a.pickedSegments, b.pickedSegments);
+    EXPECT_EQ(a.path.Length(), b.path.Length());
+    EXPECT_EQ(a.closed, b.closed);
+    ASSERT_EQ(a.walked.size(), b.walked.size());
+    for (std::size_t i = 0; i < a.walked.size(); ++i) {
+      EXPECT_EQ(a.walked[i].kind, b.walked[i].kind);
+      EXPECT_EQ(a.walked[i].index, b.walked[i].index);
+      EXPECT_EQ(a.walked[i].reversed, b.walked[i].reversed);
+    }
+    EXPECT_EQ(asRead->Tables()->EntArcN, copy->Tables()->EntArcN);
+  }
 }
 
 TEST_F(DivchainFormTest, PreviewPointsAreSpreadOverTheDivision) {

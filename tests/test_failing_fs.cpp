@@ -219,6 +219,24 @@ std::vector<FsCase> Cases() {
        Left::Removed,
        Left::Settings,
        {}},
+      // A long output (100000 points of a 3 km line) goes to the file in
+      // large pieces; the disk fills up after some of them, and the file
+      // begun is removed.
+      {"write_fails_after_large_pieces",
+       Needs::Nothing,
+       [](const Folder& f) {
+         WriteBytes(f.temp(), "hp1 0 0\r\nlg0\r\nly0\r\n0 0 3000000 0\r\n");
+       },
+       nullptr,
+       [] {
+         ::signal(SIGXFSZ, SIG_IGN);
+         struct rlimit limit {};
+         limit.rlim_cur = limit.rlim_max = 600000;
+         ::setrlimit(RLIMIT_FSIZE, &limit);
+       },
+       Left::Removed,
+       Left::Settings,
+       {}},
       // The settings file: a folder of its name is neither read nor removed;
       // one that cannot be written is deleted, so the next start takes the
       // defaults.

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "jwwgaibu/JwwGaibu.h"
+#include "jwwgaibu/TableGrowth.h"
 #include "jwwgaibu_support.h"
+#include "myfunc/MyFunc.h"
+#include "platform/TextCodec.h"
 #include "test_support.h"
 
 struct TJGdataTestAccess {
@@ -182,6 +186,51 @@ TEST(OutputBuffer, GrowsInBlocksOfAThousand) {
   EXPECT_TRUE(g.t_Mem[1001].empty());
 }
 
+// The buffer against a table of texts grown by the same rule, through sends,
+// counts set by the caller, drops and frees in a random order: lines of
+// ASCII, Japanese, a lone surrogate, empty and long ones.
+TEST(OutputBuffer, ReadsAsTheTableOfTheLinesSent) {
+  const std::vector<std::u16string> samples = {u"pt 1 2",
+                                               u"h#全長：100mm",
+                                               u"",
+                                               u"h#\xD800 lone",
+                                               u"z1",
+                                               std::u16string(5000, u'x'),
+                                               u"ch 0 0 1 0 \"寸法"};
+  std::mt19937 rng(22);
+  std::uniform_int_distribution<int> pick(0, 99);
+  TJGdata g;
+  std::vector<std::u16string> model;
+  std::int32_t modelCount = 0;
+  for (int step = 0; step < 6000; ++step) {
+    const int k = pick(rng);
+    if (k < 90) {
+      const std::u16string& line = samples[static_cast<std::size_t>(k) % 7];
+      g.SendMem(line);
+      jwwgaibu::AppendEntry(model, modelCount) = line;
+    } else if (k < 95) {
+      // The caller moves the count back (or on); the next line lands there.
+      const std::int32_t n = modelCount == 0 ? 0 : pick(rng) % modelCount;
+      g.t_MemN = modelCount = n + (k == 94 ? 3 : 0);
+    } else if (k < 97) {
+      g.StopJwwGaibu();
+      model.clear();
+      modelCount = 0;
+    } else if (k < 98) {
+      g.DataFree();
+      std::vector<std::u16string>().swap(model);
+    } else {
+      continue;
+    }
+    ASSERT_EQ(g.t_MemN, modelCount) << "step " << step;
+    ASSERT_EQ(g.t_Mem.size(), model.size()) << "step " << step;
+    for (std::size_t i = 0; i < model.size(); ++i) {
+      ASSERT_EQ(g.t_Mem[i], model[i]) << "step " << step << ", line " << i;
+    }
+  }
+  EXPECT_EQ(std::vector<std::u16string>(g.t_Mem.begin(), g.t_Mem.end()), model);
+}
+
 TEST(SaveTempFile, WritesEveryLineWithCrLfInTheFilesEncoding) {
   struct SaveCase {
     const char* name;
@@ -219,6 +268,37 @@ TEST(SaveTempFile, WritesEveryLineWithCrLfInTheFilesEncoding) {
     EXPECT_EQ(Sent(g), c.lines);
     ASSERT_TRUE(g.SaveTempFile(file));
     EXPECT_EQ(ReadBytes(file), c.bytes);
+  }
+}
+
+// Many lines go to the file in large pieces; lines that need the encoder
+// stand between them, and a dimension whose text needs it at the end.
+TEST(SaveTempFile, ALongOutputIsWrittenWhole) {
+  for (const bool utf8 : {false, true}) {
+    SCOPED_TRACE(utf8 ? "UTF-8" : "code page 932");
+    const auto encode = [utf8](std::u16string_view text) {
+      return utf8 ? platform::EncodeUtf8(text) : platform::EncodeAnsi(text);
+    };
+    TJGdata g;
+    g.MojiCode = utf8;
+    std::string expected = utf8 ? "\xEF\xBB\xBF" : "";
+    for (int i = 0; i < 200000; ++i) {
+      g.S_Ten(i, -i);
+      expected += "pt " + std::to_string(i) + " " + std::to_string(-i) + "\r\n";
+      if (i % 9973 == 0) {
+        const std::u16string comment = u"h#全長：" + IntStr(i) + u"mm";
+        g.S_Comment(comment.substr(2));
+        expected += encode(comment) + "\r\n";
+      }
+    }
+    g.S_Dim(0, 0, 100, 0, 0, 5, 1, 0, u"寸法");
+    expected += "msg\r\n0 0 100 0\r\ncs 0 5 1 0 \"" + encode(u"寸法") + "\r\n";
+    TempFolder dir;
+    const std::u16string file = dir.File(u"JWC_TEMP.TXT");
+    ASSERT_TRUE(g.SaveTempFile(file));
+    const std::string bytes = ReadBytes(file);
+    ASSERT_EQ(bytes.size(), expected.size());
+    EXPECT_TRUE(bytes == expected);
   }
 }
 

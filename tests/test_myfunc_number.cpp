@@ -193,6 +193,74 @@ TEST(NumberFields, ReadingAllocatesNothing) {
 #endif
 }
 
+// The reader reads a line of ASCII bytes without widening it: a field's
+// bytes must read as the field's text does, bit for bit, the plain decimals
+// that go to the converter as they stand included.
+TEST(NumberFields, BytesReadAsTheirText) {
+  std::vector<std::string> fields = {"",
+                                     "0",
+                                     "-0",
+                                     "0.000",
+                                     "-0.0",
+                                     "00012.500",
+                                     "7",
+                                     "-7",
+                                     "1.",
+                                     ".5",
+                                     "-.5",
+                                     "-",
+                                     "+",
+                                     "+1.5",
+                                     " 1.5",
+                                     "1.5 ",
+                                     "1e5",
+                                     "1E-5",
+                                     "1.e2",
+                                     "-1e+2",
+                                     "1e",
+                                     "1..5",
+                                     "1,5",
+                                     "0x10",
+                                     "$1F",
+                                     "x1f",
+                                     "-$80000000",
+                                     "2147483647",
+                                     "2147483648",
+                                     "-2147483648",
+                                     "9007199254740993",
+                                     "9007199254740993.000000000000000000001",
+                                     "0.1",
+                                     "123456.789",
+                                     "-1105.1149704294608",
+                                     "288.8349991816871",
+                                     "1e400",
+                                     "-1e400",
+                                     "1e-400",
+                                     "inf",
+                                     "nan",
+                                     "\x7F",
+                                     "1\x01"};
+  fields.push_back(std::string(400, '9'));
+  fields.push_back("0." + std::string(998, '0') + "1");
+  fields.push_back("-" + std::string(70, '1') + "." + std::string(70, '2'));
+  for (const std::string& f : fields) {
+    SCOPED_TRACE(f);
+    const std::u16string text = Widen(f);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(ValReal(std::string_view(f))),
+              std::bit_cast<std::uint64_t>(ValReal(text)));
+    EXPECT_EQ(ValInt(std::string_view(f)), ValInt(text));
+  }
+#if defined(DIVPOINT_COUNT_ALLOCATIONS)
+  const long before = gAllocations.load();
+  double sum = 0;
+  for (const char* f : {"-1105.1149704294608", "1.5E20", " +.5e-3", "$FFFF"}) {
+    sum += ValReal(std::string_view(f)) + ValInt(std::string_view(f));
+  }
+  EXPECT_EQ(gAllocations.load(), before);
+  EXPECT_NE(sum, 0);
+#endif
+}
+
 struct RealStrCase {
   const char* name;
   double value;

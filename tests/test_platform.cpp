@@ -189,6 +189,41 @@ TEST_F(PlatformFiles, FailuresAreReported) {
   EXPECT_FALSE(platform::WriteWholeFile(Dir(), "x"));
 }
 
+TEST_F(PlatformFiles, FilesInPieces) {
+  const std::u16string name = Name("JWC_TEMP.TXT");
+  {
+    platform::FileWriter out(name);
+    for (const char* piece : {"hp1 0 0\r\n", "", "0 0 1 1", "\r\n"}) {
+      EXPECT_TRUE(out.Write(piece));
+    }
+    EXPECT_TRUE(out.Close());
+  }
+  const std::string bytes = "hp1 0 0\r\n0 0 1 1\r\n";
+  platform::FileReader in(name);
+  ASSERT_TRUE(in.Ok());
+  EXPECT_EQ(in.Size(), bytes.size());
+  // Each read fills the buffer until the file ends; then 0. Rewind starts
+  // again.
+  for (int pass = 0; pass < 2; ++pass) {
+    char buffer[8];
+    std::string read;
+    for (std::int64_t got = 0; (got = in.Read(buffer, sizeof buffer)) > 0;) {
+      EXPECT_EQ(got, std::min<std::int64_t>(8, bytes.size() - read.size()));
+      read.append(buffer, static_cast<std::size_t>(got));
+    }
+    EXPECT_EQ(read, bytes);
+    ASSERT_TRUE(in.Rewind());
+  }
+
+  // Missing files and folders do not open; a writer that could not create
+  // its file fails every piece and its close.
+  EXPECT_FALSE(platform::FileReader(Name("missing.txt")).Ok());
+  EXPECT_FALSE(platform::FileReader(Dir()).Ok());
+  platform::FileWriter nowhere(Name("no/such/folder.txt"));
+  EXPECT_FALSE(nowhere.Write("x"));
+  EXPECT_FALSE(nowhere.Close());
+}
+
 TEST_F(PlatformFiles, IsExistingFileFollowsLinksAndRefusesFolders) {
   const std::u16string file = Name("JWC_TEMP.TXT");
   EXPECT_FALSE(platform::IsExistingFile(file));

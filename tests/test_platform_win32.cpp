@@ -116,6 +116,31 @@ TEST_F(JapaneseFolder, WriteThenReadGivesTheSameBytes) {
   EXPECT_EQ(read, "");
 }
 
+TEST_F(JapaneseFolder, FilesInPieces) {
+  const std::u16string name = Name(File(u"JWC_TEMP.TXT"));
+  {
+    platform::FileWriter out(name);
+    EXPECT_TRUE(out.Write("hp1 0 0\r\n"));
+    EXPECT_TRUE(out.Write("0 0 1 1\r\n"));
+    EXPECT_TRUE(out.Close());
+  }
+  platform::FileReader in(name);
+  ASSERT_TRUE(in.Ok());
+  EXPECT_EQ(in.Size(), 18u);
+  for (int pass = 0; pass < 2; ++pass) {
+    char buffer[12];
+    EXPECT_EQ(in.Read(buffer, sizeof buffer), 12);
+    EXPECT_EQ(std::string(buffer, 12), "hp1 0 0\r\n0 0");
+    EXPECT_EQ(in.Read(buffer, sizeof buffer), 6);
+    EXPECT_EQ(in.Read(buffer, sizeof buffer), 0);
+    ASSERT_TRUE(in.Rewind());
+  }
+  EXPECT_FALSE(platform::FileReader(Name(dir_)).Ok());
+  platform::FileWriter nowhere(Name(dir_ / u"無い" / u"x.txt"));
+  EXPECT_FALSE(nowhere.Write("x"));
+  EXPECT_FALSE(nowhere.Close());
+}
+
 TEST_F(JapaneseFolder, ExistenceAndDeletion) {
   const std::u16string file = Name(File(u"分割点２.dat"));
   const std::u16string missing = Name(File(u"無い.dat"));

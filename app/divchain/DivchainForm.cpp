@@ -104,6 +104,11 @@ std::u16string JoinNotes(const chain::ChainSearchResult& search) {
   return notes;
 }
 
+chain::ChainTurn TurnOf(bool clockwise) {
+  return clockwise ? chain::ChainTurn::kClockwise
+                   : chain::ChainTurn::kCounterClockwise;
+}
+
 }  // namespace
 
 std::shared_ptr<const FoundChain> FindChainOf(const TJGdata& picked,
@@ -125,10 +130,46 @@ std::shared_ptr<const FoundChain> FindChainOf(const TJGdata& picked,
   work.EntArcN = picked.EntArcN;
   work.IPoints = picked.IPoints;
   found->indicatedPoint1 = chain::IndicatedPoint1(work);
-  found->search =
-      chain::FindChain(work, tolerance, chain::EndChoice::kNearest,
-                       clockwise ? chain::ChainTurn::kClockwise
-                                 : chain::ChainTurn::kCounterClockwise);
+  found->search = chain::FindChain(work, tolerance, chain::EndChoice::kNearest,
+                                   TurnOf(clockwise));
+  return found;
+}
+
+namespace {
+
+/// The search would cut something of JG in two (a circle, or an arc whose
+/// ends are one point) and append the halves to its arc table.
+bool SearchCuts(const TJGdata& JG) {
+  if (std::min<std::size_t>(static_cast<std::size_t>(std::max(JG.EntCircN, 0)),
+                            JG.EntCirc.size()) > 0) {
+    return true;
+  }
+  const std::size_t arcs = std::min<std::size_t>(
+      static_cast<std::size_t>(std::max(JG.EntArcN, 0)), JG.EntArc.size());
+  for (std::size_t i = 0; i < arcs; ++i) {
+    if (chain::IsClosedArc(JG.EntArc[i])) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::shared_ptr<const FoundChain> FindChainOf(
+    std::shared_ptr<const TJGdata> picked, double tolerance, bool clockwise) {
+  if (!picked || SearchCuts(*picked)) {
+    return picked ? FindChainOf(*picked, tolerance, clockwise) : nullptr;
+  }
+  auto found = std::make_shared<FoundChain>();
+  found->tolerance = tolerance;
+  found->clockwise = clockwise;
+  found->hasPoint1 = picked->IPoints.size() > 1 && picked->IPoints[1].flg;
+  found->indicatedPoint1 = chain::IndicatedPoint1(*picked);
+  // The search writes to its tables only to append the halves it cuts, and
+  // there are none: picked is only read, as other threads may read it too.
+  found->search = chain::FindChain(const_cast<TJGdata&>(*picked),  // NOLINT
+                                   tolerance, chain::EndChoice::kNearest,
+                                   TurnOf(clockwise));
+  found->picked = std::move(picked);
   return found;
 }
 
@@ -277,6 +318,46 @@ void TDivchainForm::SaveDatFile() {
 }
 
 void TDivchainForm::FormShow() {
+  FormShowFirst();
+  AdoptPicked(ReadPicked(AppPath));
+}
+
+TDivchainForm::PickedFile TDivchainForm::ReadPicked(
+    const std::u16string& appPath) {
+  PickedFile picked;
+  picked.data = std::make_shared<TJGdata>();
+  // A file that is missing, empty, no file or unreadable leaves the tables
+  // empty; the summary and OK then say what is wrong with it.
+  const std::u16string tempFile =
+      appPath + std::u16string(jwwgaibu::kTempFileName);
+  const bool read = picked.data->OpenTempFile(tempFile);
+  switch (platform::KindOfFile(tempFile)) {
+    case platform::FileKind::kMissing:
+      picked.problem = texts::kHostFileMissing;
+      break;
+    case platform::FileKind::kFolder:
+    case platform::FileKind::kOther:
+      picked.problem = texts::kHostFileNotFile;
+      break;
+    case platform::FileKind::kEmpty:
+      picked.problem = texts::kHostFileEmpty;
+      break;
+    case platform::FileKind::kRegular:
+      picked.problem =
+          read ? std::u16string_view() : texts::kHostFileUnreadable;
+      break;
+  }
+  picked.data->S_Init();
+  return picked;
+}
+
+void TDivchainForm::AdoptPicked(PickedFile picked) {
+  if (JG) return;
+  JG = std::move(picked.data);
+  hostFileProblem_ = picked.problem;
+}
+
+void TDivchainForm::FormShowFirst() {
   const std::size_t delimiter = exeFullName_.rfind(platform::PathDelimiter());
   AppPath = delimiter == std::u16string::npos
                 ? std::u16string()
@@ -287,29 +368,8 @@ void TDivchainForm::FormShow() {
   outcome_ = OkOutcome::kNone;
   report_.clear();
   held_.reset();
-  JG = std::make_shared<TJGdata>();
-  // A file that is missing, empty, no file or unreadable leaves the tables
-  // empty; the summary and OK then say what is wrong with it.
-  const std::u16string tempFile =
-      AppPath + std::u16string(jwwgaibu::kTempFileName);
-  const bool read = JG->OpenTempFile(tempFile);
-  switch (platform::KindOfFile(tempFile)) {
-    case platform::FileKind::kMissing:
-      hostFileProblem_ = texts::kHostFileMissing;
-      break;
-    case platform::FileKind::kFolder:
-    case platform::FileKind::kOther:
-      hostFileProblem_ = texts::kHostFileNotFile;
-      break;
-    case platform::FileKind::kEmpty:
-      hostFileProblem_ = texts::kHostFileEmpty;
-      break;
-    case platform::FileKind::kRegular:
-      hostFileProblem_ =
-          read ? std::u16string_view() : texts::kHostFileUnreadable;
-      break;
-  }
-  JG->S_Init();
+  JG.reset();
+  shown_ = true;
 }
 
 std::shared_ptr<const divchain::FoundChain> TDivchainForm::HeldChain(
@@ -338,7 +398,7 @@ DivchainSummary TDivchainForm::Summary(bool findChain) {
   if (tolerance) {
     found = HeldChain(*tolerance, controls.clockwise);
     if (!found && findChain && JG) {
-      found = divchain::FindChainOf(*JG, *tolerance, controls.clockwise);
+      found = divchain::FindChainOf(Picked(), *tolerance, controls.clockwise);
       held_ = found;
     }
   }
@@ -415,7 +475,9 @@ std::optional<std::u16string_view> RefusalOf(platform::TargetState state,
 }  // namespace
 
 void TDivchainForm::Button1Click() {
-  if (!JG || closed_) return;
+  if (!shown_ || closed_) return;
+  // OK before the host's file has arrived from another thread reads it here.
+  if (!JG) AdoptPicked(ReadPicked(AppPath));
   try {
     Ok();
   } catch (const std::exception&) {

@@ -33,10 +33,16 @@ struct FoundChain {
   bool clockwise = false;  ///< a closed chain runs clockwise
   /// The host sent indicated point 1 (the search starts from (0, 0) else).
   bool hasPoint1 = false;
-  /// The tables searched: the picked lines, circles and arcs with the halves
-  /// of the circles and closed arcs appended to EntArc. search.walked indexes
-  /// EntLine and EntArc here; the segments not walked are the rest.
+  /// The tables searched: a copy of the picked lines, circles and arcs with
+  /// the halves of the circles and closed arcs appended to EntArc, or, where
+  /// there was nothing to cut, nullptr and picked is what was searched.
+  /// search.walked indexes EntLine and EntArc of Tables(); the segments not
+  /// walked are the rest.
   std::unique_ptr<TJGdata> data;
+  /// The host's file as read, when it was searched as it stands.
+  std::shared_ptr<const TJGdata> picked;
+  /// The tables searched (data, else picked; nullptr when neither).
+  const TJGdata* Tables() const { return data ? data.get() : picked.get(); }
   chain::ChainSearchResult search;
   chain::PlanePoint indicatedPoint1;
 };
@@ -49,6 +55,13 @@ struct FoundChain {
 std::shared_ptr<const FoundChain> FindChainOf(const TJGdata& picked,
                                               double tolerance,
                                               bool clockwise = false);
+/// As FindChainOf(*picked, tolerance, clockwise), the same chain, but where
+/// the search has nothing to cut (no circle, no closed arc) it reads picked
+/// as it stands and the chain keeps it, instead of copying the tables of a
+/// long chain.
+std::shared_ptr<const FoundChain> FindChainOf(
+    std::shared_ptr<const TJGdata> picked, double tolerance,
+    bool clockwise = false);
 
 enum class SummaryStatus {
   kReady,          ///< OK would write plan.Size() points
@@ -135,6 +148,24 @@ class TDivchainForm {
   /// Reads divchain.dat into the controls (defaults where it says nothing)
   /// and JWC_TEMP.TXT beside the executable.
   void FormShow();
+  /// FormShow without reading JWC_TEMP.TXT, so that a window shows at once:
+  /// the host's file is read by ReadPicked (on any thread) and handed over
+  /// with AdoptPicked; until then the summary is pending and OK reads it
+  /// itself.
+  void FormShowFirst();
+  /// The host's file as ReadPicked read it.
+  struct PickedFile {
+    /// Its tables; empty when the file is missing, empty, no file or
+    /// unreadable.
+    std::shared_ptr<TJGdata> data;
+    /// What is wrong with the file (empty when it was read).
+    std::u16string_view problem;
+  };
+  /// The host's file beside the executable, read; touches no form, so any
+  /// thread may run it.
+  static PickedFile ReadPicked(const std::u16string& appPath);
+  /// Takes the host's file read by ReadPicked; one already held is kept.
+  void AdoptPicked(PickedFile picked);
   /// OK, also Enter: validates every control (a refusal is a status text and
   /// the dialog stays open), divides, writes the point list and the host's
   /// file, closes.
@@ -191,5 +222,6 @@ class TDivchainForm {
   /// What is wrong with the host's file as FormShow found it (empty when it
   /// was read).
   std::u16string_view hostFileProblem_;
+  bool shown_ = false;  ///< FormShowFirst has run
   bool closed_ = false;
 };

@@ -224,8 +224,8 @@ void PreviewPolylines::AddCircle(const TJwwEntCircle& circle) {
 
 void AddChainGeometry(PreviewModel& model, const FoundChain& found) {
   model.start = found.indicatedPoint1;
-  if (found.data == nullptr) return;
-  const TJGdata& JG = *found.data;
+  if (found.Tables() == nullptr) return;
+  const TJGdata& JG = *found.Tables();
   const chain::ChainSearchResult& search = found.search;
   const std::int32_t lines = std::clamp<std::int32_t>(
       JG.EntLineN, 0, static_cast<std::int32_t>(JG.EntLine.size()));

@@ -46,9 +46,11 @@ constexpr wchar_t kFormClass[] = L"DivchainForm";
 constexpr wchar_t kPanelClass[] = L"DivchainPanel";
 constexpr wchar_t kPreviewClass[] = L"DivchainPreview";
 
-// Messages from the worker: a chain has been found, a preview drawn.
+// Messages from the worker: a chain has been found, a preview drawn, the
+// host's file read.
 constexpr UINT kChainFound = WM_APP + 1;
 constexpr UINT kPreviewDrawn = WM_APP + 2;
+constexpr UINT kPickedRead = WM_APP + 3;
 
 constexpr Box kClientArea{0, 0, 640, 506};
 constexpr Box kPanel1{0, 0, 640, 460};
@@ -102,6 +104,7 @@ struct RowControls {
 struct PreviewJob {
   divchain::DivchainControls controls;
   std::optional<double> tolerance;  ///< none: the tolerance is refused
+  /// The host's file; the worker reads it (once) when null.
   std::shared_ptr<const TJGdata> picked;
   /// The chain held for the tolerance; found by the worker when null.
   std::shared_ptr<const divchain::FoundChain> chain;
@@ -139,6 +142,11 @@ class PreviewWorker {
     std::lock_guard lock(mutex_);
     return std::exchange(foundChain_, nullptr);
   }
+  /// The host's file the worker read, taken.
+  TDivchainForm::PickedFile TakePicked() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(readPicked_, {});
+  }
   /// The last preview drawn, taken.
   std::shared_ptr<const divchain::PreviewImage> TakeImage() {
     std::lock_guard lock(mutex_);
@@ -175,15 +183,29 @@ class PreviewWorker {
   }
 
   void Work(const PreviewJob& job) {
+    std::shared_ptr<const TJGdata> picked = job.picked;
+    if (picked == nullptr) {
+      // The window is up: now the host's file is read, once.
+      if (ownPicked_ == nullptr) {
+        auto read = TDivchainForm::ReadPicked(job.appPath);
+        ownPicked_ = read.data;
+        {
+          std::lock_guard lock(mutex_);
+          readPicked_ = std::move(read);
+        }
+        Post(kPickedRead);
+      }
+      picked = ownPicked_;
+    }
     std::shared_ptr<const divchain::FoundChain> chain = job.chain;
-    if (job.tolerance && chain == nullptr && job.picked != nullptr) {
+    if (job.tolerance && chain == nullptr && picked != nullptr) {
       // A job sent while the search of its tolerance ran (the user typing
       // on) takes that search's chain instead of searching again.
       if (lastFound_ != nullptr && lastFound_->tolerance == *job.tolerance &&
           lastFound_->clockwise == job.controls.clockwise) {
         chain = lastFound_;
       } else {
-        chain = divchain::FindChainOf(*job.picked, *job.tolerance,
+        chain = divchain::FindChainOf(picked, *job.tolerance,
                                       job.controls.clockwise);
         lastFound_ = chain;
       }
@@ -225,8 +247,10 @@ class PreviewWorker {
   std::optional<PreviewJob> job_;
   std::shared_ptr<const divchain::FoundChain> foundChain_;
   std::shared_ptr<const divchain::PreviewImage> image_;
-  // The worker's own: the last chain found and the drawing of the last
-  // chain drawn, kept for the next job.
+  TDivchainForm::PickedFile readPicked_;
+  // The worker's own: the host's file it read, the last chain found and the
+  // drawing of the last chain drawn, kept for the next job.
+  std::shared_ptr<const TJGdata> ownPicked_;
   std::shared_ptr<const divchain::FoundChain> lastFound_;
   std::shared_ptr<const divchain::FoundChain> modelChain_;
   divchain::PreviewModel model_;
@@ -438,7 +462,8 @@ HWND DivchainWin32::AddCheck(HWND parent, std::u16string_view text,
 int DivchainWin32::Run(TDivchainForm& form, int showCommand) {
   form_ = &form;
   settingControls_ = true;
-  Guarded([&] { form.FormShow(); });
+  // The window first; the worker reads the host's file once it is up.
+  Guarded([&] { form.FormShowFirst(); });
   settingControls_ = false;
   if (Form() == nullptr) return ExitCode();  // FormShow failed: the end
   Refresh();
@@ -623,6 +648,13 @@ bool DivchainWin32::OnMessage(UINT message, WPARAM, LPARAM, LRESULT& result) {
         form_->AdoptChain(std::move(chain));
         form_->UpdateSummary(false);
       });
+    }
+    return true;
+  }
+  if (message == kPickedRead) {
+    auto picked = worker_.TakePicked();
+    if (form_ != nullptr && picked.data != nullptr) {
+      Guarded([&] { form_->AdoptPicked(std::move(picked)); });
     }
     return true;
   }

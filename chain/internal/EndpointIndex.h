@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chain/EndpointTable.h"
+#include "platform/Memory.h"
 
 namespace chain {
 
@@ -99,13 +100,14 @@ class EndpointIndex {
 
   const std::vector<TPntField>& pnt_;
   double tolerance_;
-  double cellsPerMm_;                // a power of two: scaling by it is exact
-  std::vector<Cell> cells_;          // open addressing, size a power of two
-  int shift_ = 30;                   // hash bits - log2(cells_.size())
-  std::vector<std::int32_t> order_;  // entries of the larger cells, by cell
+  double cellsPerMm_;  // a power of two: scaling by it is exact
+  // The index of a long chain is a large buffer (platform::LargeVector).
+  platform::LargeVector<Cell> cells_;  // open addressing, size a power of two
+  int shift_ = 30;                     // hash bits - log2(cells_.size())
+  platform::LargeVector<std::int32_t> order_;  // entries of the larger cells
   // skip_[pos]: a position at or after pos such that every position between
   // holds a used entry; skip_[pos] == pos when pos is not known to be used.
-  std::vector<std::int32_t> skip_;
+  platform::LargeVector<std::int32_t> skip_;
 };
 
 }  // namespace chain

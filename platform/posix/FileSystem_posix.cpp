@@ -36,45 +36,74 @@ class FileDescriptor {
 
 std::string NativeName(const std::u16string& path) { return EncodeUtf8(path); }
 
-}  // namespace
-
-bool ReadWholeFile(const std::u16string& path, std::string& bytes) {
-  bytes.clear();
-  FileDescriptor fd(::open(NativeName(path).c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return false;
-  struct stat st {};
-  // Only a regular file has an end: a device such as /dev/zero or /dev/full
-  // (a link to it standing for the file) or a pipe would be read forever.
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-    if (got == 0) return true;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      bytes.clear();
-      return false;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-}
-
-bool WriteWholeFile(const std::u16string& path, std::string_view bytes) {
-  FileDescriptor fd(::open(NativeName(path).c_str(),
-                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (fd.get() < 0) return false;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put =
-        ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+/// Writes all of bytes; false when a write fails.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
     if (put < 0) {
       if (errno == EINTR) continue;
       return false;
     }
-    done += static_cast<std::size_t>(put);
+    bytes.remove_prefix(static_cast<std::size_t>(put));
   }
-  return fd.Close();
+  return true;
+}
+
+}  // namespace
+
+FileReader::FileReader(const std::u16string& path)
+    : handle_(::open(NativeName(path).c_str(), O_RDONLY | O_CLOEXEC)),
+      ok_(handle_ >= 0) {
+  struct stat st {};
+  // Only a regular file has an end: a device such as /dev/zero or /dev/full
+  // (a link to it standing for the file) or a pipe would be read forever.
+  if (ok_ &&
+      (::fstat(static_cast<int>(handle_), &st) != 0 || !S_ISREG(st.st_mode))) {
+    ok_ = false;
+  }
+  if (ok_ && st.st_size > 0) size_ = static_cast<std::size_t>(st.st_size);
+}
+
+FileReader::~FileReader() { FileDescriptor closing(static_cast<int>(handle_)); }
+
+std::int64_t FileReader::Read(char* buffer, std::size_t size) {
+  std::size_t done = 0;
+  while (ok_ && done < size) {
+    const ssize_t got =
+        ::read(static_cast<int>(handle_), buffer + done, size - done);
+    if (got == 0) break;
+    if (got < 0) {
+      ok_ = errno == EINTR;
+      continue;
+    }
+    done += static_cast<std::size_t>(got);
+  }
+  return ok_ ? static_cast<std::int64_t>(done) : -1;
+}
+
+bool FileReader::Rewind() {
+  ok_ = ok_ && ::lseek(static_cast<int>(handle_), 0, SEEK_SET) == 0;
+  return ok_;
+}
+
+FileWriter::FileWriter(const std::u16string& path)
+    : handle_(::open(NativeName(path).c_str(),
+                     O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)),
+      ok_(handle_ >= 0) {}
+
+FileWriter::~FileWriter() { FileDescriptor closing(static_cast<int>(handle_)); }
+
+bool FileWriter::Write(std::string_view bytes) {
+  ok_ = ok_ && WriteAll(static_cast<int>(handle_), bytes);
+  return ok_;
+}
+
+bool FileWriter::Close() {
+  FileDescriptor fd(static_cast<int>(handle_));
+  handle_ = -1;
+  const bool closed = fd.Close();
+  ok_ = ok_ && closed;
+  return ok_;
 }
 
 FileKind KindOfFile(const std::u16string& path) {

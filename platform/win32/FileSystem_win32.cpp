@@ -35,53 +35,88 @@ class FileHandle {
 // ReadFile and WriteFile take a 32-bit count; larger files go in pieces.
 constexpr std::size_t kChunk = 1u << 30;
 
+/// Writes all of bytes; false when a write fails.
+bool WriteAll(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD want = static_cast<DWORD>(std::min(bytes.size(), kChunk));
+    DWORD put = 0;
+    if (!::WriteFile(file, bytes.data(), want, &put, nullptr) || put == 0) {
+      return false;  // a disk full shows up as a failure or as nothing written
+    }
+    bytes.remove_prefix(put);
+  }
+  return true;
+}
+
+HANDLE AsHandle(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+
 }  // namespace
 
-bool ReadWholeFile(const std::u16string& path, std::string& bytes) {
-  bytes.clear();
-  if (path.empty()) return false;
+FileReader::FileReader(const std::u16string& path)
+    : handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)),
+      ok_(false) {
+  if (path.empty()) return;
   const std::wstring name = win32::ToWide(path);
   // Others may read the file at the same time; a folder does not open
   // without FILE_FLAG_BACKUP_SEMANTICS, so it is refused here.
-  FileHandle file(::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                nullptr));
-  if (!file.ok()) return false;
+  const HANDLE file =
+      ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  handle_ = reinterpret_cast<std::intptr_t>(file);
+  ok_ = file != INVALID_HANDLE_VALUE;
   LARGE_INTEGER size{};
-  if (::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) {
-    bytes.reserve(static_cast<std::size_t>(size.QuadPart));
-  }
-  std::string buffer(1 << 16, '\0');
-  for (;;) {
-    DWORD got = 0;
-    if (!::ReadFile(file.get(), buffer.data(),
-                    static_cast<DWORD>(buffer.size()), &got, nullptr)) {
-      bytes.clear();
-      return false;
-    }
-    if (got == 0) return true;
-    bytes.append(buffer.data(), got);
+  if (ok_ && ::GetFileSizeEx(file, &size) && size.QuadPart > 0) {
+    size_ = static_cast<std::size_t>(size.QuadPart);
   }
 }
 
-bool WriteWholeFile(const std::u16string& path, std::string_view bytes) {
-  if (path.empty()) return false;
-  const std::wstring name = win32::ToWide(path);
-  FileHandle file(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.ok()) return false;
+FileReader::~FileReader() { FileHandle closing(AsHandle(handle_)); }
+
+std::int64_t FileReader::Read(char* buffer, std::size_t size) {
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const DWORD want =
-        static_cast<DWORD>(std::min(bytes.size() - done, kChunk));
-    DWORD put = 0;
-    if (!::WriteFile(file.get(), bytes.data() + done, want, &put, nullptr) ||
-        put == 0) {
-      return false;  // a disk full shows up as a failure or as nothing written
-    }
-    done += put;
+  while (ok_ && done < size) {
+    const DWORD want = static_cast<DWORD>(std::min(size - done, kChunk));
+    DWORD got = 0;
+    ok_ =
+        ::ReadFile(AsHandle(handle_), buffer + done, want, &got, nullptr) != 0;
+    if (got == 0) break;
+    done += got;
   }
-  return file.Close();
+  return ok_ ? static_cast<std::int64_t>(done) : -1;
+}
+
+bool FileReader::Rewind() {
+  LARGE_INTEGER start{};
+  ok_ =
+      ok_ && ::SetFilePointerEx(AsHandle(handle_), start, nullptr, FILE_BEGIN);
+  return ok_;
+}
+
+FileWriter::FileWriter(const std::u16string& path)
+    : handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)),
+      ok_(false) {
+  if (path.empty()) return;
+  const std::wstring name = win32::ToWide(path);
+  const HANDLE file =
+      ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  handle_ = reinterpret_cast<std::intptr_t>(file);
+  ok_ = file != INVALID_HANDLE_VALUE;
+}
+
+FileWriter::~FileWriter() { FileHandle closing(AsHandle(handle_)); }
+
+bool FileWriter::Write(std::string_view bytes) {
+  ok_ = ok_ && WriteAll(AsHandle(handle_), bytes);
+  return ok_;
+}
+
+bool FileWriter::Close() {
+  FileHandle file(AsHandle(handle_));
+  handle_ = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+  const bool closed = file.Close();
+  ok_ = ok_ && closed;
+  return ok_;
 }
 
 FileKind KindOfFile(const std::u16string& path) {
