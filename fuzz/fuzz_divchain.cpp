@@ -13,7 +13,8 @@
 //     positive finite pitch, decimals from 0 to 6 and non-zero finite
 //     offsets;
 //   - the chain: walked segments between 1 and the picked ones, one path
-//     segment for each, stopped short exactly when segments are left over;
+//     segment for each, stopped short exactly when an open chain leaves
+//     segments over;
 //   - the plan: refused only for too many points, an unmeasurable length or
 //     a start station beyond whole multiples, stations ascending within the
 //     chain;
@@ -257,8 +258,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   FUZZ_CHECK(search.walkedSegments >= 1);
   FUZZ_CHECK(search.walkedSegments <= search.pickedSegments);
   FUZZ_CHECK(search.path.SegmentCount() == search.walkedSegments);
+  // A closed chain is complete whatever is left over.
   FUZZ_CHECK(search.stoppedShort ==
-             (search.walkedSegments < search.pickedSegments));
+             (!search.closed && search.walkedSegments < search.pickedSegments));
   FUZZ_CHECK(!(search.gap < 0));
 
   const double length = search.path.Length();
