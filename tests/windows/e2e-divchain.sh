@@ -74,8 +74,10 @@ start_dialog() {  # folder
 
 keys() { xdotool key --delay 80 "$@"; sleep 0.2; }
 
-# The options of run 1, as the Linux program takes them.
-options=(--count 7 --remainder start --start-point --end-point --tick 8
+# The options of run 1, as the Linux program takes them. The dialog's
+# remainder (始めに残す) is kept but has no effect by count; the command line
+# refuses it there.
+options=(--count 7 --start-point --end-point --tick 8
          --label number --csv points.csv --tolerance 0.001)
 
 # The reference: the Linux program with the same input and options.
