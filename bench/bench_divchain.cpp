@@ -79,13 +79,12 @@ void BM_Divpoint(benchmark::State& state, Chain kind) {
   Counters(state, segments, jg);
 }
 
-/// divchain's OK: the chain search, the plan, the points.
-void BM_Divchain(benchmark::State& state, Chain kind) {
-  const auto segments = static_cast<std::int32_t>(state.range(0));
-  TJGdata jg;
-  Pick(jg, kind, segments);
-  divchain::DivchainOptions options;
-  options.division.distance = kDistance;
+/// divchain's OK on JG, timed: the chain search, the plan, the points.
+/// Returns the points of the last run.
+std::int64_t TimeDivchain(benchmark::State& state, TJGdata& jg,
+                          std::int32_t segments,
+                          const divchain::DivchainOptions& options) {
+  std::int64_t points = 0;
   for (auto _ : state) {
     state.PauseTiming();
     jg.StopJwwGaibu();
@@ -96,11 +95,23 @@ void BM_Divchain(benchmark::State& state, Chain kind) {
                                    options.division);
     const divchain::DivchainOutputResult out =
         divchain::WriteDivchain(jg, found.path, plan, options);
-    benchmark::DoNotOptimize(out.points);
+    points = out.points;
+    benchmark::DoNotOptimize(points);
     if (found.walkedSegments != segments) {
       state.SkipWithError("the chain search did not reach every segment");
     }
   }
+  return points;
+}
+
+/// divchain's OK: the chain search, the plan, the points.
+void BM_Divchain(benchmark::State& state, Chain kind) {
+  const auto segments = static_cast<std::int32_t>(state.range(0));
+  TJGdata jg;
+  Pick(jg, kind, segments);
+  divchain::DivchainOptions options;
+  options.division.distance = kDistance;
+  TimeDivchain(state, jg, segments, options);
   Counters(state, segments, jg);
 }
 
@@ -118,20 +129,7 @@ void BM_DivchainCentreLine(benchmark::State& state, bool stakes) {
     options.label = divchain::LabelKind::kChainage;
     options.labelDirection = divchain::LabelDirection::kAcross;
   }
-  std::int64_t points = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    jg.StopJwwGaibu();
-    state.ResumeTiming();
-    const chain::ChainSearchResult found =
-        chain::FindChain(jg, chain::kPointMatch);
-    const chain::DivisionPlan plan(found.path.Length(), found.closed,
-                                   options.division);
-    const divchain::DivchainOutputResult out =
-        divchain::WriteDivchain(jg, found.path, plan, options);
-    points = out.points;
-    benchmark::DoNotOptimize(points);
-  }
+  const std::int64_t points = TimeDivchain(state, jg, segments, options);
   Counters(state, segments, jg);
   state.counters["points"] = static_cast<double>(points);
 }

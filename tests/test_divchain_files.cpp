@@ -19,34 +19,23 @@
 #include <string>
 #include <vector>
 
+#include "nobody_support.h"
 #include "program_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using nobody_support::CanBecomeNobody;
+using nobody_support::kNobody;
+using nobody_support::kNogroup;
 using program_test::ProgramFolder;
 using test_support::ReadBytes;
 using test_support::WriteBytes;
-
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNogroup = 65534;
 
 /// A 100 mm line from indicated point 1.
 const std::string kHost =
     "hp1 0 0\r\nlg0\r\nly0\r\nlc2\r\nlt1\r\n0 0 100 0\r\n";
 const std::string kOldList = "an earlier list\r\n";
-
-bool CanBecomeNobody() {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const bool ok = ::setgroups(0, nullptr) == 0 && ::setgid(kNogroup) == 0 &&
-                    ::setuid(kNobody) == 0;
-    ::_exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 /// What a file is after the run.
 enum class Left {
@@ -225,8 +214,7 @@ TEST_P(DivchainFiles, NothingIsLostThatTheRunDidNotMake) {
       limit.rlim_cur = limit.rlim_max = c.sizeLimit;
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    if (asNobody && (::setgroups(0, nullptr) != 0 || ::setgid(kNogroup) != 0 ||
-                     ::setuid(kNobody) != 0)) {
+    if (asNobody && !nobody_support::BecomeNobody()) {
       ::_exit(125);
     }
   };

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "nobody_support.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 #include "program_support.h"
@@ -35,14 +36,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using nobody_support::CanBecomeNobody;
+using nobody_support::kNobody;
+using nobody_support::kNogroup;
 using program_test::ProgramFolder;
 using program_test::ProgramRun;
 using test_support::ReadBytes;
 using test_support::WriteBytes;
-
-/// The user and group "nobody" of Debian.
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNogroup = 65534;
 
 const std::string kHost =
     "hp1 0 0\r\nlg0\r\nly0\r\nlc2\r\nlt1\r\n0 0 100 0\r\n";
@@ -54,19 +54,6 @@ const std::string kSettings =
     "50\r\n50\r\n30\r\n";
 
 bool IsRoot() { return ::geteuid() == 0; }
-
-/// Whether a child can become "nobody" (root with the right to change user).
-bool CanBecomeNobody() {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const bool ok = ::setgroups(0, nullptr) == 0 && ::setgid(kNogroup) == 0 &&
-                    ::setuid(kNobody) == 0;
-    ::_exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 /// Sets or clears the immutable attribute; false when the file system or
 /// the privileges do not allow it.
@@ -347,8 +334,7 @@ TEST_P(FailingFs, EndsWithTheWholeOutputOrNone) {
   options.inChild = [&] {
     if (c.inChild) c.inChild();
     if (asNobody) {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(kNogroup) != 0 ||
-          ::setuid(kNobody) != 0) {
+      if (!nobody_support::BecomeNobody()) {
         ::_exit(125);
       }
     }

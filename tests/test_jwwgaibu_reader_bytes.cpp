@@ -218,7 +218,7 @@ TEST(ByteLines, AreCutAsTheDecodedLine) {
 /// Lines of every rule family, with the state they leave for the next.
 const std::vector<std::string>& EveryRule() {
   static const std::vector<std::string> lines = {
-      "file=C:\\drawings\\a b.jww",
+      "file=C:\\drawings\\a b.drw",
       "xfile=y",
       "hk 12.5",
       "hs 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16",
