@@ -194,6 +194,18 @@ PlanePoint ArcFarEnd(const TJwwEntArc& arc, bool reversed) {
 
 ChainPath::ChainPath(PlanePoint start) : start_(start), end_(start) {}
 
+void ChainPath::Restart(PlanePoint start) {
+  start_ = start;
+  end_ = start;
+  appended_ = 0;
+  total_ = CompensatedSum();
+  starts_.clear();
+  segments_.clear();
+  lines_.clear();
+  arcs_.clear();
+  pieces_.clear();
+}
+
 void ChainPath::Append(SegmentKind kind, std::int32_t part, double length) {
   ++appended_;
   // A segment of immeasurable length (coordinates of huge magnitude) counts
@@ -202,14 +214,7 @@ void ChainPath::Append(SegmentKind kind, std::int32_t part, double length) {
   if (!(length > 0) || !std::isfinite(length)) return;
   starts_.push_back(Length());
   segments_.push_back(Segment{kind, part, length});
-  // Neumaier's compensated sum.
-  const double t = total_ + length;
-  if (std::fabs(total_) >= length) {
-    totalCompensation_ += (total_ - t) + length;
-  } else {
-    totalCompensation_ += (length - t) + total_;
-  }
-  total_ = t;
+  total_.Add(length);
 }
 
 void ChainPath::AddLine(PlanePoint to) { AddLine(end_, to); }

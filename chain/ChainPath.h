@@ -44,6 +44,10 @@ class ChainPath {
   /// the walk begins.
   explicit ChainPath(PlanePoint start);
 
+  /// Empties the chain and enters it anew at start, keeping the memory of
+  /// its tables for the next chain (many chains built one after another).
+  void Restart(PlanePoint start);
+
   /// Appends a line from the chain's current end to `to`. The current end is
   /// the previous segment's far end as walked, so the gap of a join within
   /// the tolerance is never counted.
@@ -62,7 +66,7 @@ class ChainPath {
 
   /// L: the sum of the segments' lengths (compensated, so that a long chain
   /// of short segments loses nothing to rounding).
-  double Length() const { return total_ + totalCompensation_; }
+  double Length() const { return total_.Value(); }
   /// Segments appended, those of zero length included.
   std::int32_t SegmentCount() const { return appended_; }
   PlanePoint Start() const { return start_; }
@@ -131,8 +135,7 @@ class ChainPath {
   PlanePoint start_;
   PlanePoint end_;
   std::int32_t appended_ = 0;
-  double total_ = 0.0;
-  double totalCompensation_ = 0.0;
+  CompensatedSum total_;
   // A long chain's tables are large buffers (platform::LargeVector).
   platform::LargeVector<double> starts_;  ///< station of each segment's start
   platform::LargeVector<Segment> segments_;

@@ -482,6 +482,13 @@ ChainSet FindChains(TJGdata& JG, double tolerance, ChainScope scope,
 
 ChainPath PathOf(const TJGdata& JG, const ChainSet& set, const SetChain& c) {
   ChainPath path(c.start);
+  PathOf(JG, set, c, path);
+  return path;
+}
+
+void PathOf(const TJGdata& JG, const ChainSet& set, const SetChain& c,
+            ChainPath& path) {
+  path.Restart(c.start);
   for (std::int32_t i = c.firstStep; i < c.firstStep + c.stepCount; ++i) {
     const WalkedSegment& w = set.steps[static_cast<std::size_t>(i)];
     const auto n = static_cast<std::size_t>(w.index);
@@ -498,7 +505,6 @@ ChainPath PathOf(const TJGdata& JG, const ChainSet& set, const SetChain& c) {
     }
     AddStep(path, JG, w, w.reversed ? b : a, w.reversed ? a : b);
   }
-  return path;
 }
 
 }  // namespace chain

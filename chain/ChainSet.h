@@ -85,6 +85,10 @@ ChainSet FindChains(TJGdata& JG, double tolerance, ChainScope scope,
 /// left them: built one chain at a time, so that a selection of many chains
 /// never holds them all.
 ChainPath PathOf(const TJGdata& JG, const ChainSet& set, const SetChain& c);
+/// As PathOf, into path (restarted): a run over many chains builds each in
+/// the memory of the one before.
+void PathOf(const TJGdata& JG, const ChainSet& set, const SetChain& c,
+            ChainPath& path);
 
 /// Adds the arc as the host draws it (its sweep from sa to ea, a closed arc
 /// whole) to the box: its ends and its extreme points within the sweep.

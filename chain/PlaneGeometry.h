@@ -15,6 +15,23 @@ struct PlanePoint {
   double y = 0.0;
 };
 
+/// A sum of many numbers that loses nothing to rounding however many there
+/// are (Neumaier's compensated sum).
+class CompensatedSum {
+ public:
+  void Add(double v) {
+    const double t = sum_ + v;
+    compensation_ +=
+        std::fabs(sum_) >= std::fabs(v) ? (sum_ - t) + v : (v - t) + sum_;
+    sum_ = t;
+  }
+  double Value() const { return sum_ + compensation_; }
+
+ private:
+  double sum_ = 0.0;
+  double compensation_ = 0.0;
+};
+
 /// The smallest box around the points added; a point with a coordinate that
 /// is not a finite number is left out.
 struct PlaneBox {

@@ -234,7 +234,7 @@ TEST_P(DivchainFiles, NothingIsLostThatTheRunDidNotMake) {
   if (c.list) {
     SCOPED_TRACE(c.list);
     ExpectLeft(d / c.list, list, c.listLeft,
-               "\xEF\xBB\xBFno,x,y,station,angle,offset\r\n");
+               "\xEF\xBB\xBFno,x,y,station,angle,offset,chain\r\n");
   }
   {
     SCOPED_TRACE("the program");

@@ -93,7 +93,7 @@ TEST_F(DivchainFormTest, EveryOptionIsKeptInTheSettingsFile) {
                                "120\r\n-40\r\ncount\r\n7\r\ncentre\r\n1\r\n"
                                "0\r\n2.5\r\nstation\r\n1\r\npoints.csv\r\n"
                                "0.001\r\n-65000\r\n100000\r\n1\r\nacross\r\n"
-                               "5000, -5000\r\n1\r\n";
+                               "5000, -5000\r\n1\r\nall\r\n";
   {
     TDivchainForm form(window, Exe());
     form.FormShow();
@@ -114,7 +114,8 @@ TEST_F(DivchainFormTest, EveryOptionIsKeptInTheSettingsFile) {
                                        u"1",
                                        divchain::LabelDirection::kAcross,
                                        u"5000, -5000",
-                                       true};
+                                       true,
+                                       chain::ChainScope::kAll};
     form.Button2Click();
     EXPECT_EQ(window.closedCount, 1);
   }
@@ -345,8 +346,8 @@ TEST_F(DivchainFormTest, OkWritesThePointsAndThePointListAndCloses) {
                 "h#全長：228.540mm", "h#点数：2　間隔：114.270mm"}));
   EXPECT_EQ(ReadBytes(folder.File(u"list.csv")),
             kMark +
-                "no,x,y,station,angle,offset\r\n1,0,0,0,0,0\r\n"
-                "2,100,14.27,114.27,90,0\r\n");
+                "no,x,y,station,angle,offset,chain\r\n1,0,0,0,0,0,1\r\n"
+                "2,100,14.27,114.27,90,0,1\r\n");
   EXPECT_TRUE(platform::IsExistingFile(DatFile()));
 }
 

@@ -292,6 +292,7 @@ divchain::DivchainControls EveryControlSet() {
   c.csvFile = u"C:\\点\\list.csv";
   c.tolerance = u" 0.001 ";
   c.clockwise = true;
+  c.chains = chain::ChainScope::kEach;
   return c;
 }
 
@@ -304,7 +305,7 @@ TEST(DivchainSettings, EveryControlIsWrittenAndReadBack) {
       u"chainage", u"1",      u"C:\\点\\list.csv",
       u" 0.001 ",  u"-65000", u"100000",
       u"1",        u"across", u"5000, -5000",
-      u"1"};
+      u"1",        u"each"};
   EXPECT_EQ(lines, expected);
   divchain::DivchainControls read;
   divchain::ReadSettingsLines(lines, read);

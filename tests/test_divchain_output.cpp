@@ -220,15 +220,15 @@ TEST_F(DivchainOutputTest, OffsetRowsOfAClosedChain) {
       });
   const std::string want =
       "\xEF\xBB\xBF"
-      "no,x,y,station,angle,offset\r\n"
-      "1,0,0,100,0,0\r\n"
-      "1,0,2,100,0,2\r\n"
-      "2,10,0,110,90,0\r\n"
-      "2,8,0,110,90,2\r\n"
-      "3,10,10,120,180,0\r\n"
-      "3,10,8,120,180,2\r\n"
-      "4,0,10,130,270,0\r\n"
-      "4,2,10,130,270,2\r\n";
+      "no,x,y,station,angle,offset,chain\r\n"
+      "1,0,0,100,0,0,1\r\n"
+      "1,0,2,100,0,2,1\r\n"
+      "2,10,0,110,90,0,1\r\n"
+      "2,8,0,110,90,2,1\r\n"
+      "3,10,10,120,180,0,1\r\n"
+      "3,10,8,120,180,2,1\r\n"
+      "4,0,10,130,270,0,1\r\n"
+      "4,2,10,130,270,2,1\r\n";
   EXPECT_EQ(csv, want);
   EXPECT_EQ(r.points, 8);
   EXPECT_EQ(Buffer().back(), u"h#点数：8　間隔：10.000mm");
@@ -253,11 +253,11 @@ TEST_F(DivchainOutputTest, PointListBytes) {
       });
   const std::string want =
       "\xEF\xBB\xBF"
-      "no,x,y,station,angle,offset\r\n"
-      "1,0,0,0,270,0\r\n"
-      "2,0,-3,3,143.130102354156,0\r\n"
-      "3,-2.4,-1.2,6,143.130102354156,0\r\n"
-      "4,-3,3E-15,9,0,0\r\n";
+      "no,x,y,station,angle,offset,chain\r\n"
+      "1,0,0,0,270,0,1\r\n"
+      "2,0,-3,3,143.130102354156,0,1\r\n"
+      "3,-2.4,-1.2,6,143.130102354156,0,1\r\n"
+      "4,-3,3E-15,9,0,0,1\r\n";
   EXPECT_EQ(csv, want);
   EXPECT_EQ(r.points, 4);
 }

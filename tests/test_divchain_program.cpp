@@ -67,20 +67,22 @@ TEST(DivchainProgram, WritesTheDivisionAndReportsTheChain) {
                                                "ch 60 40 1 0 \"4",
                                                "h#全長：100.000mm",
                                                "h#点数：4　間隔：30.000mm"}));
-  EXPECT_EQ(ReadBytes(p.File(u"list.csv")),
-            "\xEF\xBB\xBFno,x,y,station,angle,offset\r\n1,30,0,30,0,0\r\n"
-            "2,60,0,60,90,0\r\n3,60,30,90,90,0\r\n4,60,40,100,90,0\r\n");
+  EXPECT_EQ(
+      ReadBytes(p.File(u"list.csv")),
+      "\xEF\xBB\xBFno,x,y,station,angle,offset,chain\r\n1,30,0,30,0,0,1\r\n"
+      "2,60,0,60,90,0,1\r\n3,60,30,90,90,0,1\r\n4,60,40,100,90,0,1\r\n");
   EXPECT_EQ(r.err,
             "divchain: 連続線 2/3本　全長 100.000mm　4点　連続線が途切れました "
             "(60, 40) 隙間 0.5mm\n");
   EXPECT_EQ(r.out, "");
   // The settings the dialog would keep for the same options.
-  EXPECT_EQ(ReadBytes(p.DatFile()),
-            "\xEF\xBB\xBF"
-            "50\r\n50\r\ndistance\r\n30\r\nend\r\n0\r\n1\r\n2\r\n"
-            "number\r\n1\r\n" +
-                platform::EncodeUtf8(p.File(u"list.csv")) +
-                "\r\n0.00000001\r\n0\r\n20000\r\n\r\nhorizontal\r\n\r\n0\r\n");
+  EXPECT_EQ(
+      ReadBytes(p.DatFile()),
+      "\xEF\xBB\xBF"
+      "50\r\n50\r\ndistance\r\n30\r\nend\r\n0\r\n1\r\n2\r\n"
+      "number\r\n1\r\n" +
+          platform::EncodeUtf8(p.File(u"list.csv")) +
+          "\r\n0.00000001\r\n0\r\n20000\r\n\r\nhorizontal\r\n\r\n0\r\none\r\n");
 }
 
 TEST(DivchainProgram, AToleranceJoinsTheGap) {

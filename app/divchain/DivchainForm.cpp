@@ -111,31 +111,39 @@ chain::ChainTurn TurnOf(bool clockwise) {
 
 }  // namespace
 
-std::shared_ptr<const FoundChain> FindChainOf(const TJGdata& picked,
-                                              double tolerance,
-                                              bool clockwise) {
+namespace {
+
+/// The search of found's request on its tables (which it may cut circles
+/// into): the chain from indicated point 1, or every chain with its length.
+void Search(FoundChain& found, TJGdata& tables) {
+  const chain::ChainTurn turn = TurnOf(found.clockwise);
+  if (found.chains == chain::ChainScope::kOne) {
+    found.search = chain::FindChain(tables, found.tolerance,
+                                    chain::EndChoice::kNearest, turn);
+    return;
+  }
+  found.set = chain::FindChains(tables, found.tolerance, found.chains, turn);
+  found.lengths.reserve(found.set.chains.size());
+  chain::ChainPath path(chain::PlanePoint{});
+  chain::CompensatedSum total;
+  for (const chain::SetChain& c : found.set.chains) {
+    chain::PathOf(tables, found.set, c, path);
+    found.lengths.push_back(path.Length());
+    total.Add(path.Length());
+  }
+  found.totalLength = total.Value();
+}
+
+std::shared_ptr<FoundChain> NewFound(const TJGdata& picked, double tolerance,
+                                     bool clockwise, chain::ChainScope chains) {
   auto found = std::make_shared<FoundChain>();
   found->tolerance = tolerance;
   found->clockwise = clockwise;
+  found->chains = chains;
   found->hasPoint1 = picked.IPoints.size() > 1 && picked.IPoints[1].flg;
-  found->data = std::make_unique<TJGdata>();
-  TJGdata& work = *found->data;
-  // Only what the search reads: the search cuts circles and closed arcs into
-  // the copy's arc table, never into the host's file as read.
-  work.EntLine = picked.EntLine;
-  work.EntLineN = picked.EntLineN;
-  work.EntCirc = picked.EntCirc;
-  work.EntCircN = picked.EntCircN;
-  work.EntArc = picked.EntArc;
-  work.EntArcN = picked.EntArcN;
-  work.IPoints = picked.IPoints;
-  found->indicatedPoint1 = chain::IndicatedPoint1(work);
-  found->search = chain::FindChain(work, tolerance, chain::EndChoice::kNearest,
-                                   TurnOf(clockwise));
+  found->indicatedPoint1 = chain::IndicatedPoint1(picked);
   return found;
 }
-
-namespace {
 
 /// The search would cut something of JG in two (a circle, or an arc whose
 /// ends are one point) and append the halves to its arc table.
@@ -154,24 +162,106 @@ bool SearchCuts(const TJGdata& JG) {
 
 }  // namespace
 
+std::shared_ptr<const FoundChain> FindChainOf(const TJGdata& picked,
+                                              double tolerance, bool clockwise,
+                                              chain::ChainScope chains) {
+  std::shared_ptr<FoundChain> found =
+      NewFound(picked, tolerance, clockwise, chains);
+  found->data = std::make_unique<TJGdata>();
+  TJGdata& work = *found->data;
+  // Only what the search reads: the search cuts circles and closed arcs into
+  // the copy's arc table, never into the host's file as read.
+  work.EntLine = picked.EntLine;
+  work.EntLineN = picked.EntLineN;
+  work.EntCirc = picked.EntCirc;
+  work.EntCircN = picked.EntCircN;
+  work.EntArc = picked.EntArc;
+  work.EntArcN = picked.EntArcN;
+  work.IPoints = picked.IPoints;
+  Search(*found, work);
+  return found;
+}
+
 std::shared_ptr<const FoundChain> FindChainOf(
-    std::shared_ptr<const TJGdata> picked, double tolerance, bool clockwise) {
+    std::shared_ptr<const TJGdata> picked, double tolerance, bool clockwise,
+    chain::ChainScope chains) {
   if (!picked || SearchCuts(*picked)) {
-    return picked ? FindChainOf(*picked, tolerance, clockwise) : nullptr;
+    return picked ? FindChainOf(*picked, tolerance, clockwise, chains)
+                  : nullptr;
   }
-  auto found = std::make_shared<FoundChain>();
-  found->tolerance = tolerance;
-  found->clockwise = clockwise;
-  found->hasPoint1 = picked->IPoints.size() > 1 && picked->IPoints[1].flg;
-  found->indicatedPoint1 = chain::IndicatedPoint1(*picked);
+  std::shared_ptr<FoundChain> found =
+      NewFound(*picked, tolerance, clockwise, chains);
   // The search writes to its tables only to append the halves it cuts, and
   // there are none: picked is only read, as other threads may read it too.
-  found->search = chain::FindChain(const_cast<TJGdata&>(*picked),  // NOLINT
-                                   tolerance, chain::EndChoice::kNearest,
-                                   TurnOf(clockwise));
+  Search(*found, const_cast<TJGdata&>(*picked));  // NOLINT
   found->picked = std::move(picked);
   return found;
 }
+
+namespace {
+
+/// "　分岐 3か所": the branches where chains of the selection end.
+std::u16string BranchNote(const chain::ChainSet& set) {
+  if (set.branches == 0) return {};
+  return std::u16string(texts::kGap) + std::u16string(texts::kBranches) +
+         IntStr(set.branches) + std::u16string(texts::kPlaces);
+}
+
+/// The summary of every chain of a selection, each divided on its own:
+/// "連続線 12本　全長 1234.567mm　340点", the spacing by distance (every
+/// chain's D) and the branches.
+void SummarizeSet(DivchainSummary& s) {
+  const FoundChain& found = *s.chain;
+  const std::vector<chain::SetChain>& chains = found.set.chains;
+  if (chains.empty()) {
+    s.status = SummaryStatus::kNoChain;
+    s.text = texts::kNoEnds;
+    return;
+  }
+  const auto perPoint = static_cast<std::int64_t>(1 + s.options.offsets.size());
+  const std::int64_t limit = chain::kMaxDivisionPoints / perPoint;
+  std::int64_t total = 0;
+  for (std::size_t k = 0; k < chains.size(); ++k) {
+    const chain::DivisionPlan plan(found.lengths[k], chains[k].closed,
+                                   s.options.division);
+    if (plan.Status() == chain::PlanStatus::kBadStartStation) {
+      s.status = SummaryStatus::kBadOption;
+      s.text = texts::kStartStationTooFar;
+      return;
+    }
+    if (plan.Status() == chain::PlanStatus::kOk) total += plan.Size();
+    if (plan.Status() != chain::PlanStatus::kOk || total > limit) {
+      s.status = SummaryStatus::kTooManyPoints;
+      s.text = std::u16string(texts::kTooManyHead) + MaxPointsText() +
+               std::u16string(texts::kTooManyTail);
+      return;
+    }
+  }
+  s.status = SummaryStatus::kReady;
+  s.length = found.totalLength;
+  s.points = total * perPoint;
+  const bool byDistance =
+      s.options.division.mode == chain::DivisionMode::kDistance &&
+      s.options.division.remainder != chain::Remainder::kFit;
+  s.spacing = byDistance ? s.options.division.distance : 0.0;
+  s.text = std::u16string(texts::kChain) +
+           IntStr(static_cast<std::int32_t>(chains.size()));
+  s.text += texts::kSegments;
+  s.text += texts::kGap;
+  s.text += texts::kLength;
+  s.text += Mm(s.length);
+  s.text += texts::kGap;
+  s.text += IntStr(static_cast<std::int32_t>(s.points));
+  s.text += texts::kPoints;
+  if (byDistance) {
+    s.text += texts::kGap;
+    s.text += texts::kSpacing;
+    s.text += Mm(s.spacing);
+  }
+  s.text += BranchNote(found.set);
+}
+
+}  // namespace
 
 DivchainSummary Summarize(const DivchainControls& controls,
                           std::shared_ptr<const FoundChain> found,
@@ -188,6 +278,10 @@ DivchainSummary Summarize(const DivchainControls& controls,
   if (!s.chain) {
     s.status = SummaryStatus::kPending;
     s.text = texts::kSearching;
+    return s;
+  }
+  if (s.chain->chains != chain::ChainScope::kOne) {
+    SummarizeSet(s);
     return s;
   }
   const chain::ChainSearchResult& search = s.chain->search;
@@ -259,12 +353,57 @@ DivchainSummary Summarize(const DivchainControls& controls,
   return s;
 }
 
+namespace {
+
+/// PreviewPoints of every chain of a selection: the points of the chains one
+/// after another, spread evenly over all of them; only the chains that give
+/// a point are built.
+std::vector<chain::PathStation> SelectionPreviewPoints(
+    const DivchainSummary& summary, std::size_t maxPoints) {
+  std::vector<chain::PathStation> points;
+  const FoundChain& found = *summary.chain;
+  if (found.Tables() == nullptr) return points;
+  const auto perPoint =
+      static_cast<std::int64_t>(1 + summary.options.offsets.size());
+  const std::int64_t n = summary.points / perPoint;  // points on the chains
+  const std::int64_t m = std::min(n, static_cast<std::int64_t>(maxPoints));
+  // The k-th point shown is point Pick(k) of them all.
+  const auto pick = [n, m](std::int64_t k) {
+    return m == n ? k : m == 1 ? 0 : k * (n - 1) / (m - 1);
+  };
+  points.reserve(static_cast<std::size_t>(m));
+  chain::ChainPath path(chain::PlanePoint{});
+  std::int64_t first = 0;  // of the chain's points among them all
+  std::int64_t k = 0;
+  for (std::size_t c = 0; c < found.set.chains.size() && k < m; ++c) {
+    const chain::SetChain& sc = found.set.chains[c];
+    const chain::DivisionPlan plan(found.lengths[c], sc.closed,
+                                   summary.options.division);
+    const std::int64_t size = plan.Size();
+    if (pick(k) < first + size) {
+      chain::PathOf(*found.Tables(), found.set, sc, path);
+      chain::StationCursor cursor;
+      for (; k < m && pick(k) < first + size; ++k) {
+        points.push_back(path.StationAt(plan.Station(pick(k) - first), cursor));
+      }
+    }
+    first += size;
+  }
+  return points;
+}
+
+}  // namespace
+
 std::vector<chain::PathStation> PreviewPoints(const DivchainSummary& summary,
                                               std::size_t maxPoints) {
   std::vector<chain::PathStation> points;
-  if (summary.status != SummaryStatus::kReady || !summary.plan ||
-      !summary.chain || maxPoints == 0) {
+  if (summary.status != SummaryStatus::kReady || !summary.chain ||
+      maxPoints == 0 ||
+      (!summary.plan && summary.chain->chains == chain::ChainScope::kOne)) {
     return points;
+  }
+  if (summary.chain->chains != chain::ChainScope::kOne) {
+    return SelectionPreviewPoints(summary, maxPoints);
   }
   const chain::DivisionPlan& plan = *summary.plan;
   const chain::ChainPath& path = summary.chain->search.path;
@@ -373,8 +512,9 @@ void TDivchainForm::FormShowFirst() {
 }
 
 std::shared_ptr<const divchain::FoundChain> TDivchainForm::HeldChain(
-    double tolerance, bool clockwise) const {
-  if (held_ && held_->tolerance == tolerance && held_->clockwise == clockwise) {
+    double tolerance, bool clockwise, chain::ChainScope chains) const {
+  if (held_ && held_->tolerance == tolerance && held_->clockwise == clockwise &&
+      held_->chains == chains) {
     return held_;
   }
   return nullptr;
@@ -396,9 +536,10 @@ DivchainSummary TDivchainForm::Summary(bool findChain) {
   const std::optional<double> tolerance = divchain::JoinToleranceOf(controls);
   std::shared_ptr<const divchain::FoundChain> found;
   if (tolerance) {
-    found = HeldChain(*tolerance, controls.clockwise);
+    found = HeldChain(*tolerance, controls.clockwise, controls.chains);
     if (!found && findChain && JG) {
-      found = divchain::FindChainOf(Picked(), *tolerance, controls.clockwise);
+      found = divchain::FindChainOf(Picked(), *tolerance, controls.clockwise,
+                                    controls.chains);
       held_ = found;
     }
   }
@@ -422,6 +563,22 @@ using divchain::MessageNumber;
 /// when above divpoint's own point match), and, when an open chain stopped
 /// short, "　連続線が途切れました (x, y) 隙間 g mm".
 std::u16string ReportLine(const DivchainSummary& s) {
+  if (s.chain->chains != chain::ChainScope::kOne) {
+    // Every chain of a selection: "連続線 12本　全長 1234.567mm　340点" and
+    // the branches.
+    std::u16string line(texts::kChain);
+    line += IntStr(static_cast<std::int32_t>(s.chain->set.chains.size()));
+    line += texts::kSegments;
+    line += texts::kGap;
+    line += texts::kLength;
+    line += RealStrN(3, s.length);
+    line += texts::kMm;
+    line += texts::kGap;
+    line += IntStr(static_cast<std::int32_t>(s.points));
+    line += texts::kPoints;
+    line += divchain::BranchNote(s.chain->set);
+    return line;
+  }
   const chain::ChainSearchResult& search = s.chain->search;
   std::u16string line(texts::kChain);
   line += IntStr(search.walkedSegments);
@@ -539,8 +696,13 @@ void TDivchainForm::Ok() {
     if (!csvFile.empty()) {
       sink = [&csv](std::string_view bytes) { return csv.Write(bytes); };
     }
-    out = divchain::WriteDivchain(*JG, s.chain->search.path, *s.plan, s.options,
-                                  sink);
+    if (s.chain->chains == chain::ChainScope::kOne) {
+      out = divchain::WriteDivchain(*JG, s.chain->search.path, *s.plan,
+                                    s.options, sink);
+    } else {
+      out = divchain::WriteDivchainSet(*JG, *s.chain->Tables(), s.chain->set,
+                                       s.options, sink);
+    }
   }
   if (out.stopped) {
     // An abandoned output hands the host nothing: the file says "hq" only,

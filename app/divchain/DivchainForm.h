@@ -26,18 +26,21 @@
 
 namespace divchain {
 
-/// The chain of the picked segments at one join tolerance, found once and
-/// shared read-only (between the form and a window's worker thread).
+/// The chain of the picked segments at one join tolerance, or every chain of
+/// them, found once and shared read-only (between the form and a window's
+/// worker thread).
 struct FoundChain {
   double tolerance = chain::kPointMatch;
   bool clockwise = false;  ///< a closed chain runs clockwise
+  /// Which chains were found: kOne fills search, kAll and kEach fill set.
+  chain::ChainScope chains = chain::ChainScope::kOne;
   /// The host sent indicated point 1 (the search starts from (0, 0) else).
   bool hasPoint1 = false;
   /// The tables searched: a copy of the picked lines, circles and arcs with
   /// the halves of the circles and closed arcs appended to EntArc, or, where
   /// there was nothing to cut, nullptr and picked is what was searched.
-  /// search.walked indexes EntLine and EntArc of Tables(); the segments not
-  /// walked are the rest.
+  /// search.walked and set.steps index EntLine and EntArc of Tables(); the
+  /// segments not walked are the rest.
   std::unique_ptr<TJGdata> data;
   /// The host's file as read, when it was searched as it stands.
   std::shared_ptr<const TJGdata> picked;
@@ -45,23 +48,29 @@ struct FoundChain {
   const TJGdata* Tables() const { return data ? data.get() : picked.get(); }
   chain::ChainSearchResult search;
   chain::PlanePoint indicatedPoint1;
+  /// kAll and kEach: the chains in the order they are divided, and the
+  /// length L of each, in that order, with their sum.
+  chain::ChainSet set;
+  std::vector<double> lengths;
+  double totalLength = 0.0;
 };
 
 /// Finds the chain of picked (the host's file as read) at tolerance, on a copy
 /// of its lines, circles, arcs and indicated points: picked is only read, and
 /// no window is called, so any thread may run it while the form goes on.
 /// Within the tolerance the nearest free end is taken; a closed chain runs
-/// counter-clockwise from its start, or clockwise.
-std::shared_ptr<const FoundChain> FindChainOf(const TJGdata& picked,
-                                              double tolerance,
-                                              bool clockwise = false);
-/// As FindChainOf(*picked, tolerance, clockwise), the same chain, but where
-/// the search has nothing to cut (no circle, no closed arc) it reads picked
-/// as it stands and the chain keeps it, instead of copying the tables of a
-/// long chain.
+/// counter-clockwise from its start, or clockwise. With chains kAll or kEach,
+/// every chain of the picked segments (chain::FindChains) and their lengths.
+std::shared_ptr<const FoundChain> FindChainOf(
+    const TJGdata& picked, double tolerance, bool clockwise = false,
+    chain::ChainScope chains = chain::ChainScope::kOne);
+/// As FindChainOf(*picked, tolerance, clockwise, chains), the same chains,
+/// but where the search has nothing to cut (no circle, no closed arc) it
+/// reads picked as it stands and the chain keeps it, instead of copying the
+/// tables of a long chain.
 std::shared_ptr<const FoundChain> FindChainOf(
     std::shared_ptr<const TJGdata> picked, double tolerance,
-    bool clockwise = false);
+    bool clockwise = false, chain::ChainScope chains = chain::ChainScope::kOne);
 
 enum class SummaryStatus {
   kReady,          ///< OK would write plan.Size() points
@@ -86,7 +95,9 @@ struct DivchainSummary {
   DivchainOptions options;
   /// The division (for kReady and kTooManyPoints).
   std::optional<chain::DivisionPlan> plan;
-  double length = 0.0;      ///< L of the chain
+  /// L of the chain; with chains kAll or kEach the sum over the chains, and
+  /// plan and leftover are not given (every chain has a plan of its own).
+  double length = 0.0;
   std::int64_t points = 0;  ///< points OK would write, offset points too
   double spacing = 0.0;     ///< D, or L / n
   double leftover = 0.0;    ///< by distance: L - floor(L / D) D; else 0
@@ -180,9 +191,10 @@ class TDivchainForm {
   /// The host's file for FindChainOf on another thread (nullptr before
   /// FormShow and after FormClose).
   std::shared_ptr<const TJGdata> Picked() const { return JG; }
-  /// The chain held for this tolerance and direction, or nullptr.
+  /// The chain held for this tolerance, direction and scope, or nullptr.
   std::shared_ptr<const divchain::FoundChain> HeldChain(
-      double tolerance, bool clockwise = false) const;
+      double tolerance, bool clockwise = false,
+      chain::ChainScope chains = chain::ChainScope::kOne) const;
   /// Keeps a chain found by FindChainOf (replacing the one held).
   void AdoptChain(std::shared_ptr<const divchain::FoundChain> found);
   /// The summary of the controls as they stand (std::bad_alloc when a huge

@@ -97,6 +97,18 @@ constexpr ChoiceItem kLabelDirections[] = {
      .value = Item(LabelDirection::kAcross)},
 };
 
+constexpr ChoiceItem kScopes[] = {
+    {.word = u"one",
+     .caption = u"指示した連続線",
+     .value = Item(chain::ChainScope::kOne)},
+    {.word = u"all",
+     .caption = u"すべての連続線",
+     .value = Item(chain::ChainScope::kAll)},
+    {.word = u"each",
+     .caption = u"線ごと",
+     .value = Item(chain::ChainScope::kEach)},
+};
+
 constexpr OptionRow kRows[] = {
     {.line = 0,
      .choice = ChoiceOf<&DivchainControls::mode>(kModes),
@@ -220,7 +232,7 @@ constexpr OptionRow kRows[] = {
               .refusal = texts::kBadOffsets,
               .store = [](DivchainOptions& o,
                           const TextValue& v) { o.offsets = v.numbers; }},
-     .caption = u"オフセット (&O)",
+     .caption = u"オフセット (&F)",
      .unit = common_texts::kMm},
     {.name = u"csv",
      .valueName = u"FILE",
@@ -234,6 +246,20 @@ constexpr OptionRow kRows[] = {
               .store = [](DivchainOptions& o,
                           const TextValue& v) { o.csvFile = v.name; }},
      .caption = u"点の一覧 (&X)"},
+    {.name = u"chains",
+     .valueName = u"WHICH",
+     .help = u"one (default): the chain from indicated\n"
+             u"point 1; all: every chain of the picked\n"
+             u"segments, cut at branches; each: every\n"
+             u"segment on its own. Each chain is divided\n"
+             u"on its own, its numbers and stations afresh",
+     .line = 16,
+     .choice = ChoiceOf<&DivchainControls::chains>(kScopes),
+     .caption = u"対象 (&O)",
+     .storeChoice =
+         [](DivchainOptions& o, int v) {
+           o.chains = static_cast<chain::ChainScope>(v);
+         }},
     {.name = u"tolerance",
      .valueName = u"T",
      .help = u"ends within T mm in x and y join",

@@ -9,7 +9,7 @@
 //            [--label none|number|station|chainage] [--pitch P]
 //            [--decimals N] [--label-direction horizontal|across]
 //            [--offset W[,W...]]... [--csv FILE] [--tolerance T]
-//            [--clockwise]
+//            [--chains one|all|each] [--clockwise]
 //
 // The command line in GNU style: long options only, a value after a blank or
 // after "=", --help and --version print and touch nothing, and a usage error
@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chain/ChainSet.h"
 #include "chain/DivisionPlan.h"
 #include "chain/EndpointTable.h"
 
@@ -73,6 +74,9 @@ struct DivchainControls {
   /// Offsets in mm, separated by commas ("5000, -5000"); empty for none.
   std::u16string offsets;
   bool clockwise = false;  ///< a closed chain runs clockwise
+  /// Which chains are divided: the one from indicated point 1, every chain
+  /// of the picked segments, or every segment on its own.
+  chain::ChainScope chains = chain::ChainScope::kOne;
 
   bool operator==(const DivchainControls&) const = default;
 };
@@ -95,6 +99,8 @@ struct DivchainOptions {
   double tolerance = chain::kPointMatch;
   /// A closed chain runs clockwise from its start (else counter-clockwise).
   bool clockwise = false;
+  /// Which chains are divided, each on its own with these options.
+  chain::ChainScope chains = chain::ChainScope::kOne;
 };
 
 // ---------------------------------------------------------------------------

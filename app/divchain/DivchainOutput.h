@@ -1,6 +1,7 @@
-// divchain's output: for each point of the division, in the order of its
-// station, the point, its tick and its label as host commands; then the
-// total-length and point-count comments; and the point list as CSV bytes.
+// divchain's output: for each chain, for each point of its division in the
+// order of its station, the point, its tick and its label as host commands;
+// then the total-length and point-count comments; and the point list as CSV
+// bytes.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,9 @@
 
 #include "app/divchain/DivchainOptions.h"
 #include "chain/ChainPath.h"
+#include "chain/ChainSet.h"
 #include "chain/DivisionPlan.h"
+#include "chain/DivisionWalk.h"
 #include "jwwgaibu/JwwGaibu.h"
 
 namespace divchain {
@@ -28,24 +31,60 @@ struct DivchainOutputResult {
 /// false when they could not be kept.
 using CsvSink = std::function<bool(std::string_view)>;
 
-/// Appends the division to JG's output buffer (after OpenTempFile): the
-/// host's current attributes as divpoint writes them (and its current text
-/// kind when labels are asked for), then per point "pt x y", with a tick a
-/// line of options.tick mm centred on the point at right angles to the
-/// direction of travel, with a label a text at the point (horizontal), or
-/// from the tick's left end along the left normal (across), then a point at
-/// each of options.offsets along the normal; stations are the start station
-/// plus the distance along the chain. Last the comments "全長：L mm" and
-/// "点数：n　間隔：spacing mm", n counting every point written. The plan must
-/// be one of path.Length() whose status is kOk. Escape is tested once per
-/// kEscapeTestInterval points; a stop leaves the comments out.
+/// Writes divisions into JG's output buffer (after OpenTempFile), one chain
+/// after another: first the host's current attributes as divpoint writes
+/// them (and its current text kind when labels are asked for), then per point
+/// "pt x y", with a tick a line of options.tick mm centred on the point at
+/// right angles to the direction of travel, with a label a text at the point
+/// (horizontal), or from the tick's left end along the left normal (across),
+/// then a point at each of options.offsets along the normal; stations are
+/// the start station plus the distance along the chain, and numbers and
+/// stations start afresh on every chain. Escape is tested once per
+/// kEscapeTestInterval points.
 ///
 /// With a csv sink, the point list goes to it as it is produced: UTF-8 with
-/// a byte-order mark, CR LF, a header "no,x,y,station,angle,offset" and one
-/// row per point; an offset point repeats its point's no, station and angle.
+/// a byte-order mark, CR LF, a header "no,x,y,station,angle,offset,chain" and
+/// one row per point; an offset point repeats its point's no, station and
+/// angle; chain is the chain's number, from 1.
+class DivchainWriter {
+ public:
+  DivchainWriter(TJGdata& JG, const DivchainOptions& options,
+                 const CsvSink& csv);
+  /// Appends the points of the plan on path as chain number chainNumber. The
+  /// plan must be one of path.Length() whose status is kOk. False when the
+  /// output ended: stopped by the user or refused by the sink (Result()
+  /// says which); nothing more may be written then.
+  bool WriteChain(const chain::ChainPath& path, const chain::DivisionPlan& plan,
+                  std::int32_t chainNumber);
+  /// Hands the point list's last rows to the sink; false when it refused
+  /// them.
+  bool Finish();
+  const DivchainOutputResult& Result() const { return result_; }
+
+ private:
+  TJGdata& JG_;
+  const DivchainOptions& options_;
+  const CsvSink& csv_;
+  std::string rows_;  ///< rows of the point list not yet handed over
+  chain::EscapeTest escapeTest_;
+  DivchainOutputResult result_;
+};
+
+/// The division of one chain (DivchainWriter's chain 1), then the comments
+/// "全長：L mm" and "点数：n　間隔：spacing mm", n counting every point
+/// written. A stop leaves the comments out.
 DivchainOutputResult WriteDivchain(TJGdata& JG, const chain::ChainPath& path,
                                    const chain::DivisionPlan& plan,
                                    const DivchainOptions& options,
                                    const CsvSink& csv = {});
+
+/// Every chain of set (found in tables) divided on its own, in the set's
+/// order, then the comments "連続線：K本　全長：L mm" (L the sum of the
+/// chains' lengths) and "点数：n". Every chain's plan must be of status
+/// kOk (as the summary checked). A stop leaves the comments out.
+DivchainOutputResult WriteDivchainSet(TJGdata& JG, const TJGdata& tables,
+                                      const chain::ChainSet& set,
+                                      const DivchainOptions& options,
+                                      const CsvSink& csv = {});
 
 }  // namespace divchain

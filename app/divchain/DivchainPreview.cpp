@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "chain/ChainSet.h"
 #include "chain/EndpointTable.h"
 
 namespace divchain {
@@ -25,6 +26,13 @@ constexpr int kPointMarkHalf = 1;
 // space) would bury the chain beneath them: they are drawn a pixel each.
 constexpr double kSquareMarkSpacing = 4.0;
 constexpr int kStartRingRadius = 5;
+// A chain's start in a selection: a 5 x 5 square and an arrow this many
+// pixels long, its barbs this long and turned back by this angle (radians,
+// 150 degrees) from the arrow's direction.
+constexpr int kChainStartHalf = 2;
+constexpr double kChainArrow = 14.0;
+constexpr double kChainArrowBarb = 5.0;
+constexpr double kArrowBarbTurn = 2.6179938779914944;
 constexpr int kStopCrossHalf = 5;
 
 /// The pixels of one picture, with bounds-checked drawing.
@@ -222,11 +230,57 @@ void PreviewPolylines::AddCircle(const TJwwEntCircle& circle) {
   AddArc(arc);
 }
 
+namespace {
+
+/// Appends the walked segments to the current polyline, marking each walked.
+void AddWalked(PreviewPolylines& polylines, const TJGdata& JG,
+               std::span<const chain::WalkedSegment> walked,
+               std::vector<bool>& lineWalked, std::vector<bool>& arcWalked) {
+  const auto lines = static_cast<std::int32_t>(lineWalked.size());
+  const auto arcs = static_cast<std::int32_t>(arcWalked.size());
+  for (const chain::WalkedSegment& w : walked) {
+    if (w.index < 0) continue;
+    if (w.kind == chain::kSegmentLine && w.index < lines) {
+      lineWalked[static_cast<std::size_t>(w.index)] = true;
+      const TJwwEntLine& l = JG.EntLine[static_cast<std::size_t>(w.index)];
+      polylines.To(w.reversed ? PlanePoint{l.x1, l.y1}
+                              : PlanePoint{l.x2, l.y2});
+    } else if (w.kind == chain::kSegmentArc && w.index < arcs) {
+      arcWalked[static_cast<std::size_t>(w.index)] = true;
+      polylines.ToAlongArc(JG.EntArc[static_cast<std::size_t>(w.index)],
+                           w.reversed);
+    }
+  }
+}
+
+/// The starts of the chains of a selection with their directions, at most
+/// kMaxPreviewStarts spread evenly over them.
+void AddStarts(PreviewModel& model, const FoundChain& found) {
+  const std::vector<chain::SetChain>& chains = found.set.chains;
+  const std::size_t n = chains.size();
+  const std::size_t m = std::min(n, kMaxPreviewStarts);
+  model.starts.reserve(m);
+  chain::ChainPath path(PlanePoint{});
+  for (std::size_t k = 0; k < m; ++k) {
+    const std::size_t i = m == n ? k : k * (n - 1) / (m - 1);
+    chain::PathOf(*found.Tables(), found.set, chains[i], path);
+    PreviewStart start{chains[i].start};
+    if (path.Length() > 0) {
+      const chain::PathStation p = path.StationAt(0.0);
+      start.dx = p.dx;
+      start.dy = p.dy;
+    }
+    model.starts.push_back(start);
+  }
+}
+
+}  // namespace
+
 void AddChainGeometry(PreviewModel& model, const FoundChain& found) {
-  model.start = found.indicatedPoint1;
+  const bool selection = found.chains != chain::ChainScope::kOne;
+  if (!selection || found.hasPoint1) model.start = found.indicatedPoint1;
   if (found.Tables() == nullptr) return;
   const TJGdata& JG = *found.Tables();
-  const chain::ChainSearchResult& search = found.search;
   const std::int32_t lines = std::clamp<std::int32_t>(
       JG.EntLineN, 0, static_cast<std::int32_t>(JG.EntLine.size()));
   const std::int32_t arcs = std::clamp<std::int32_t>(
@@ -234,21 +288,20 @@ void AddChainGeometry(PreviewModel& model, const FoundChain& found) {
   std::vector<bool> lineWalked(static_cast<std::size_t>(lines));
   std::vector<bool> arcWalked(static_cast<std::size_t>(arcs));
 
-  if (search.status == chain::ChainStatus::kFound) {
-    model.chain.Begin(search.path.Start());
-    for (const chain::WalkedSegment& w : search.walked) {
-      if (w.index < 0) continue;
-      if (w.kind == chain::kSegmentLine && w.index < lines) {
-        lineWalked[static_cast<std::size_t>(w.index)] = true;
-        const TJwwEntLine& l = JG.EntLine[static_cast<std::size_t>(w.index)];
-        model.chain.To(w.reversed ? PlanePoint{l.x1, l.y1}
-                                  : PlanePoint{l.x2, l.y2});
-      } else if (w.kind == chain::kSegmentArc && w.index < arcs) {
-        arcWalked[static_cast<std::size_t>(w.index)] = true;
-        model.chain.ToAlongArc(JG.EntArc[static_cast<std::size_t>(w.index)],
-                               w.reversed);
-      }
+  if (selection) {
+    const std::span<const chain::WalkedSegment> steps(found.set.steps);
+    for (const chain::SetChain& c : found.set.chains) {
+      model.chain.Begin(c.start);
+      AddWalked(model.chain, JG,
+                steps.subspan(static_cast<std::size_t>(c.firstStep),
+                              static_cast<std::size_t>(c.stepCount)),
+                lineWalked, arcWalked);
     }
+    AddStarts(model, found);
+  } else if (found.search.status == chain::ChainStatus::kFound) {
+    const chain::ChainSearchResult& search = found.search;
+    model.chain.Begin(search.path.Start());
+    AddWalked(model.chain, JG, search.walked, lineWalked, arcWalked);
     if (search.stoppedShort) model.stop = search.stopPoint;
   }
 
@@ -378,6 +431,25 @@ PreviewImage RenderPreview(const PreviewModel& model,
     const Pixel at = PixelOf(fit, *model.start);
     canvas.Ring(at.column, at.row, kStartRingRadius, kPreviewStart);
     canvas.Ring(at.column, at.row, kStartRingRadius - 1, kPreviewStart);
+  }
+  for (const PreviewStart& start : model.starts) {
+    if (!Finite(start.at)) continue;
+    const Pixel at = PixelOf(fit, start.at);
+    canvas.Square(at.column, at.row, kChainStartHalf, kPreviewStart);
+    if (start.dx == 0 && start.dy == 0) continue;
+    // The arrow along the direction of travel (rows run down: y up is a
+    // row up), its head two barbs turned back from its tip.
+    const double c = start.dx;
+    const double r = -start.dy;
+    const int tipC = at.column + ToPixel(c * kChainArrow);
+    const int tipR = at.row + ToPixel(r * kChainArrow);
+    canvas.Line(at.column, at.row, tipC, tipR, kPreviewStart);
+    for (const double turn : {kArrowBarbTurn, -kArrowBarbTurn}) {
+      const double bc = c * std::cos(turn) - r * std::sin(turn);
+      const double br = c * std::sin(turn) + r * std::cos(turn);
+      canvas.Line(tipC, tipR, tipC + ToPixel(bc * kChainArrowBarb),
+                  tipR + ToPixel(br * kChainArrowBarb), kPreviewStart);
+    }
   }
   if (model.stop && Finite(*model.stop)) {
     const Pixel at = PixelOf(fit, *model.stop);

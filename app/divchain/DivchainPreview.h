@@ -53,14 +53,29 @@ struct PreviewPolylines {
   void AddCircle(const TJwwEntCircle& circle);
 };
 
+/// Where a chain of a selection starts, and its direction of travel there (a
+/// unit vector; 0, 0 for a chain of length 0).
+struct PreviewStart {
+  chain::PlanePoint at;
+  double dx = 0.0;
+  double dy = 0.0;
+};
+
 /// The drawing the preview shows, in drawing coordinates (mm, y up): what
 /// the chain search found, the same for every division of that chain.
 struct PreviewModel {
-  PreviewPolylines chain;   ///< the chain as walked
+  PreviewPolylines chain;   ///< the chain as walked (every chain, each one)
   PreviewPolylines others;  ///< picked lines and arcs not on the chain
   std::optional<chain::PlanePoint> start;  ///< indicated point 1
   std::optional<chain::PlanePoint> stop;   ///< where the chain stops short
+  /// Every chain of a selection: where each starts and which way it runs (at
+  /// most kMaxPreviewStarts, spread evenly over the chains in their order).
+  std::vector<PreviewStart> starts;
 };
+
+/// Chain starts marked at most: more arrows than that would cover the
+/// picture.
+inline constexpr std::size_t kMaxPreviewStarts = 1000;
 
 /// Where a label starts, and its direction (a unit vector).
 struct PreviewLabel {
@@ -85,7 +100,9 @@ struct PreviewDivision {
 /// The chain of found as polylines: the chain as walked from its start, the
 /// picked lines and arcs it did not take (a circle or closed arc by the halves
 /// that the search cut it into), indicated point 1, and where the chain
-/// stopped short when it did. The division is not touched.
+/// stopped short when it did; of every chain of a selection, each chain as
+/// walked and where it starts, with its direction. The division is not
+/// touched.
 void AddChainGeometry(PreviewModel& model, const FoundChain& found);
 
 /// The division's points (as PreviewPoints gives them) with, when tick is
@@ -153,8 +170,9 @@ chain::PlaneFit FitPreview(const PreviewModel& model, std::int32_t width,
 /// Draws the model and the division into a picture of width x height pixels
 /// (none when either is not positive), fitted with the division's reach: the
 /// other segments faint, then the chain, the ticks, the labels' strokes, the
-/// offset points and the points as 3 x 3 squares, indicated point 1 as a ring
-/// and the stop as a cross.
+/// offset points and the points as 3 x 3 squares, indicated point 1 as a ring,
+/// the stop as a cross, and the chains' starts as 5 x 5 squares with an arrow
+/// in their direction.
 PreviewImage RenderPreview(const PreviewModel& model,
                            const PreviewDivision& division, std::int32_t width,
                            std::int32_t height);

@@ -25,7 +25,8 @@ inline constexpr std::u16string_view kSearching = u"連続線を検索中です"
 using common_texts::kNoEnds;
 using common_texts::kNoStart;
 inline constexpr std::u16string_view kStoppedShort = u"連続線が途切れました";
-/// Report line: "連続線 12/14本".
+/// Report line: "連続線 12/14本"; of every chain of a selection, "連続線
+/// 12本".
 inline constexpr std::u16string_view kChain = u"連続線 ";
 inline constexpr std::u16string_view kSegments = u"本";
 /// Report line: the distance from where the chain stopped to the nearest end.
@@ -38,6 +39,9 @@ inline constexpr std::u16string_view kAmbiguous = u"結合があいまい ";
 inline constexpr std::u16string_view kPlaces = u"か所";
 /// The largest gap the tolerance joined: "最大隙間 0.0004mm".
 inline constexpr std::u16string_view kLargestGap = u"最大隙間 ";
+/// Every chain of a selection: the points where three or more ends meet,
+/// "分岐 3か所".
+inline constexpr std::u16string_view kBranches = u"分岐 ";
 /// Indicated point 1 is not in the host's file.
 inline constexpr std::u16string_view kNoPoint1 = u"指示点1がありません";
 

@@ -52,9 +52,9 @@ constexpr UINT kChainFound = WM_APP + 1;
 constexpr UINT kPreviewDrawn = WM_APP + 2;
 constexpr UINT kPickedRead = WM_APP + 3;
 
-constexpr Box kClientArea{0, 0, 640, 506};
-constexpr Box kPanel1{0, 0, 640, 460};
-constexpr Box kPanel2{0, 460, 640, 46};
+constexpr Box kClientArea{0, 0, 640, 536};
+constexpr Box kPanel1{0, 0, 640, 490};
+constexpr Box kPanel2{0, 490, 640, 46};
 // The options, one line each in the table's order: a label at the left, its
 // control at kControlLeft (a check box at either).
 constexpr int kFirstLineTop = 10;
@@ -72,8 +72,8 @@ constexpr int kUnitWidth = 40;
 constexpr int kRowHeight = 22;
 // A drop-down list's height includes its list.
 constexpr int kChoiceListHeight = 120;
-constexpr Box kPreview{298, 8, 334, 416};
-constexpr Box kStatus{8, 432, 624, 20};
+constexpr Box kPreview{298, 8, 334, 446};
+constexpr Box kStatus{8, 462, 624, 20};
 constexpr Box kButton1Box{4, 5, 110, 35};
 constexpr Box kButton2Box{120, 5, 130, 35};
 
@@ -202,11 +202,13 @@ class PreviewWorker {
       // A job sent while the search of its tolerance ran (the user typing
       // on) takes that search's chain instead of searching again.
       if (lastFound_ != nullptr && lastFound_->tolerance == *job.tolerance &&
-          lastFound_->clockwise == job.controls.clockwise) {
+          lastFound_->clockwise == job.controls.clockwise &&
+          lastFound_->chains == job.controls.chains) {
         chain = lastFound_;
       } else {
-        chain = divchain::FindChainOf(picked, *job.tolerance,
-                                      job.controls.clockwise);
+        chain =
+            divchain::FindChainOf(picked, *job.tolerance,
+                                  job.controls.clockwise, job.controls.chains);
         lastFound_ = chain;
       }
       {
@@ -595,7 +597,8 @@ void DivchainWin32::Refresh() {
     job.tolerance = divchain::JoinToleranceOf(job.controls);
     job.picked = form_->Picked();
     if (job.tolerance) {
-      job.chain = form_->HeldChain(*job.tolerance, job.controls.clockwise);
+      job.chain = form_->HeldChain(*job.tolerance, job.controls.clockwise,
+                                   job.controls.chains);
     }
     RECT area;
     ::GetClientRect(preview_, &area);
