@@ -536,6 +536,48 @@ TEST_F(DivchainFormTest, PreviewPointsAreSpreadOverTheDivision) {
   form.Button2Click();
 }
 
+/// A T of three lines of 20 mm meeting at (30, 0), a square ring of side 10
+/// and a line of 20 mm on its own.
+const std::string kSelectionHost =
+    HostFile({"hp1 0 0", "10 0 30 0", "30 0 50 0", "30 0 30 20", "100 0 100 10",
+              "100 10 110 10", "110 10 110 0", "110 0 100 0", "5 40 5 60"});
+
+TEST_F(DivchainFormTest, EveryChainOfASelectionSummedUpAndPreviewed) {
+  WriteBytes(TempFile(), kSelectionHost);
+  TDivchainForm form(window, Exe());
+  form.FormShow();
+  window.controls.value = u"5";
+  window.controls.chains = chain::ChainScope::kAll;
+  // 3 points on each 20 mm chain, 7 on the ring (its end is its start).
+  const divchain::DivchainSummary s = form.UpdateSummary();
+  ASSERT_EQ(s.status, SummaryStatus::kReady);
+  EXPECT_EQ(s.text,
+            U16("連続線 5本　全長 120.000mm　19点　間隔 5.000mm　分岐 1か所"));
+  EXPECT_EQ(s.points, 19);
+  // Four of the 19 spread over the chains in their order: points 0, 6, 12
+  // and 18, the first of the first chain, of the third, of the ring, and the
+  // ring's last.
+  const std::vector<chain::PathStation> few = divchain::PreviewPoints(s, 4);
+  ASSERT_EQ(few.size(), 4u);
+  const double want[][2] = {{15, 0}, {30, 5}, {105, 0}, {100, 5}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_DOUBLE_EQ(few[i].x, want[i][0]) << i;
+    EXPECT_DOUBLE_EQ(few[i].y, want[i][1]) << i;
+  }
+  EXPECT_EQ(divchain::PreviewPoints(s, 100).size(), 19u);
+  // By count every chain has its own spacing: none is shown. Each segment
+  // on its own is a search of its own, held beside nothing else.
+  window.controls.mode = chain::DivisionMode::kCount;
+  window.controls.value = u"4";
+  window.controls.chains = chain::ChainScope::kEach;
+  EXPECT_EQ(form.UpdateSummary().text, U16("連続線 8本　全長 120.000mm　24点"));
+  EXPECT_EQ(form.HeldChain(1e-8, false, chain::ChainScope::kAll), nullptr);
+  EXPECT_NE(form.HeldChain(1e-8, false, chain::ChainScope::kEach), nullptr);
+  form.Button1Click();
+  EXPECT_EQ(form.LastOutcome(), OkOutcome::kWritten);
+  EXPECT_EQ(form.Report(), U16("連続線 8本　全長 120.000mm　24点"));
+}
+
 TEST_F(DivchainFormTest, EscapeAbandonsTheOutputToHq) {
   WriteBytes(TempFile(), kLHost);
   TDivchainForm form(window, Exe());

@@ -187,6 +187,10 @@ TEST(DivchainOptions, UsageErrorsNameTheOption) {
       {{u"--distance", u"1", u"--offset", u"5000, -5000"}, u"'--offset'"},
       {{u"--distance", u"1", u"--offset", u"1e999"}, u"'--offset'"},
       {{u"--distance", u"1", u"--offset="}, u"'--offset'"},
+      {{u"--distance", u"1", u"--chains", u"All"}, u"'--chains'"},
+      {{u"--distance", u"1", u"--chains", u"every"}, u"'--chains'"},
+      {{u"--distance", u"1", u"--chains"}, u"'--chains' needs a value"},
+      {{u"--distance", u"1", u"--chains="}, u"'--chains'"},
   };
   for (const Case& c : cases) {
     std::string trace;

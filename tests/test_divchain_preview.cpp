@@ -236,6 +236,48 @@ TEST(DivchainPreviewChain, WalkedSegmentsMakeTheChainTheRestLieBeside) {
   EXPECT_EQ(m.stop->y, 20);
 }
 
+TEST(DivchainPreviewChain, EveryChainOfASelectionWithItsStartAndDirection) {
+  // A T meeting at (30, 0) and a square ring drawn clockwise; no indicated
+  // point 1: the lower-left corner (10, 0) stands in for it, unmarked.
+  TJGdata JG;
+  JG.A_Line(10, 0, 30, 0);
+  JG.A_Line(30, 0, 50, 0);
+  JG.A_Line(30, 0, 30, 20);
+  JG.A_Line(100, 0, 100, 10);
+  JG.A_Line(100, 10, 110, 10);
+  JG.A_Line(110, 10, 110, 0);
+  JG.A_Line(110, 0, 100, 0);
+  const auto found =
+      divchain::FindChainOf(JG, 1e-8, false, chain::ChainScope::kAll);
+  PreviewModel m;
+  divchain::AddChainGeometry(m, *found);
+  EXPECT_FALSE(m.start.has_value());
+  EXPECT_EQ(m.others.starts.size(), 0u);
+  ASSERT_EQ(m.chain.starts.size(), 4u);
+  struct Start {
+    double x, y, dx, dy;
+  };
+  // From (10, 0) east; from the branch east, then north; the ring from its
+  // joint (100, 0) counter-clockwise: east.
+  const Start want[] = {
+      {10, 0, 1, 0}, {30, 0, 1, 0}, {30, 0, 0, 1}, {100, 0, 1, 0}};
+  ASSERT_EQ(m.starts.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(m.starts[i].at.x, want[i].x);
+    EXPECT_EQ(m.starts[i].at.y, want[i].y);
+    EXPECT_NEAR(m.starts[i].dx, want[i].dx, kOnCurve);
+    EXPECT_NEAR(m.starts[i].dy, want[i].dy, kOnCurve);
+    const PlanePoint& v = m.chain.vertices[m.chain.starts[i]];
+    EXPECT_EQ(v.x, want[i].x);
+    EXPECT_EQ(v.y, want[i].y);
+  }
+  // The ring's polyline goes round and back to its start.
+  EXPECT_EQ(m.chain.vertices.size() - m.chain.starts[3], 5u);
+  EXPECT_EQ(m.chain.vertices.back().x, 100);
+  EXPECT_EQ(m.chain.vertices.back().y, 0);
+}
+
 TEST(DivchainPreviewChain, TicksStandAcrossTheDirectionOfTravel) {
   const chain::PathStation points[] = {
       {1, 2, 1, 0, 0},  // travelling along +x
@@ -375,6 +417,37 @@ TEST(DivchainPreviewPicture, EachPartDrawnWhereItLiesInItsColour) {
   // The picture's corners are background.
   EXPECT_EQ(image.At(0, 0), divchain::kPreviewBackground);
   EXPECT_EQ(image.At(100, 60), divchain::kPreviewBackground);
+}
+
+TEST(DivchainPreviewPicture, AChainsStartIsASquareWithAnArrowAlongIt) {
+  PreviewModel m;
+  m.chain.Begin({0, 0});
+  m.chain.To({100, 0});
+  m.chain.Begin({0, 40});
+  m.chain.To({0, 100});
+  m.starts = {{{0, 0}, 1, 0}, {{0, 40}, 0, 1}, {{100, 100}, 0, 0}};
+  const PreviewImage image = divchain::RenderPreview(m, {}, 201, 201);
+  const chain::PlaneFit fit = divchain::FitPreview(m, 201, 201);
+  auto column = [&](double x) { return int(std::lround(fit.Column(x))); };
+  auto row = [&](double y) { return int(std::lround(fit.Row(y))); };
+  const std::uint32_t start = divchain::kPreviewStart;
+  // The square: 5 x 5 on the start.
+  EXPECT_EQ(image.At(column(0) - 2, row(0) + 2), start);
+  EXPECT_EQ(image.At(column(0) + 2, row(0) - 2), start);
+  // The arrow runs along the chain, 14 pixels, not back from it.
+  EXPECT_EQ(image.At(column(0) + 14, row(0)), start);
+  EXPECT_EQ(image.At(column(0) + 16, row(0)), divchain::kPreviewChain);
+  EXPECT_EQ(image.At(column(0) - 4, row(0)), divchain::kPreviewBackground);
+  // Its barbs turn back from the tip on both sides of the chain.
+  EXPECT_EQ(image.At(column(0) + 10, row(0) - 2), start);
+  EXPECT_EQ(image.At(column(0) + 10, row(0) + 2), start);
+  // North: up the picture.
+  EXPECT_EQ(image.At(column(0), row(40) - 14), start);
+  EXPECT_EQ(image.At(column(0), row(40) + 4), divchain::kPreviewBackground);
+  // A chain of length 0: the square alone.
+  EXPECT_EQ(image.At(column(100), row(100)), start);
+  EXPECT_EQ(image.At(column(100) - 6, row(100)), divchain::kPreviewBackground);
+  EXPECT_EQ(image.At(column(100), row(100) + 6), divchain::kPreviewBackground);
 }
 
 TEST(DivchainPreviewPicture, MarksTooCloseForSquaresArePixels) {

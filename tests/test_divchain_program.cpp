@@ -150,6 +150,17 @@ TEST(DivchainProgram, FailuresLeaveTheHostsFileAsItWas) {
        true},
       {"no_indicated_point_1", HostFile({"0 0 60 0"}), "--count 3", 1,
        "divchain: 指示点1がありません\n", true},
+      {"nothing_picked_of_all", HostFile({"hp1 0 0"}), "--count 3 --chains all",
+       1, "divchain: 端点が検索出来ませんでした\n", true},
+      // 4,000,000 points on each of three segments: the limit counts them all.
+      {"too_many_points_over_the_chains",
+       HostFile({"hp1 0 0", "0 0 1 0", "0 5 1 5", "0 9 1 9"}),
+       "--count 3999999 --chains each", 1,
+       "divchain: 点が多すぎます（10000000点まで）\n", true},
+      {"unknown_chains", kHost, "--count 3 --chains every", 2,
+       "divchain: option '--chains' needs one, all or each, not 'every'" +
+           kHint,
+       false},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -209,6 +220,72 @@ TEST(DivchainProgram, DivpointsChainsAndPoints) {
                        "mm");
     ExpectSameOutput(OutputLines(ReadBytes(p.TempFile())), expected);
   }
+}
+
+/// A T of three lines meeting at (30, 0), a square ring of side 10 drawn
+/// clockwise, and a line on its own.
+const std::string kSelectionHost =
+    HostFile({"hp1 0 0", "lg0", "ly0", "lc2", "lt1", "10 0 30 0", "30 0 50 0",
+              "30 0 30 20", "100 0 100 10", "100 10 110 10", "110 10 110 0",
+              "110 0 100 0", "5 40 5 60"});
+
+TEST(DivchainProgram, EveryChainOfTheSelectionDividedOnItsOwn) {
+  ProgramFolder p;
+  WriteBytes(p.TempFile(), kSelectionHost);
+  const RunResult r =
+      p.Run("--count 2 --start-point --label number --chains all --csv l.csv");
+  EXPECT_EQ(r.exitStatus, 0);
+  // Ordered by the distance of the start from indicated point 1, a tie (the
+  // T's two chains from the branch) by the file; numbers afresh on each; the
+  // ring counter-clockwise from its joint nearest to point 1.
+  EXPECT_EQ(ReadBytes(p.TempFile()), HostFile({"lg0",
+                                               "ly0",
+                                               "lc2",
+                                               "pn2",
+                                               "lt1",
+                                               "cn1",
+                                               "pt 10 0",
+                                               "ch 10 0 1 0 \"1",
+                                               "pt 20 0",
+                                               "ch 20 0 1 0 \"2",
+                                               "pt 30 0",
+                                               "ch 30 0 1 0 \"1",
+                                               "pt 40 0",
+                                               "ch 40 0 1 0 \"2",
+                                               "pt 30 0",
+                                               "ch 30 0 1 0 \"1",
+                                               "pt 30 10",
+                                               "ch 30 10 1 0 \"2",
+                                               "pt 5 40",
+                                               "ch 5 40 1 0 \"1",
+                                               "pt 5 50",
+                                               "ch 5 50 1 0 \"2",
+                                               "pt 100 0",
+                                               "ch 100 0 1 0 \"1",
+                                               "pt 110 10",
+                                               "ch 110 10 1 0 \"2",
+                                               "h#連続線：5本　全長：120.000mm",
+                                               "h#点数：10"}));
+  EXPECT_EQ(r.err, "divchain: 連続線 5本　全長 120.000mm　10点　分岐 1か所\n");
+  EXPECT_EQ(ReadBytes(p.File(u"l.csv")),
+            "\xEF\xBB\xBFno,x,y,station,angle,offset,chain\r\n"
+            "1,10,0,0,0,0,1\r\n2,20,0,10,0,0,1\r\n"
+            "1,30,0,0,0,0,2\r\n2,40,0,10,0,0,2\r\n"
+            "1,30,0,0,90,0,3\r\n2,30,10,10,90,0,3\r\n"
+            "1,5,40,0,90,0,4\r\n2,5,50,10,90,0,4\r\n"
+            "1,100,0,0,0,0,5\r\n2,110,10,20,180,0,5\r\n");
+
+  // Every segment on its own: the ring's four sides are four chains, each
+  // from its end nearer to point 1 (a tie by the file).
+  WriteBytes(p.TempFile(), kSelectionHost);
+  const RunResult each = p.Run("--count 2 --chains each");
+  EXPECT_EQ(each.exitStatus, 0);
+  EXPECT_EQ(
+      ReadBytes(p.TempFile()),
+      HostFile({"lg0", "ly0", "lc2", "pn2", "lt1", "pt 20 0", "pt 40 0",
+                "pt 30 10", "pt 5 50", "pt 100 5", "pt 105 0", "pt 105 10",
+                "pt 110 5", "h#連続線：8本　全長：120.000mm", "h#点数：8"}));
+  EXPECT_EQ(each.err, "divchain: 連続線 8本　全長 120.000mm　8点\n");
 }
 
 }  // namespace
