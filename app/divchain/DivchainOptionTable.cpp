@@ -237,7 +237,7 @@ constexpr OptionRow kRows[] = {
     {.name = u"csv",
      .valueName = u"FILE",
      .help = u"also the point list (no,x,y,station,angle,\n"
-             u"offset) as a UTF-8 CSV file",
+             u"offset,chain) as a UTF-8 CSV file",
      .line = 7,
      .flag = &DivchainControls::csv,
      .text = &DivchainControls::csvFile,

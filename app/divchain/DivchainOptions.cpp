@@ -545,8 +545,8 @@ std::u16string DivchainUsage() {
   text +=
       u" [OPTION]...\n"
       u"Divides the chain of picked lines and arcs that starts at indicated\n"
-      u"point 1 and writes the points back into JWC_TEMP.TXT beside the\n"
-      u"program.\n"
+      u"point 1 (or every chain of them, --chains) and writes the points\n"
+      u"back into JWC_TEMP.TXT beside the program.\n"
       u"\n";
   const DivchainControls defaults;
   for (const OptionRow& row : OptionRows()) {
