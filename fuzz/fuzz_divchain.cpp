@@ -14,30 +14,36 @@
 //     offsets;
 //   - the chain: walked segments between 1 and the picked ones, one path
 //     segment for each, stopped short exactly when an open chain leaves
-//     segments over;
+//     segments over; with --chains all or each, every segment walked in
+//     exactly one chain, the chains ordered by the distance of their start;
 //   - the plan: refused only for too many points, an unmeasurable length or
 //     a start station beyond whole multiples, stations ascending within the
 //     chain;
 //   - the output: the attribute commands, then per point "pt x y" with finite
 //     coordinates, its tick (unless too short to draw), its label and its
-//     offset points, then the comments of the total length and the count of
-//     every point written; the point list (when asked for) has the header and
-//     one row per point written at its coordinates, the number of its point
-//     on the chain, the station ascending from the start station, an angle
-//     within [0, 360) and its offset (0 on the chain);
+//     offset points, then the comments of the total length (and the number of
+//     chains) and the count of every point written; the point list (when
+//     asked for) has the header and one row per point written at its
+//     coordinates, the number of its point on its chain, the station
+//     ascending from the start station within the chain, an angle within
+//     [0, 360), its offset (0 on the chain) and its chain's number;
 //   - the host reads the output back as that many points, ticks and labels.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/divchain/DivchainForm.h"
 #include "app/divchain/DivchainOptions.h"
 #include "app/divchain/DivchainOutput.h"
 #include "chain/ChainSearch.h"
+#include "chain/ChainSet.h"
 #include "chain/DivisionLimits.h"
 #include "chain/DivisionPlan.h"
 #include "fuzz/FuzzSupport.h"
@@ -158,57 +164,119 @@ std::vector<std::u16string> CheckCommands(const TJGdata& JG,
     for (std::size_t k = 0; k < o.offsets.size(); ++k) point();
   }
   FUZZ_CHECK(static_cast<std::int64_t>(points.size()) == n);
-  // The two comments close the output.
+  // The two comments close the output: of one chain its length, the points
+  // and the spacing; of a selection the chains, their length and the points.
   FUZZ_CHECK(i + 2 == lines.size());
-  FUZZ_CHECK(lines[i].starts_with(u"h#全長：") && lines[i].ends_with(u"mm"));
-  FUZZ_CHECK(lines[i + 1].starts_with(u"h#点数：" +
-                                      IntStr(static_cast<std::int32_t>(n)) +
-                                      u"　間隔：") &&
-             lines[i + 1].ends_with(u"mm"));
+  const std::u16string count = IntStr(static_cast<std::int32_t>(n));
+  if (o.chains == chain::ChainScope::kOne) {
+    FUZZ_CHECK(lines[i].starts_with(u"h#全長：") && lines[i].ends_with(u"mm"));
+    FUZZ_CHECK(lines[i + 1].starts_with(u"h#点数：" + count + u"　間隔：") &&
+               lines[i + 1].ends_with(u"mm"));
+  } else {
+    FUZZ_CHECK(lines[i].starts_with(u"h#連続線：") &&
+               lines[i].find(u"本　全長：") != std::u16string::npos &&
+               lines[i].ends_with(u"mm"));
+    FUZZ_CHECK(lines[i + 1] == u"h#点数：" + count);
+  }
   return points;
 }
 
 /// The point list: the mark, the header, one row per point in order at the
-/// point's coordinates as written with the number of its point on the chain,
+/// point's coordinates as written with the number of its point on its chain,
 /// the station ascending from the start station within the chain's length,
-/// an angle within [0, 360) and the point's offset.
+/// an angle within [0, 360), the point's offset and its chain's number (from
+/// 1, ascending; lengths[c - 1] is chain c's length).
 void CheckPointList(const std::string& csv,
-                    const std::vector<std::u16string>& points, double length,
+                    const std::vector<std::u16string>& points,
+                    const std::vector<double>& lengths,
                     const divchain::DivchainOptions& o) {
   constexpr std::string_view kHead =
-      "\xEF\xBB\xBFno,x,y,station,angle,offset\r\n";
+      "\xEF\xBB\xBFno,x,y,station,angle,offset,chain\r\n";
   const std::size_t perPoint = 1 + o.offsets.size();
   const double start = o.division.startStation;
-  // Written to 15 significant digits: the last may round past S + L.
-  const double slack = (std::fabs(start) + length) * 1e-14;
   FUZZ_CHECK(csv.starts_with(kHead));
   const std::u16string text =
       platform::DecodeUtf8(std::string_view(csv).substr(kHead.size()));
   std::size_t begin = 0;
   std::size_t row = 0;
+  std::size_t inChain = 0;  // rows of the chain before this one
+  std::int32_t chainNumber = 0;
   double last = 0.0;
   while (begin < text.size()) {
     const std::size_t end = text.find(u"\r\n", begin);
     FUZZ_CHECK(end != std::u16string::npos);
     const std::vector<std::u16string_view> f =
         Fields(std::u16string_view(text).substr(begin, end - begin), u',');
-    FUZZ_CHECK(f.size() == 6);
+    FUZZ_CHECK(f.size() == 7);
     FUZZ_CHECK(row < points.size());
-    FUZZ_CHECK(f[0] == IntStr(static_cast<std::int32_t>(row / perPoint + 1)));
+    const std::int32_t c = ValInt(f[6]);
+    FUZZ_CHECK(f[6] == IntStr(c) && c >= std::max(chainNumber, 1) &&
+               static_cast<std::size_t>(c) <= lengths.size());
+    if (c != chainNumber) {
+      chainNumber = c;
+      inChain = 0;
+    }
+    const double length = lengths[static_cast<std::size_t>(c - 1)];
+    // Written to 15 significant digits: the last may round past S + L.
+    const double slack = (std::fabs(start) + length) * 1e-14;
+    FUZZ_CHECK(f[0] ==
+               IntStr(static_cast<std::int32_t>(inChain / perPoint + 1)));
     FUZZ_CHECK(std::u16string(f[1]) + u',' + std::u16string(f[2]) ==
                points[row]);
     const double station = ValReal(f[3]);
-    FUZZ_CHECK(station >= (row == 0 ? start - slack : last) &&
+    FUZZ_CHECK(station >= (inChain == 0 ? start - slack : last) &&
                station <= start + length + slack);
     last = station;
     const double angle = ValReal(f[4]);
     FUZZ_CHECK(angle >= 0 && angle < 360);
-    const std::size_t k = row % perPoint;
+    const std::size_t k = inChain % perPoint;
     FUZZ_CHECK(f[5] == (k == 0 ? u"0" : RealStr(o.offsets[k - 1])));
     ++row;
+    ++inChain;
     begin = end + 2;
   }
   FUZZ_CHECK(row == points.size());
+}
+
+/// Every chain of a selection as FindChains cut it: each walked segment in
+/// exactly one chain, the chains in the order of their start's distance from
+/// the origin, their lengths finite. Points on the chains are counted into
+/// n (-1 when a plan is refused).
+void CheckSelection(const divchain::FoundChain& found,
+                    const divchain::DivchainOptions& options, std::int64_t& n) {
+  const chain::ChainSet& set = found.set;
+  FUZZ_CHECK(found.lengths.size() == set.chains.size());
+  std::vector<std::pair<int, std::int32_t>> seen;
+  std::size_t steps = 0;
+  double lastDistance = 0.0;
+  n = 0;
+  for (std::size_t k = 0; k < set.chains.size(); ++k) {
+    const chain::SetChain& c = set.chains[k];
+    FUZZ_CHECK(c.firstStep == static_cast<std::int32_t>(steps));
+    FUZZ_CHECK(c.stepCount >= 0);
+    steps += static_cast<std::size_t>(c.stepCount);
+    FUZZ_CHECK(steps <= set.steps.size());
+    for (std::int32_t i = c.firstStep; i < c.firstStep + c.stepCount; ++i) {
+      const chain::WalkedSegment& w = set.steps[static_cast<std::size_t>(i)];
+      seen.emplace_back(w.kind, w.index);
+    }
+    // The squared distance as the order takes it (NaN as the farthest).
+    const double dx = c.start.x - set.origin.x;
+    const double dy = c.start.y - set.origin.y;
+    double distance = dx * dx + dy * dy;
+    if (std::isnan(distance))
+      distance = std::numeric_limits<double>::infinity();
+    FUZZ_CHECK(k == 0 || distance >= lastDistance);
+    lastDistance = distance;
+    const double length = found.lengths[k];
+    FUZZ_CHECK(std::isfinite(length) && length >= 0);
+    if (n < 0) continue;
+    const chain::DivisionPlan plan(length, c.closed, options.division);
+    n = plan.Status() == chain::PlanStatus::kOk ? n + plan.Size() : -1;
+  }
+  FUZZ_CHECK(steps == set.steps.size());
+  std::sort(seen.begin(), seen.end());
+  FUZZ_CHECK(std::adjacent_find(seen.begin(), seen.end()) == seen.end());
 }
 
 }  // namespace
@@ -252,37 +320,50 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   JG.S_Init();
 
   const std::shared_ptr<const divchain::FoundChain> found =
-      divchain::FindChainOf(JG, options.tolerance);
-  const chain::ChainSearchResult& search = found->search;
-  if (search.status != chain::ChainStatus::kFound) return 0;
-  FUZZ_CHECK(search.walkedSegments >= 1);
-  FUZZ_CHECK(search.walkedSegments <= search.pickedSegments);
-  FUZZ_CHECK(search.path.SegmentCount() == search.walkedSegments);
-  // A closed chain is complete whatever is left over.
-  FUZZ_CHECK(search.stoppedShort ==
-             (!search.closed && search.walkedSegments < search.pickedSegments));
-  FUZZ_CHECK(!(search.gap < 0));
+      divchain::FindChainOf(JG, options.tolerance, options.clockwise,
+                            options.chains);
+  const bool selection = options.chains != chain::ChainScope::kOne;
+  std::int64_t n = 0;
+  std::vector<double> lengths;
+  if (selection) {
+    CheckSelection(*found, options, n);
+    if (n < 0) return 0;
+    lengths = found->lengths;
+  } else {
+    const chain::ChainSearchResult& search = found->search;
+    if (search.status != chain::ChainStatus::kFound) return 0;
+    FUZZ_CHECK(search.walkedSegments >= 1);
+    FUZZ_CHECK(search.walkedSegments <= search.pickedSegments);
+    FUZZ_CHECK(search.path.SegmentCount() == search.walkedSegments);
+    // A closed chain is complete whatever is left over.
+    FUZZ_CHECK(
+        search.stoppedShort ==
+        (!search.closed && search.walkedSegments < search.pickedSegments));
+    FUZZ_CHECK(!(search.gap < 0));
 
-  const double length = search.path.Length();
-  const chain::DivisionPlan plan(length, search.closed, options.division);
-  if (plan.Status() != chain::PlanStatus::kOk) {
-    FUZZ_CHECK(plan.Status() == chain::PlanStatus::kTooManyPoints ||
-               plan.Status() == chain::PlanStatus::kNotMeasurable ||
-               plan.Status() == chain::PlanStatus::kBadStartStation);
-    return 0;
+    const double length = search.path.Length();
+    const chain::DivisionPlan plan(length, search.closed, options.division);
+    if (plan.Status() != chain::PlanStatus::kOk) {
+      FUZZ_CHECK(plan.Status() == chain::PlanStatus::kTooManyPoints ||
+                 plan.Status() == chain::PlanStatus::kNotMeasurable ||
+                 plan.Status() == chain::PlanStatus::kBadStartStation);
+      return 0;
+    }
+    n = plan.Size();
+    if (n > kMaxPoints) return -1;
+    double last = 0.0;
+    for (std::int64_t i = 0; i < n; ++i) {
+      const double s = plan.Station(i);
+      FUZZ_CHECK(s >= last && s <= length);
+      last = s;
+    }
+    lengths = {length};
   }
-  const std::int64_t n = plan.Size();
   if (n > kMaxPoints) return -1;
   // Every point on the chain with its offset points.
   const auto written =
       n * static_cast<std::int64_t>(1 + options.offsets.size());
   if (written > kMaxPoints) return -1;
-  double last = 0.0;
-  for (std::int64_t i = 0; i < n; ++i) {
-    const double s = plan.Station(i);
-    FUZZ_CHECK(s >= last && s <= length);
-    last = s;
-  }
 
   // As OK: the buffer from the host's first attributes on.
   JG.StopJwwGaibu();
@@ -296,7 +377,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     };
   }
   const divchain::DivchainOutputResult out =
-      divchain::WriteDivchain(JG, search.path, plan, options, sink);
+      selection ? divchain::WriteDivchainSet(JG, *found->Tables(), found->set,
+                                             options, sink)
+                : divchain::WriteDivchain(
+                      JG, found->search.path,
+                      chain::DivisionPlan(lengths[0], found->search.closed,
+                                          options.division),
+                      options, sink);
   FUZZ_CHECK(!out.stopped);
   FUZZ_CHECK(out.points == written);
   std::int64_t ticks = 0;
@@ -306,7 +393,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (options.csvFile.empty()) {
     FUZZ_CHECK(csv.empty());
   } else {
-    CheckPointList(csv, points, length, options);
+    CheckPointList(csv, points, lengths, options);
   }
 
   // The host reads the output back: points, ticks and labels, nothing lost.

@@ -21,9 +21,13 @@
 #      station, chainage labels across with their decimals, offsets typed
 #      with blanks, set by keyboard: the output and the point list are byte
 #      for byte the Linux program's with the same options.
+#   8. Every chain of a selection (対象: すべての連続線): fence lines meeting
+#      at a branch, a plot's sides drawn clockwise, a circle and a line on its
+#      own, each divided on its own: the output and the point list are byte
+#      for byte the Linux program's with --chains all.
 # Needs build-windows/divchain.exe and the Linux program build/divchain
 # (built when missing). DIVCHAIN_SCREENSHOT names a file for a picture of the
-# dialog from run 1. Runs itself under xvfb-run when there is no display.
+# dialog from run 1, DIVCHAIN_CHAINS_SCREENSHOT one from run 8. Runs itself under xvfb-run when there is no display.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -219,7 +223,7 @@ if start_dialog "$dir"; then
   keys alt+l Down Down Down                           # ラベル: 測点番号
   keys alt+k; xdotool type --delay 50 1               # 桁数
   keys alt+w Down                                     # ラベルの向き: 線に直角
-  keys alt+o; xdotool type --delay 50 '5000, -5000'   # オフセット
+  keys alt+f; xdotool type --delay 50 '5000, -5000'   # オフセット
   keys alt+x Tab; xdotool type --delay 30 stakes.csv
   sleep 1  # the summary and the preview
   if [[ -n ${DIVCHAIN_CENTRE_SCREENSHOT:-} ]]; then
@@ -229,6 +233,53 @@ if start_dialog "$dir"; then
   wait_exit "Enter"
   same_file "a centre line: JWC_TEMP.TXT is the Linux program's" "$centre_ref/JWC_TEMP.TXT" "$dir/JWC_TEMP.TXT"
   same_file "a centre line: the point list is the Linux program's" "$centre_ref/stakes.csv" "$dir/stakes.csv"
+fi
+
+echo "== 8: every chain of a selection"
+chains_options=(--count 4 --start-point --end-point --label number
+                --chains all --csv chains.csv)
+chains_ref="$work/linux-chains"
+mkdir -p "$chains_ref"
+iconv -f UTF-8 -t CP932 <<'EOF' | sed 's/$/\r/' >"$chains_ref/JWC_TEMP.TXT"
+file=C:\図面\柵と区画
+hk0
+hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1
+hp1 0 0
+lg0
+ly0
+lc2
+lt1
+lw1
+10 10 10 50
+10 50 70 50
+70 50 70 10
+70 10 10 10
+90 10 150 10
+150 10 190 30
+150 10 150 60
+ci 120 90 12
+5 70 5 110
+EOF
+dir=$(new_folder "外部 変形 8")
+cp "$chains_ref/JWC_TEMP.TXT" "$dir/JWC_TEMP.TXT"
+cp "$linux" "$chains_ref/divchain"
+(cd "$chains_ref" && ./divchain "${chains_options[@]}" 2>/dev/null) ||
+  fail "the Linux program failed on the selection"
+if start_dialog "$dir"; then
+  keys alt+p                                          # 分割数
+  keys alt+v; xdotool type --delay 50 4               # 値
+  keys alt+s alt+e                                    # 始点, 終点
+  keys alt+l Down                                     # ラベル: 番号
+  keys alt+o Down                                     # 対象: すべての連続線
+  keys alt+x Tab; xdotool type --delay 30 chains.csv
+  sleep 1  # the summary and the preview
+  if [[ -n ${DIVCHAIN_CHAINS_SCREENSHOT:-} ]]; then
+    import -window "$wid" "$DIVCHAIN_CHAINS_SCREENSHOT"
+  fi
+  keys Return
+  wait_exit "Enter"
+  same_file "every chain: JWC_TEMP.TXT is the Linux program's" "$chains_ref/JWC_TEMP.TXT" "$dir/JWC_TEMP.TXT"
+  same_file "every chain: the point list is the Linux program's" "$chains_ref/chains.csv" "$dir/chains.csv"
 fi
 
 if ((failures)); then
