@@ -3,6 +3,11 @@
 // as the selection's only chain), ten thousand chains of a hundred segments,
 // and a million separate lines each a chain of its own. Segments of 2 mm
 // listed in shuffled order, every other one entered at its second end.
+//
+// Then divchain's whole OK up to the output buffer (the search as the form
+// runs it with every chain's length, the plans, the points) on the same
+// selections, each divided into about three million points by count, beside
+// one chain of a million segments divided into as many.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +16,8 @@
 #include <random>
 #include <vector>
 
+#include "app/divchain/DivchainForm.h"
+#include "app/divchain/DivchainOutput.h"
 #include "chain/ChainSearch.h"
 #include "chain/ChainSet.h"
 
@@ -75,6 +82,41 @@ void BM_ChainsOfTheSelection(benchmark::State& state, std::int32_t length,
   Counters(state, segments);
 }
 
+/// divchain's OK by count on a selection of chains of `length` segments (the
+/// whole pick one chain when length is the segment count), parts each:
+/// FindChainOf as the form runs it, then the output of every chain.
+void BM_DivideTheSelection(benchmark::State& state, std::int32_t length,
+                           chain::ChainScope scope, std::int32_t parts) {
+  const auto segments = static_cast<std::int32_t>(state.range(0));
+  auto jg = std::make_shared<TJGdata>();
+  Pick(*jg, segments, length == 0 ? segments : length);
+  divchain::DivchainOptions options;
+  options.division.mode = chain::DivisionMode::kCount;
+  options.division.count = parts;
+  options.chains = scope;
+  std::int64_t points = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    jg->StopJwwGaibu();
+    state.ResumeTiming();
+    const auto found = divchain::FindChainOf(std::shared_ptr<const TJGdata>(jg),
+                                             chain::kPointMatch, false, scope);
+    divchain::DivchainOutputResult out;
+    if (scope == chain::ChainScope::kOne) {
+      const chain::DivisionPlan plan(found->search.path.Length(),
+                                     found->search.closed, options.division);
+      out = divchain::WriteDivchain(*jg, found->search.path, plan, options);
+    } else {
+      out = divchain::WriteDivchainSet(*jg, *found->Tables(), found->set,
+                                       options);
+    }
+    points = out.points;
+    benchmark::DoNotOptimize(points);
+  }
+  Counters(state, segments);
+  state.counters["points"] = static_cast<double>(points);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Arg(1000000)->Unit(benchmark::kMillisecond);
 }
@@ -88,6 +130,16 @@ BENCHMARK_CAPTURE(BM_ChainsOfTheSelection, all_10000_chains_of_100, 100,
     ->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_ChainsOfTheSelection, each_separate_lines, 1,
                   chain::ChainScope::kEach)
+    ->Apply(Sizes);
+// About three million points each.
+BENCHMARK_CAPTURE(BM_DivideTheSelection, one_chain, 0, chain::ChainScope::kOne,
+                  3000001)
+    ->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_DivideTheSelection, all_10000_chains_of_100, 100,
+                  chain::ChainScope::kAll, 301)
+    ->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_DivideTheSelection, each_separate_lines, 1,
+                  chain::ChainScope::kEach, 4)
     ->Apply(Sizes);
 
 }  // namespace

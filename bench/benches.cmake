@@ -6,7 +6,7 @@ divpoint_add_bench(bench_writer LIBS jwwgaibu)
 divpoint_add_bench(bench_reemit LIBS jwwgaibu)
 divpoint_add_bench(bench_walk LIBS chain)
 divpoint_add_bench(bench_divchain LIBS divchain_form)
-divpoint_add_bench(bench_chain_set LIBS chain)
+divpoint_add_bench(bench_chain_set LIBS divchain_form)
 
 # divpoint side by side with Boost.Geometry and GEOS (Debian's libboost-dev and
 # libgeos-dev, which scripts/bench installs); built only when both are found.

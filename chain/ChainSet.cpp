@@ -16,6 +16,7 @@
 #include "chain/internal/Trig.h"
 #include "jwwgaibu/HostCodes.h"
 #include "myfunc/MyFunc.h"
+#include "platform/Memory.h"
 
 namespace chain {
 namespace {
@@ -139,7 +140,8 @@ bool StartsBefore(PlanePoint a, PlanePoint b, PlanePoint origin) {
 }
 
 /// Starts and directs a ring (steps walked once round in either direction).
-void DirectRing(const TJGdata& JG, const std::vector<Segment>& segments,
+void DirectRing(const TJGdata& JG,
+                const platform::LargeVector<Segment>& segments,
                 std::span<Step> ring, PlanePoint origin, bool clockwise) {
   const auto seg = [&](const Step& s) -> const Segment& {
     return segments[static_cast<std::size_t>(s.segment)];
@@ -196,8 +198,8 @@ void DirectRing(const TJGdata& JG, const std::vector<Segment>& segments,
 }
 
 /// Starts an open chain at its end nearer to the origin.
-void DirectOpen(const std::vector<Segment>& segments, std::span<Step> chain,
-                PlanePoint origin) {
+void DirectOpen(const platform::LargeVector<Segment>& segments,
+                std::span<Step> chain, PlanePoint origin) {
   const Step& head = chain.front();
   const Step& tail = chain.back();
   const Segment& h = segments[static_cast<std::size_t>(head.segment)];
@@ -216,7 +218,8 @@ void DirectOpen(const std::vector<Segment>& segments, std::span<Step> chain,
 /// Cuts a whole circle or closed elliptic arc at its point nearest to the
 /// origin into two halves appended to JG.EntArc and to segments, and returns
 /// the steps that walk it counter-clockwise (clockwise when asked).
-std::array<Step, 2> CutWholeEllipse(TJGdata& JG, std::vector<Segment>& segments,
+std::array<Step, 2> CutWholeEllipse(TJGdata& JG,
+                                    platform::LargeVector<Segment>& segments,
                                     const TJwwEntArc& e, std::int32_t inFile,
                                     PlanePoint origin, bool clockwise) {
   const double u = internal::NearestParameter(e, origin);
@@ -280,9 +283,10 @@ ChainSet FindChains(TJGdata& JG, double tolerance, ChainScope scope,
   // The segments: lines, then the arcs that are not closed. Circles and
   // closed arcs are chains of their own, kept for the end (their halves are
   // appended to the arc table).
-  std::vector<Segment> segments;
+  platform::LargeVector<Segment> segments;
   segments.reserve(static_cast<std::size_t>(lineCount + arcCount));
-  std::vector<std::uint8_t> zero;  // of zero length: a chain of its own
+  platform::LargeVector<std::uint8_t>
+      zero;  // of zero length: a chain of its own
   for (std::int32_t i = 0; i < lineCount; ++i) {
     const TJwwEntLine& l = JG.EntLine[static_cast<std::size_t>(i)];
     segments.push_back(Segment{kSegmentLine,
@@ -330,9 +334,9 @@ ChainSet FindChains(TJGdata& JG, double tolerance, ChainScope scope,
     /// radius 0); the steps' own positions are looked at besides.
     std::int32_t inFile = std::numeric_limits<std::int32_t>::max();
   };
-  std::vector<Step> steps;
+  platform::LargeVector<Step> steps;
   steps.reserve(segments.size() + 2 * wholes.size());
-  std::vector<Run> runs;
+  platform::LargeVector<Run> runs;
   const auto segmentCount = static_cast<std::int32_t>(segments.size());
   const auto addRun = [&](std::size_t first, bool closed) {
     runs.push_back(Run{static_cast<std::int32_t>(first),
@@ -348,17 +352,17 @@ ChainSet FindChains(TJGdata& JG, double tolerance, ChainScope scope,
     // Two ends per segment of nonzero length: 2k its first, 2k + 1 its
     // second; a segment of zero length stays out of every group.
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    std::vector<PlanePoint> ends(2 * segments.size());
+    platform::LargeVector<PlanePoint> ends(2 * segments.size());
     for (std::size_t k = 0; k < segments.size(); ++k) {
       ends[2 * k] = zero[k] ? PlanePoint{nan, nan} : segments[k].first;
       ends[2 * k + 1] = zero[k] ? PlanePoint{nan, nan} : segments[k].second;
     }
-    const std::vector<std::int32_t> group =
+    const platform::LargeVector<std::int32_t> group =
         internal::GroupEnds(ends, tolerance);
     // Each group's size and, for a joint, the partner of each of its ends.
-    std::vector<std::int32_t> size(ends.size(), 0);
-    std::vector<std::int32_t> firstOf(ends.size(), -1);
-    std::vector<std::int32_t> partner(ends.size(), -1);
+    platform::LargeVector<std::int32_t> size(ends.size(), 0);
+    platform::LargeVector<std::int32_t> firstOf(ends.size(), -1);
+    platform::LargeVector<std::int32_t> partner(ends.size(), -1);
     for (std::size_t e = 0; e < ends.size(); ++e) {
       const auto g = static_cast<std::size_t>(group[e]);
       ++size[g];
@@ -378,7 +382,7 @@ ChainSet FindChains(TJGdata& JG, double tolerance, ChainScope scope,
       }
     }
 
-    std::vector<std::uint8_t> walked(segments.size(), 0);
+    platform::LargeVector<std::uint8_t> walked(segments.size(), 0);
     // Walks from end `entry` while the far end is a joint, stopping where the
     // chain comes back to a walked segment (a ring closes).
     const auto walk = [&](std::int32_t entry, bool closed) {

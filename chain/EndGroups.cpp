@@ -64,7 +64,7 @@ class UnionFind {
   }
 
  private:
-  std::vector<std::int32_t> parent_;
+  platform::LargeVector<std::int32_t> parent_;
 };
 
 /// A run of the sorted order: the points of one cell.
@@ -88,8 +88,8 @@ bool BoxesNear(const PlaneBox& a, const PlaneBox& b, double tolerance) {
 
 }  // namespace
 
-std::vector<std::int32_t> GroupEnds(const std::vector<PlanePoint>& points,
-                                    double tolerance) {
+platform::LargeVector<std::int32_t> GroupEnds(
+    std::span<const PlanePoint> points, double tolerance) {
   if (!(tolerance > 0) || !std::isfinite(tolerance)) tolerance = kPointMatch;
   const double cellSize = tolerance * kCellMargin;
   const std::size_t n = points.size();
@@ -100,7 +100,7 @@ std::vector<std::int32_t> GroupEnds(const std::vector<PlanePoint>& points,
     CellKey key;
     std::int32_t index = 0;
   };
-  std::vector<Keyed> keyed;
+  platform::LargeVector<Keyed> keyed;
   keyed.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     const PlanePoint& p = points[i];
@@ -111,8 +111,8 @@ std::vector<std::int32_t> GroupEnds(const std::vector<PlanePoint>& points,
   std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
     return a.key < b.key || (a.key == b.key && a.index < b.index);
   });
-  std::vector<std::int32_t> order(keyed.size());
-  std::vector<Cell> cells;
+  platform::LargeVector<std::int32_t> order(keyed.size());
+  platform::LargeVector<Cell> cells;
   for (std::size_t i = 0; i < keyed.size();) {
     Cell c;
     c.key = keyed[i].key;
@@ -125,7 +125,7 @@ std::vector<std::int32_t> GroupEnds(const std::vector<PlanePoint>& points,
     c.end = i;
     cells.push_back(c);
   }
-  std::vector<Keyed>().swap(keyed);
+  platform::LargeVector<Keyed>().swap(keyed);
   auto point = [&](std::size_t pos) -> const PlanePoint& {
     return points[static_cast<std::size_t>(order[pos])];
   };
@@ -133,7 +133,7 @@ std::vector<std::int32_t> GroupEnds(const std::vector<PlanePoint>& points,
   // Within a cell every point nearly always matches the cell's first; the
   // few that do not (the cell is a little larger than the tolerance) are
   // tested against every other point of the cell.
-  std::vector<std::uint8_t> oneGroup(cells.size(), 1);
+  platform::LargeVector<std::uint8_t> oneGroup(cells.size(), 1);
   for (std::size_t c = 0; c < cells.size(); ++c) {
     const Cell& cell = cells[c];
     const PlanePoint& first = point(cell.begin);
@@ -198,8 +198,8 @@ std::vector<std::int32_t> GroupEnds(const std::vector<PlanePoint>& points,
   }
 
   // Ids in the order of each group's first point.
-  std::vector<std::int32_t> id(n, -1);
-  std::vector<std::int32_t> rootId(n, -1);
+  platform::LargeVector<std::int32_t> id(n, -1);
+  platform::LargeVector<std::int32_t> rootId(n, -1);
   std::int32_t next = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const auto root =

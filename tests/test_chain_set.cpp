@@ -85,7 +85,8 @@ TEST(EndGroups, AgreeWithPairwiseGrouping) {
       }
     }
     p.push_back({std::nan(""), 0});  // a group of its own
-    EXPECT_EQ(chain::internal::GroupEnds(p, c.tolerance),
+    const auto groups = chain::internal::GroupEnds(p, c.tolerance);
+    EXPECT_EQ(std::vector<std::int32_t>(groups.begin(), groups.end()),
               PairwiseGroups(p, c.tolerance));
   }
 }

@@ -5,9 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "chain/PlaneGeometry.h"
+#include "platform/Memory.h"
 
 namespace chain::internal {
 
@@ -20,8 +21,9 @@ namespace chain::internal {
 ///
 /// The points are sorted by the cells of a grid a little larger than the
 /// tolerance, so that a match lies in the same cell or a neighbouring one;
-/// the time is n log n for any drawing whose cells hold a few ends each.
-std::vector<std::int32_t> GroupEnds(const std::vector<PlanePoint>& points,
-                                    double tolerance);
+/// the time is n log n for any drawing whose cells hold a few ends each. The
+/// tables of a large selection are large buffers (platform::LargeVector).
+platform::LargeVector<std::int32_t> GroupEnds(
+    std::span<const PlanePoint> points, double tolerance);
 
 }  // namespace chain::internal
