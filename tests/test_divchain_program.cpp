@@ -286,6 +286,16 @@ TEST(DivchainProgram, EveryChainOfTheSelectionDividedOnItsOwn) {
                 "pt 30 10", "pt 5 50", "pt 100 5", "pt 105 0", "pt 105 10",
                 "pt 110 5", "h#連続線：8本　全長：120.000mm", "h#点数：8"}));
   EXPECT_EQ(each.err, "divchain: 連続線 8本　全長 120.000mm　8点\n");
+
+  // Without indicated point 1 the lower-left corner of the drawing stands
+  // in for it: the upright line's lower end is nearer than the other's.
+  WriteBytes(p.TempFile(), HostFile({"0 0 60 0", "100 50 100 0"}));
+  const RunResult noPoint1 = p.Run("--count 2 --chains all");
+  EXPECT_EQ(noPoint1.exitStatus, 0);
+  EXPECT_EQ(OutputLines(ReadBytes(p.TempFile())),
+            (std::vector<std::string>{
+                "lg0", "ly0", "lc1", "pn1", "lt1", "pt 30 0", "pt 100 25",
+                "h#連続線：2本　全長：110.000mm", "h#点数：2"}));
 }
 
 }  // namespace
