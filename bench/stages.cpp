@@ -5,8 +5,9 @@
 //   stages divpoint|divchain FILE DISTANCE
 //
 // FILE is read and then rewritten with the output, as the program rewrites
-// JWC_TEMP.TXT. Prints one line per stage: its name, milliseconds and minor
-// page faults, then the peak resident set. scripts/bench runs it in a fresh
+// JWC_TEMP.TXT. Prints one line per stage: its name, milliseconds, minor
+// page faults and the peak resident set so far (KiB), then the peak resident
+// set. scripts/bench runs it in a fresh
 // process per measurement (bench/whole_run.py --stages).
 #include <sys/resource.h>
 
@@ -53,9 +54,9 @@ class StageLog {
   void End(const char* stage) {
     const auto now = Clock::now();
     const long faults = MinorFaults();
-    std::printf("%s %.3f %ld\n", stage,
+    std::printf("%s %.3f %ld %ld\n", stage,
                 std::chrono::duration<double, std::milli>(now - last_).count(),
-                faults - faults_);
+                faults - faults_, PeakKb());
     last_ = now;
     faults_ = faults;
   }
