@@ -194,6 +194,12 @@ PlanePoint ArcFarEnd(const TJwwEntArc& arc, bool reversed) {
 
 ChainPath::ChainPath(PlanePoint start) : start_(start), end_(start) {}
 
+void ChainPath::Reserve(std::size_t segments, std::size_t lines) {
+  starts_.reserve(segments);
+  segments_.reserve(segments);
+  lines_.reserve(lines);
+}
+
 void ChainPath::Restart(PlanePoint start) {
   start_ = start;
   end_ = start;

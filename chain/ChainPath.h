@@ -47,6 +47,9 @@ class ChainPath {
   /// Empties the chain and enters it anew at start, keeping the memory of
   /// its tables for the next chain (many chains built one after another).
   void Restart(PlanePoint start);
+  /// Room for this many segments, at most this many of them lines: a long
+  /// chain's tables are then written once, never copied as they grow.
+  void Reserve(std::size_t segments, std::size_t lines);
 
   /// Appends a line from the chain's current end to `to`. The current end is
   /// the previous segment's far end as walked, so the gap of a join within

@@ -58,9 +58,13 @@ ChainSearchResult FindChain(TJGdata& JG, double tolerance, EndChoice choice,
   result.status = ChainStatus::kFound;
   const PlanePoint startPoint{pnt[start].x, pnt[start].y};
   result.path = ChainPath(startPoint);
+  // Room for every picked segment: a long chain's tables are written once.
+  result.path.Reserve(static_cast<std::size_t>(result.pickedSegments),
+                      static_cast<std::size_t>(std::max(JG.EntLineN, 0)));
   // The ends of each segment, kept while a closed chain may be turned.
   std::vector<internal::WalkedEnds> ends;
   const bool keepEnds = turn != ChainTurn::kAsFound;
+  if (keepEnds) ends.reserve(static_cast<std::size_t>(result.pickedSegments));
 
   internal::WalkChain(
       pnt, pn, start, tolerance, choice, [&](const internal::WalkStep& step) {
