@@ -1,7 +1,8 @@
 // runsvg: draws one run of an external transformation as an SVG picture.
 //
-//   runsvg [--chains all|each [--tolerance T] [--clockwise]] BEFORE AFTER
-//   OUT.svg runsvg --version
+//   runsvg [--chains all|each [--tolerance T] [--clockwise]]
+//          BEFORE AFTER OUT.svg
+//   runsvg --version
 //
 // BEFORE is the interchange file as the host wrote it, AFTER the same file as
 // the program wrote it back. The picture shows the picked lines, arcs and
@@ -40,10 +41,9 @@ constexpr char kUsage[] =
     "              BEFORE AFTER OUT.svg\n"
     "       runsvg --version\n"
     "  Draws the interchange file BEFORE (as the host wrote it) and AFTER (as\n"
-    "  the program wrote it back) as an SVG picture in OUT.svg. --chains "
-    "marks\n"
-    "  every chain of the selection, its start and direction, as divchain\n"
-    "  --chains with the same options finds them.\n";
+    "  the program wrote it back) as an SVG picture in OUT.svg. --chains\n"
+    "  marks every chain of the selection, its start and direction, as\n"
+    "  divchain --chains with the same options finds them.\n";
 
 void Fail(const char* what, const std::u16string& path) {
   const std::string line =
