@@ -26,7 +26,8 @@ the file's exact bytes.
                                  examples/README.md and docs/ja/guide.md is
                                  one of a transcript, every divchain command
                                  shown has a transcript, and the guide's and
-                                 README's sentences on a result agree with it
+                                 README's sentences on a result (of divpoint
+                                 or of divchain) agree with it
   check_examples.py update BUILD rewrites every transcript's outputs from a
                                  run (after a deliberate change of output;
                                  then bring the documents in line)
@@ -315,7 +316,9 @@ def check_docs():
                     failures.append(f"{document}:{line}: {m.group(1)!r} has "
                                     "no golden transcript")
     sentences, more = check_result_sentences()
-    return shown + sentences, failures + more
+    chain_sentences, chain_failures = check_divchain_sentences()
+    return (shown + sentences + chain_sentences,
+            failures + more + chain_failures)
 
 
 def is_part_of(sessions, transcript):
@@ -385,6 +388,87 @@ def check_result_sentences():
             if comment and "h#" + comment not in lines:
                 failures.append(f"{where}: says {comment}, {rel(path)} "
                                 "has no such comment")
+    return count, failures
+
+
+# Sentences of the documents that state a result of a divchain run of an
+# example: (document, the run's transcript expected-RUN.txt, pattern with the
+# group example and any of the figures of REPORT_FIGURES, and length_m, the
+# length in metres to three decimals). Each is checked against the report
+# line of the transcript's divchain run.
+DIVCHAIN_SENTENCES = [
+    ("docs/ja/guide.md", "stakes",
+     r"同梱のサンプル (?P<example>[\w-]+)）.*?（全長 (?P<length_m>[\d.]+)m）"
+     r".*?点は全部で (?P<points>\d+) 点"),
+    ("docs/ja/guide.md", "all",
+     r"同梱のサンプル (?P<example>[\w-]+)（[^）]*）では次のとおりです.*?"
+     r"連続線は (?P<chains>\d+) 本（分岐 (?P<branches>\d+) か所）、"
+     r"全長は (?P<length>[\d.]+)mm、点は (?P<points>\d+) 点"),
+    ("docs/ja/guide.md", "each",
+     r"同梱のサンプル (?P<example>[\w-]+)（[^）]*）では次のとおりです.*?"
+     r"`divchain --chains each[^`]*`）と、連続線は (?P<chains>\d+) 本、"
+     r"点は (?P<points>\d+) 点"),
+    ("README.md", "all",
+     r"`examples/(?P<example>[\w-]+)/JWC_TEMP.TXT` holds[^`]*?every chain"
+     r".*?(?P<chains>\d+) chains \((?P<branches>\d+) branch(?:es)?\), "
+     r"(?P<length>[\d.]+) mm in all, (?P<points>\d+) points"),
+]
+
+# The figures of divchain's report line ("divchain: 連続線 7本　全長 545.304mm
+# 33点　分岐 1か所"; branches 0 when it names none).
+REPORT_FIGURES = {
+    "chains": r"連続線 (\d+)(?:/\d+)?本",
+    "length": r"全長 ([\d.]+)mm",
+    "points": r"　(\d+)点",
+    "branches": r"分岐 (\d+)か所",
+}
+
+
+def report_figures(path):
+    """{figure: text} of the report line of the transcript's divchain run."""
+    for command, output in read_transcript(path):
+        run = program_command(command)
+        if not run or run[0] != "divchain":
+            continue
+        line = next((l for l in output if l.startswith("divchain: ")), "")
+        figures = {}
+        for name, pattern in REPORT_FIGURES.items():
+            m = re.search(pattern, line)
+            figures[name] = m.group(1) if m else None
+        if figures["branches"] is None:
+            figures["branches"] = "0"
+        if figures["length"] is not None:
+            figures["length_m"] = f"{float(figures['length']) / 1000:.3f}"
+        return figures
+    return {}
+
+
+def check_divchain_sentences():
+    failures = []
+    count = 0
+    for document, run, pattern in DIVCHAIN_SENTENCES:
+        with open(os.path.join(ROOT, document), encoding="utf-8") as f:
+            text = f.read()
+        matches = list(re.finditer(pattern, text, re.S))
+        if not matches:
+            failures.append(f"{document}: the sentence on the result of "
+                            f"divchain's run {run!r} is gone or reworded; "
+                            "update DIVCHAIN_SENTENCES in "
+                            "tests/check_examples.py")
+        for m in matches:
+            count += 1
+            where = f"{document}:{text.count(chr(10), 0, m.start()) + 1}"
+            path = os.path.join(EXAMPLES, m.group("example"),
+                                f"expected-{run}.txt")
+            if not os.path.isfile(path):
+                failures.append(f"{where}: no golden {rel(path)}")
+                continue
+            figures = report_figures(path)
+            for name, said in m.groupdict().items():
+                if name != "example" and figures.get(name) != said:
+                    failures.append(f"{where}: says {name} {said}, "
+                                    f"{rel(path)} reports "
+                                    f"{figures.get(name)}")
     return count, failures
 
 

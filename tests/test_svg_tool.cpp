@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <regex>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 #include "tools/RunPicture.h"
+#include "tools/RunSvgArguments.h"
 
 namespace {
 
@@ -21,6 +23,8 @@ namespace fs = std::filesystem;
 
 /// Picture coordinates are written with two decimals.
 constexpr double kPixelTol = 0.01;
+/// A direction read back from an arrow of 22 pixels drawn with two decimals.
+constexpr double kArrowDirectionTol = 2e-3;
 
 /// A folder of its own for one test, removed afterwards.
 class TempDir {
@@ -330,6 +334,207 @@ TEST(SvgTool, DrawsTheWalkedChain) {
   EXPECT_EQ(CountOf(group, "<path"), 1u) << svg;
   EXPECT_NE(svg.find("分割した連続線"), std::string::npos);
   EXPECT_EQ(Group(runpicture::DrawRun(before, after, {}, {}), "walked"), "");
+}
+
+// --chains: every chain of the selection highlighted, each start marked on
+// the chain's first point with an arrow along its direction of travel, in the
+// order divchain divides them. The selection: a ring listed out of order and
+// partly reversed, a line on its own and a circle; indicated point 1 at the
+// origin.
+TEST(SvgTool, MarksEveryChainsStartAndDirection) {
+  const std::u16string before =
+      u"hp1 0 0\n"
+      u"lg0\nly0\nlc2\nlt1\n"
+      u"50 40 10 40\n"
+      u"10 10 50 10\n"
+      u"50 10 50 40\n"
+      u"10 40 10 10\n"
+      u"60 0 100 0\n"
+      u"ci 120 90 12\n";
+  struct Start {
+    std::string at;  ///< drawing coordinates as the tooltip writes them
+    double dx, dy;
+  };
+  struct ScopeCase {
+    const char* name;
+    chain::ChainScope scope;
+    chain::ChainTurn turn;
+    std::vector<Start> starts;
+  };
+  const std::vector<ScopeCase> cases = {
+      // The ring from its joint nearest the origin, the circle from its
+      // point nearest it (3-4-5 from the centre), both counter-clockwise.
+      {"AllCounterClockwise",
+       chain::ChainScope::kAll,
+       chain::ChainTurn::kCounterClockwise,
+       {{"10, 10", 1, 0}, {"60, 0", 1, 0}, {"110.4, 82.8", 0.6, -0.8}}},
+      {"AllClockwise",
+       chain::ChainScope::kAll,
+       chain::ChainTurn::kClockwise,
+       {{"10, 10", 0, 1}, {"60, 0", 1, 0}, {"110.4, 82.8", -0.6, 0.8}}},
+      // Every line from its end nearer the origin; the two lines from
+      // (10, 10) in the order of the host's file.
+      {"Each",
+       chain::ChainScope::kEach,
+       chain::ChainTurn::kCounterClockwise,
+       {{"10, 10", 1, 0},
+        {"10, 10", 0, 1},
+        {"10, 40", 1, 0},
+        {"50, 10", 0, 1},
+        {"60, 0", 1, 0},
+        {"110.4, 82.8", 0.6, -0.8}}},
+  };
+  for (const ScopeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path beforeFile =
+        WriteHostFile(dir.Path() / "before.txt", before);
+    // A point written back at every start gives its place on the picture.
+    std::u16string after;
+    for (const Start& s : c.starts) {
+      std::u16string at = platform::DecodeUtf8(s.at);
+      at.erase(at.find(u','), 1);
+      after += u"pt " + at + u"\n";
+    }
+    const fs::path afterFile = WriteHostFile(dir.Path() / "after.txt", after);
+    TJGdata picked;
+    ASSERT_TRUE(picked.OpenTempFile(beforeFile.u16string()));
+    const runpicture::SelectionChains chains =
+        runpicture::ChainsOf(picked, chain::kPointMatch, c.scope, c.turn);
+    std::string svg;
+    ASSERT_TRUE(runpicture::DrawRunFiles(beforeFile.u16string(),
+                                         afterFile.u16string(), svg,
+                                         chains.segments, chains.starts));
+
+    // Every segment highlighted: five lines, the circle as two halves.
+    const std::string walked = Group(svg, "walked");
+    EXPECT_EQ(CountOf(walked, "<line"), 5u) << walked;
+    EXPECT_EQ(CountOf(walked, "<path"), 2u) << walked;
+    EXPECT_NE(svg.find("連続線の始点と向き（" +
+                       std::to_string(c.starts.size()) + "本）"),
+              std::string::npos);
+
+    // The marks are groups within the group: everything from it on.
+    const std::string marks = svg.substr(svg.find("<g class=\"chain-starts\""));
+    const std::regex re(
+        "<g><title>連続線([0-9]+)の始点 ([^<]*)</title>\n"
+        "<rect x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" width=\"([0-9.]+)\" "
+        "height=\"([0-9.]+)\"/>\n"
+        "<line x1=\"([-0-9.]+)\" y1=\"([-0-9.]+)\" x2=\"([-0-9.]+)\" "
+        "y2=\"([-0-9.]+)\"/>\n");
+    std::size_t k = 0;
+    for (std::sregex_iterator m(marks.begin(), marks.end(), re), end; m != end;
+         ++m, ++k) {
+      ASSERT_LT(k, c.starts.size()) << marks;
+      const Start& expected = c.starts[k];
+      SCOPED_TRACE(expected.at);
+      const auto& g = *m;
+      EXPECT_EQ(g[1].str(), std::to_string(k + 1));
+      // The tooltip's drawing coordinates, to the last digits of a point
+      // computed on the circle.
+      const std::string at = g[2].str();
+      const std::size_t comma = at.find(", ");
+      ASSERT_NE(comma, std::string::npos) << at;
+      const std::size_t expectedComma = expected.at.find(", ");
+      EXPECT_NEAR(Number(at.substr(0, comma)),
+                  Number(expected.at.substr(0, expectedComma)), 1e-9);
+      EXPECT_NEAR(Number(at.substr(comma + 2)),
+                  Number(expected.at.substr(expectedComma + 2)), 1e-9);
+      // The square is centred on the chain's first point, the arrow leaves
+      // it along the direction of travel (the picture's y runs down).
+      const Mark point = FindMark(svg, expected.at);
+      ASSERT_TRUE(point.found);
+      EXPECT_NEAR(Number(g[3]) + Number(g[5]) / 2, point.x, kPixelTol);
+      EXPECT_NEAR(Number(g[4]) + Number(g[6]) / 2, point.y, kPixelTol);
+      EXPECT_NEAR(Number(g[7]), point.x, kPixelTol);
+      EXPECT_NEAR(Number(g[8]), point.y, kPixelTol);
+      const double ax = Number(g[9]) - Number(g[7]);
+      const double ay = Number(g[8]) - Number(g[10]);
+      const double length = std::hypot(ax, ay);
+      ASSERT_GT(length, 0);
+      EXPECT_NEAR(ax / length, expected.dx, kArrowDirectionTol);
+      EXPECT_NEAR(ay / length, expected.dy, kArrowDirectionTol);
+    }
+    EXPECT_EQ(k, c.starts.size()) << marks;
+  }
+}
+
+// runsvg's command line: the options anywhere among the three files, as
+// "--name VALUE" or "--name=VALUE"; a usage error names the option at fault.
+TEST(SvgTool, ReadsItsCommandLine) {
+  struct ArgsCase {
+    const char* name;
+    std::vector<std::u16string> args;
+    /// The start of the usage error's line; empty: read (or, with no files
+    /// expected, refused with no line).
+    std::string error;
+    std::vector<std::u16string> files = {};
+    std::optional<chain::ChainScope> chains = {};
+    double tolerance = chain::kPointMatch;
+    bool clockwise = false;
+  };
+  using chain::ChainScope;
+  const std::vector<ArgsCase> cases = {
+      {"FilesOnly", {u"b", u"a", u"o"}, "", {u"b", u"a", u"o"}, {}},
+      {"OptionsAmongTheFiles",
+       {u"b", u"--chains", u"all", u"a", u"--tolerance=0.5", u"--clockwise",
+        u"o"},
+       "",
+       {u"b", u"a", u"o"},
+       ChainScope::kAll,
+       0.5,
+       true},
+      {"ValueAfterEquals",
+       {u"--chains=each", u"b", u"a", u"o"},
+       "",
+       {u"b", u"a", u"o"},
+       ChainScope::kEach},
+      {"DoubleDashEndsTheOptions",
+       {u"--chains", u"all", u"--", u"--clockwise", u"a", u"o"},
+       "",
+       {u"--clockwise", u"a", u"o"},
+       ChainScope::kAll},
+      {"TwoFiles", {u"--chains", u"all", u"b", u"a"}, "", {}, {}},
+      {"UnknownScope", {u"--chains", u"one", u"b", u"a", u"o"}, "--chains"},
+      {"ScopeMissing", {u"b", u"a", u"o", u"--chains"}, "--chains"},
+      {"ZeroTolerance",
+       {u"--chains", u"all", u"--tolerance", u"0", u"b", u"a", u"o"},
+       "--tolerance"},
+      {"NegativeTolerance",
+       {u"--chains", u"all", u"--tolerance=-1", u"b", u"a", u"o"},
+       "--tolerance"},
+      {"ToleranceNotANumber",
+       {u"--chains", u"all", u"--tolerance", u"1mm", u"b", u"a", u"o"},
+       "--tolerance"},
+      {"ToleranceBeyondDoubles",
+       {u"--chains", u"all", u"--tolerance", u"1e999", u"b", u"a", u"o"},
+       "--tolerance"},
+      {"ToleranceWithoutChains",
+       {u"--tolerance", u"1", u"b", u"a", u"o"},
+       "--tolerance"},
+      {"ClockwiseWithoutChains",
+       {u"--clockwise", u"b", u"a", u"o"},
+       "--clockwise"},
+      {"ClockwiseWithAValue",
+       {u"--chains", u"all", u"--clockwise=yes", u"b", u"a", u"o"},
+       "--clockwise"},
+      {"UnknownOption", {u"--colour", u"b", u"a", u"o"}, "unknown option"},
+  };
+  for (const ArgsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    runpicture::RunSvgArguments read;
+    std::string error;
+    const bool ok = runpicture::ReadRunSvgArguments(c.args, read, error);
+    EXPECT_EQ(ok, c.error.empty() && !c.files.empty());
+    EXPECT_TRUE(error.starts_with(c.error)) << error;
+    EXPECT_EQ(error.empty(), c.error.empty()) << error;
+    if (!ok) continue;
+    EXPECT_EQ(std::vector<std::u16string>({read.before, read.after, read.out}),
+              c.files);
+    EXPECT_EQ(read.chains, c.chains);
+    EXPECT_EQ(read.tolerance, c.tolerance);
+    EXPECT_EQ(read.clockwise, c.clockwise);
+  }
 }
 
 }  // namespace

@@ -9,11 +9,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <numbers>
 #include <string_view>
 #include <system_error>
 
+#include "chain/ChainPath.h"
 #include "chain/EndpointTable.h"
 #include "chain/PlaneGeometry.h"
 #include "myfunc/MyFunc.h"
@@ -46,6 +48,12 @@ constexpr double kTickStroke = 1.2;
 constexpr double kPointRadius = 2.5;
 constexpr double kStartRadius = 6;
 constexpr double kStartStroke = 2;
+/// A chain's start: a square of twice this side, and an arrow this long along
+/// the direction of travel with barbs this long, turned 150 degrees from it.
+constexpr double kChainStartHalf = 4;
+constexpr double kChainArrow = 22;
+constexpr double kChainArrowBarb = 7;
+constexpr double kArrowBarbTurnDeg = 150;
 
 constexpr std::string_view kPickedColour = "#9e9e9e";
 constexpr std::string_view kWalkedColour = "#3b7dd8";
@@ -226,6 +234,35 @@ class SvgWriter {
     out_.append("</title></circle>\n");
   }
 
+  /// Opens a group whose tooltip is title (ended by Close).
+  void OpenTitled(std::u16string_view title) {
+    out_.append("<g><title>");
+    AppendText(out_, title);
+    out_.append("</title>\n");
+  }
+  /// A square of side 2 x half centred on c.
+  void Square(PlanePoint c, double half) {
+    out_.append("<rect");
+    Attr(" x", c.x - half);
+    Attr(" y", c.y - half);
+    Attr(" width", 2 * half);
+    Attr(" height", 2 * half);
+    out_.append("/>\n");
+  }
+  /// An open line through the points.
+  void Polyline(std::initializer_list<PlanePoint> points) {
+    out_.append("<polyline points=\"");
+    bool first = true;
+    for (const PlanePoint p : points) {
+      if (!first) out_.push_back(' ');
+      first = false;
+      AppendNumber(out_, p.x);
+      out_.push_back(',');
+      AppendNumber(out_, p.y);
+    }
+    out_.append("\"/>\n");
+  }
+
   void ModelLine(const TJwwEntLine& l) {
     if (!LineFinite(l)) return;
     Line(fit_.Map({l.x1, l.y1}), fit_.Map({l.x2, l.y2}));
@@ -338,6 +375,24 @@ void StartMark(SvgWriter& svg, PlanePoint c, std::u16string_view title) {
   svg.Line({c.x, c.y - kStartRadius}, {c.x, c.y + kStartRadius});
 }
 
+/// The marker of a chain's start: a square on it and, when the chain has a
+/// direction (dx, dy in picture pixels, a unit vector), an arrow from it
+/// along that direction.
+void ChainStartMark(SvgWriter& svg, PlanePoint c, double dx, double dy) {
+  svg.Square(c, kChainStartHalf);
+  if (dx == 0 && dy == 0) return;
+  const PlanePoint tip{c.x + dx * kChainArrow, c.y + dy * kChainArrow};
+  svg.Line(c, tip);
+  const double turn = kArrowBarbTurnDeg * std::numbers::pi / 180;
+  auto barb = [&](double t) {
+    const double bx = dx * std::cos(t) - dy * std::sin(t);
+    const double by = dx * std::sin(t) + dy * std::cos(t);
+    return PlanePoint{tip.x + bx * kChainArrowBarb,
+                      tip.y + by * kChainArrowBarb};
+  };
+  svg.Polyline({barb(turn), tip, barb(-turn)});
+}
+
 std::u16string Count(std::u16string_view what, std::size_t n,
                      std::u16string_view unit) {
   std::u16string s(what);
@@ -357,6 +412,7 @@ struct RunContent {
   std::span<const TJwwEntCircle> circles;
   std::span<const TJwwEntArc> arcs;
   std::span<const ChainSegment> walked;
+  std::span<const ChainStart> starts;
   std::span<const TJwwEntPnt> points;
   std::span<const TJwwEntLine> ticks;
   std::span<const TJwwEntText> labels;
@@ -367,12 +423,14 @@ struct RunContent {
 
 RunContent ContentOf(const TJGdata& before, const TJGdata& after,
                      std::span<const std::u16string> comments,
-                     std::span<const ChainSegment> walked) {
+                     std::span<const ChainSegment> walked,
+                     std::span<const ChainStart> starts) {
   RunContent c;
   c.lines = InUse(before.EntLine, before.EntLineN);
   c.circles = InUse(before.EntCirc, before.EntCircN);
   c.arcs = InUse(before.EntArc, before.EntArcN);
   c.walked = walked;
+  c.starts = starts;
   c.points = InUse(after.EntPnt, after.EntPntN);
   c.ticks = InUse(after.EntLine, after.EntLineN);
   c.labels = InUse(after.EntText, after.EntTextN);
@@ -401,8 +459,9 @@ chain::PlaneBox BoxOf(const RunContent& c) {
 /// The legend's rows: a sample and a text for each kind drawn, then the
 /// comments.
 std::size_t LegendRows(const RunContent& c) {
-  return 2 + (c.walked.empty() ? 0 : 1) + (c.ticks.empty() ? 0 : 1) +
-         (c.labels.empty() ? 0 : 1) + (c.hasStart ? 1 : 0) + c.comments.size();
+  return 2 + (c.walked.empty() ? 0 : 1) + (c.starts.empty() ? 0 : 1) +
+         (c.ticks.empty() ? 0 : 1) + (c.labels.empty() ? 0 : 1) +
+         (c.hasStart ? 1 : 0) + c.comments.size();
 }
 
 /// The XML declaration, the svg element of width x height pixels and the
@@ -437,6 +496,24 @@ void DrawPicked(SvgWriter& svg, const RunContent& c) {
     } else {
       svg.ModelArc(std::get<TJwwEntArc>(s));
     }
+  }
+  svg.Close();
+}
+
+/// Each chain's start and direction, its tooltip naming the chain and the
+/// start's drawing coordinates.
+void DrawChainStarts(SvgWriter& svg, const chain::PlaneFit& fit,
+                     const RunContent& c) {
+  if (c.starts.empty()) return;
+  svg.Open("chain-starts", Stroke(kStartColour, kStartStroke));
+  std::int32_t number = 0;
+  for (const ChainStart& s : c.starts) {
+    ++number;
+    if (!Finite(s.at.x) || !Finite(s.at.y)) continue;
+    svg.OpenTitled(u"連続線" + IntStr(number) + u"の始点 " + ModelText(s.at));
+    // The picture's y runs down.
+    ChainStartMark(svg, fit.Map(s.at), s.dx, -s.dy);
+    svg.Close();
   }
   svg.Close();
 }
@@ -503,6 +580,12 @@ void DrawLegend(SvgWriter& svg, const RunContent& c, double y) {
     sampleLine(kWalkedColour, kWalkedStroke);
     row(u"分割した連続線");
   }
+  if (!c.starts.empty()) {
+    svg.Open("sample", Stroke(kStartColour, kStartStroke));
+    ChainStartMark(svg, {kMargin + kChainStartHalf, y}, 1, 0);
+    svg.Close();
+    row(Count(u"連続線の始点と向き", c.starts.size(), u"本"));
+  }
   if (c.hasStart) {
     svg.Open("sample", Stroke(kStartColour, kStartStroke));
     StartMark(svg, {sampleX, y}, {});
@@ -548,10 +631,34 @@ std::vector<std::u16string> CommentLines(std::u16string_view text) {
   return comments;
 }
 
+SelectionChains ChainsOf(TJGdata& picked, double tolerance,
+                         chain::ChainScope scope, chain::ChainTurn turn) {
+  const chain::ChainSet set = chain::FindChains(picked, tolerance, scope, turn);
+  SelectionChains chains;
+  // The steps of every chain, read as the walk of one chain is read.
+  chain::ChainSearchResult steps;
+  steps.walked = set.steps;
+  chains.segments = chain::WalkedGeometry(picked, steps);
+  chains.starts.reserve(set.chains.size());
+  chain::ChainPath path(PlanePoint{});
+  for (const chain::SetChain& c : set.chains) {
+    chain::PathOf(picked, set, c, path);
+    ChainStart start{c.start};
+    if (path.Length() > 0) {
+      const chain::PathStation p = path.StationAt(0.0);
+      start.dx = p.dx;
+      start.dy = p.dy;
+    }
+    chains.starts.push_back(start);
+  }
+  return chains;
+}
+
 std::string DrawRun(const TJGdata& before, const TJGdata& after,
                     std::span<const std::u16string> comments,
-                    std::span<const ChainSegment> walked) {
-  const RunContent content = ContentOf(before, after, comments, walked);
+                    std::span<const ChainSegment> walked,
+                    std::span<const ChainStart> starts) {
+  const RunContent content = ContentOf(before, after, comments, walked, starts);
   const chain::PlaneFit fit = FitDrawing(BoxOf(content));
   const double legendTop = kMargin + fit.Height() + kLegendGap;
   const double height = legendTop +
@@ -566,6 +673,7 @@ std::string DrawRun(const TJGdata& before, const TJGdata& after,
   AppendHeader(out, kPictureWidth, height);
   SvgWriter svg(fit, out);
   DrawPicked(svg, content);
+  DrawChainStarts(svg, fit, content);
   DrawWrittenBack(svg, fit, content);
   DrawLegend(svg, content, legendTop);
   out.append("</svg>\n");
@@ -574,7 +682,8 @@ std::string DrawRun(const TJGdata& before, const TJGdata& after,
 
 bool DrawRunFiles(const std::u16string& beforePath,
                   const std::u16string& afterPath, std::string& svg,
-                  std::span<const ChainSegment> walked) {
+                  std::span<const ChainSegment> walked,
+                  std::span<const ChainStart> starts) {
   svg.clear();
   std::string beforeBytes;
   std::string afterBytes;
@@ -595,7 +704,7 @@ bool DrawRunFiles(const std::u16string& beforePath,
     platform::TextEncoding encoding{};
     comments = CommentLines(platform::DecodeText(afterBytes, encoding));
   }
-  svg = DrawRun(before, after, comments, walked);
+  svg = DrawRun(before, after, comments, walked, starts);
   return true;
 }
 
