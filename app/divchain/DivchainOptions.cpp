@@ -577,11 +577,12 @@ std::u16string DivchainUsage() {
   text +=
       u"\n"
       u"Exit status: 0 JWC_TEMP.TXT was written; 1 it was not, because it is\n"
-      u"missing, empty or unreadable, indicated point 1 or the chain is\n"
-      u"missing, there are too many points, the point list's file is refused\n"
-      u"or a file may not or could not be written (JWC_TEMP.TXT then stays as\n"
-      u"it was), or Escape or Ctrl-C stopped the output (JWC_TEMP.TXT then\n"
-      u"holds the single line \"hq\"); 2 a usage error.\n";
+      u"missing, empty or unreadable, the chain or (with --chains one)\n"
+      u"indicated point 1 is missing, there are too many points (every\n"
+      u"chain's counted), the point list's file is refused or a file may\n"
+      u"not or could not be written (JWC_TEMP.TXT then stays as it was), or\n"
+      u"Escape or Ctrl-C stopped the output (JWC_TEMP.TXT then holds the\n"
+      u"single line \"hq\"); 2 a usage error.\n";
   return text;
 }
 
