@@ -52,6 +52,11 @@ constexpr double kExactFrom = 4611686018427387904.0;
 
 /// Bits of a cell hash: with the 31 bits of an entry index they make one
 /// 64-bit key, and the index sorts its entries by key.
+/// A cell holding more ends than this (a tolerance large beside the ends'
+/// spacing, or many ends on one point) makes the nearest free end a search
+/// of the tree of the ends rather than of every end of the cells.
+constexpr std::size_t kCrowdedCell = 16;
+
 constexpr int kHashBits = 33;
 
 /// Bits of a key below its cell hash: the entry's index.
@@ -186,10 +191,12 @@ EndpointIndex::EndpointIndex(const std::vector<TPntField>& pnt, std::int32_t pn,
     --shift_;
   }
   cells_.assign(capacity, Cell{});
+  std::size_t largestCell = 0;
   for (std::size_t k = 0; k < keys.size();) {
     const std::uint64_t hash = hashOf(keys[k]);
     std::size_t end = k + 1;
     while (end < keys.size() && hashOf(keys[end]) == hash) ++end;
+    largestCell = std::max(largestCell, end - k);
     Cell& c = cells_[Slot(hash)];
     c.hash = hash;
     if (end - k <= 2) {
@@ -207,6 +214,8 @@ EndpointIndex::EndpointIndex(const std::vector<TPntField>& pnt, std::int32_t pn,
   for (std::size_t p = 0; p < skip_.size(); ++p) {
     skip_[p] = static_cast<std::int32_t>(p);
   }
+  crowded_ = largestCell > kCrowdedCell;
+  n_ = n;
 }
 
 std::int32_t EndpointIndex::NextCandidate(std::int32_t pos) {
@@ -311,10 +320,14 @@ std::int32_t EndpointIndex::FindNearestFree(double x, double y) {
 
 std::int32_t EndpointIndex::FindNearestFree(double x, double y,
                                             std::int32_t& matches) {
+  if (crowded_) {
+    if (!tree_) tree_.emplace(pnt_, n_);
+    return tree_->FindNearestFree(x, y, tolerance_, matches);
+  }
   Nearest best;
   ForCandidateCells(x, y,
                     [&](const Cell& cell) { NearestInCell(cell, x, y, best); });
-  matches = best.matches;
+  matches = std::min(best.matches, 2);
   return best.index;
 }
 

@@ -511,7 +511,7 @@ TEST(ChainSearch, TheIndexAgreesWithTheScanAtEveryTolerance) {
             std::int32_t counted = -1;
             ASSERT_EQ(index.FindNearestFree(x, y, counted), expected)
                 << x << " " << y;
-            ASSERT_EQ(counted, matches) << x << " " << y;
+            ASSERT_EQ(counted, std::min(matches, 2)) << x << " " << y;
           } else {
             ASSERT_EQ(index.FindFree(x, y, choice), expected) << x << " " << y;
           }
@@ -528,6 +528,67 @@ TEST(ChainSearch, TheIndexAgreesWithTheScanAtEveryTolerance) {
 // With a join tolerance above the short segments, the nearest end keeps the
 // walk on the chain: the short segment's near end is taken, never its far
 // end, and the joints where more than one free end lay within T are counted.
+// A tolerance far above the ends' spacing, and ends piled on a few points:
+// cells crowded with ends, where the nearest free end is a search of the tree
+// of the ends. Its answers are the scan's, as the walk uses the ends up.
+TEST(ChainSearch, TheNearestEndOfCrowdedCellsIsTheScans) {
+  std::mt19937_64 rng(20261218);
+  auto uniform = [&](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(rng);
+  };
+  struct Case {
+    const char* name;
+    double tolerance;
+    double spread;  // ends spread over a square of this side
+    int piles;      // > 0: the ends lie on this many points, a few apart
+  };
+  const Case cases[] = {
+      {"huge tolerance", 1e9, 100.0, 0},
+      {"tolerance a tenth of the drawing", 10.0, 100.0, 0},
+      {"ends piled on points", 1e-8, 100.0, 5},
+      {"piles within a huge tolerance", 1e6, 1.0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<chain::PlanePoint> piles;
+    for (int k = 0; k < c.piles; ++k) {
+      piles.push_back({uniform(0, c.spread), uniform(0, c.spread)});
+    }
+    auto point = [&]() -> chain::PlanePoint {
+      if (piles.empty()) return {uniform(0, c.spread), uniform(0, c.spread)};
+      const chain::PlanePoint p = piles[static_cast<std::size_t>(
+          std::uniform_int_distribution<int>(0, c.piles - 1)(rng))];
+      return {p.x + 1e-9 * std::uniform_int_distribution<int>(0, 3)(rng), p.y};
+    };
+    std::vector<TPntField> pnt;
+    for (int s = 0; s < 600; ++s) {
+      const chain::PlanePoint a = point();
+      const chain::PlanePoint b = point();
+      pnt.push_back({a.x, a.y, kSegmentLine, chain::kFirstEnd, s, true});
+      pnt.push_back({b.x, b.y, kSegmentLine, chain::kSecondEnd, s, true});
+    }
+    chain::EndpointIndex index(pnt, static_cast<std::int32_t>(pnt.size()),
+                               c.tolerance);
+    // A walk's queries: from the far end of the segment just used, and now
+    // and then from a point of the drawing.
+    chain::PlanePoint at = point();
+    for (int step = 0; step < 700; ++step) {
+      if (step % 7 == 3) at = point();
+      std::int32_t matches = 0;
+      const std::int32_t expected =
+          ScanFree(pnt, at.x, at.y, c.tolerance, EndChoice::kNearest, matches);
+      std::int32_t counted = -1;
+      ASSERT_EQ(index.FindNearestFree(at.x, at.y, counted), expected) << step;
+      ASSERT_EQ(counted, std::min(matches, 2)) << step;
+      if (expected < 0) continue;
+      pnt[static_cast<std::size_t>(expected)].fl = false;
+      pnt[static_cast<std::size_t>(expected ^ 1)].fl = false;
+      at = {pnt[static_cast<std::size_t>(expected ^ 1)].x,
+            pnt[static_cast<std::size_t>(expected ^ 1)].y};
+    }
+  }
+}
+
 TEST(ChainSearch, TheNearestEndKeepsShortSegmentsInTheirPlace) {
   struct Case {
     const char* name;

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "chain/EndpointTable.h"
+#include "chain/internal/FreeEndTree.h"
 #include "platform/Memory.h"
 
 namespace chain {
@@ -18,6 +20,11 @@ namespace chain {
 /// follows it); a query looks only at the one to four cells that a match can
 /// lie in, and passes over used entries once (they stay passed over, as an end
 /// never becomes free again).
+///
+/// Where the tolerance is so large beside the ends' spacing that a cell holds
+/// many of them, the nearest free end is found in a tree of the ends
+/// (internal::FreeEndTree) instead of among every end of the cells: a walk
+/// with a huge tolerance stays n log n rather than n squared.
 ///
 /// The index reads the entries' coordinates and fl flags from pnt while it is
 /// used; pnt must not change size or move in the meantime.
@@ -36,7 +43,7 @@ class EndpointIndex {
   /// index), or -1.
   std::int32_t FindNearestFree(double x, double y);
   /// As FindNearestFree; matches is set to the number of free entries that
-  /// match (x, y), the one returned included.
+  /// match (x, y), the one returned included: 0, 1, or 2 for two or more.
   std::int32_t FindNearestFree(double x, double y, std::int32_t& matches);
   /// The free entry that matches (x, y) as choice picks among them, or -1.
   std::int32_t FindFree(double x, double y, EndChoice choice) {
@@ -108,6 +115,11 @@ class EndpointIndex {
   // skip_[pos]: a position at or after pos such that every position between
   // holds a used entry; skip_[pos] == pos when pos is not known to be used.
   platform::LargeVector<std::int32_t> skip_;
+  /// A cell holds more than kCrowdedCell entries: the nearest free end is
+  /// searched in the tree of the ends, built at the first such search.
+  bool crowded_ = false;
+  std::int32_t n_ = 0;
+  std::optional<internal::FreeEndTree> tree_;
 };
 
 }  // namespace chain
