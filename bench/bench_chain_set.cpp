@@ -117,6 +117,30 @@ void BM_DivideTheSelection(benchmark::State& state, std::int32_t length,
   state.counters["points"] = static_cast<double>(points);
 }
 
+/// The dialog's summary of a selection, as the window computes it on every
+/// change of a control: a plan per chain, arithmetic only.
+void BM_SummaryOfTheSelection(benchmark::State& state, std::int32_t length,
+                              chain::ChainScope scope) {
+  const auto segments = static_cast<std::int32_t>(state.range(0));
+  auto jg = std::make_shared<TJGdata>();
+  Pick(*jg, segments, length);
+  const auto found = divchain::FindChainOf(std::shared_ptr<const TJGdata>(jg),
+                                           chain::kPointMatch, false, scope);
+  divchain::DivchainControls controls;
+  controls.mode = chain::DivisionMode::kCount;
+  controls.value = std::u16string(1, u'4');  // four parts
+  controls.chains = scope;
+  for (auto _ : state) {
+    const divchain::DivchainSummary summary =
+        divchain::Summarize(controls, found, u"");
+    if (summary.status != divchain::SummaryStatus::kReady) {
+      state.SkipWithError("no summary");
+    }
+    benchmark::DoNotOptimize(summary.points);
+  }
+  Counters(state, segments);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Arg(1000000)->Unit(benchmark::kMillisecond);
 }
@@ -140,6 +164,9 @@ BENCHMARK_CAPTURE(BM_DivideTheSelection, all_10000_chains_of_100, 100,
     ->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_DivideTheSelection, each_separate_lines, 1,
                   chain::ChainScope::kEach, 4)
+    ->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_SummaryOfTheSelection, each_separate_lines, 1,
+                  chain::ChainScope::kEach)
     ->Apply(Sizes);
 
 }  // namespace

@@ -67,8 +67,8 @@ void FreeEndTree::Build(std::size_t lo, std::size_t hi, bool splitX) {
   Build(mid + 1, hi, !splitX);
   Node& node = nodes_[mid];
   const bool free = pnt_[static_cast<std::size_t>(node.index)].fl;
-  node.minFree = std::min({free ? node.index : kNone, MinFreeOf(lo, mid),
-                           MinFreeOf(mid + 1, hi)});
+  node.minFree = std::min(
+      {free ? node.index : kNone, MinFreeOf(lo, mid), MinFreeOf(mid + 1, hi)});
 }
 
 void FreeEndTree::Search(std::size_t lo, std::size_t hi, bool splitX,
@@ -85,9 +85,9 @@ void FreeEndTree::Search(std::size_t lo, std::size_t hi, bool splitX,
   // With two matches held, a part none of whose entries can come before the
   // second (by distance, then index) is passed over.
   if (q.best.count == 2) {
-    const double lower = LowerDistance(
-        std::max({0.0, bounds.minX - q.x, q.x - bounds.maxX}),
-        std::max({0.0, bounds.minY - q.y, q.y - bounds.maxY}));
+    const double lower =
+        LowerDistance(std::max({0.0, bounds.minX - q.x, q.x - bounds.maxX}),
+                      std::max({0.0, bounds.minY - q.y, q.y - bounds.maxY}));
     if (lower > q.best.distance[1] ||
         (lower == q.best.distance[1] && node.minFree > q.best.index[1])) {
       return;
@@ -113,8 +113,8 @@ void FreeEndTree::Search(std::size_t lo, std::size_t hi, bool splitX,
   }
   // The part has been looked through (as far as it could hold a better
   // match): its bound of free indices made exact again from its halves.
-  node.minFree = std::min({e.fl ? node.index : kNone, MinFreeOf(lo, mid),
-                           MinFreeOf(mid + 1, hi)});
+  node.minFree = std::min(
+      {e.fl ? node.index : kNone, MinFreeOf(lo, mid), MinFreeOf(mid + 1, hi)});
 }
 
 std::int32_t FreeEndTree::FindNearestFree(double x, double y, double tolerance,

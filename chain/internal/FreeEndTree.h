@@ -40,7 +40,8 @@ class FreeEndTree {
     /// search passes through the part); kNone when none is free.
     std::int32_t minFree = 0;
   };
-  static constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::max();
+  static constexpr std::int32_t kNone =
+      std::numeric_limits<std::int32_t>::max();
 
   /// The two best matches so far by (distance, index).
   struct Best {
@@ -63,8 +64,8 @@ class FreeEndTree {
 
   void Build(std::size_t lo, std::size_t hi, bool splitX);
   std::int32_t MinFreeOf(std::size_t lo, std::size_t hi) const;
-  void Search(std::size_t lo, std::size_t hi, bool splitX,
-              const Bounds& bounds, Query& q);
+  void Search(std::size_t lo, std::size_t hi, bool splitX, const Bounds& bounds,
+              Query& q);
 
   const std::vector<TPntField>& pnt_;
   platform::LargeVector<Node> nodes_;
