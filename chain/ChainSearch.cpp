@@ -10,6 +10,7 @@
 #include "chain/internal/ChainWalk.h"
 #include "chain/internal/EnclosedArea.h"
 #include "myfunc/MyFunc.h"
+#include "platform/Memory.h"
 
 namespace chain {
 namespace {
@@ -41,6 +42,8 @@ ChainSearchResult FindChain(TJGdata& JG, double tolerance, EndChoice choice,
   // A long chain's record of the walk is written once, not copied as it
   // grows.
   result.walked.reserve(static_cast<std::size_t>(result.pickedSegments));
+  platform::AdviseIfLarge(result.walked.data(),
+                          result.walked.capacity() * sizeof(WalkedSegment));
   if (pn == 0) {
     result.status = ChainStatus::kNoEnds;
     return result;
@@ -62,7 +65,7 @@ ChainSearchResult FindChain(TJGdata& JG, double tolerance, EndChoice choice,
   result.path.Reserve(static_cast<std::size_t>(result.pickedSegments),
                       static_cast<std::size_t>(std::max(JG.EntLineN, 0)));
   // The ends of each segment, kept while a closed chain may be turned.
-  std::vector<internal::WalkedEnds> ends;
+  platform::LargeVector<internal::WalkedEnds> ends;
   const bool keepEnds = turn != ChainTurn::kAsFound;
   if (keepEnds) ends.reserve(static_cast<std::size_t>(result.pickedSegments));
 
