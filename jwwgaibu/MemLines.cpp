@@ -103,7 +103,7 @@ void MemLines::resize(std::size_t n) {
 void MemLines::Release() {
   std::vector<std::string>().swap(blocks_);
   std::vector<std::size_t>().swap(blockFirst_);
-  std::vector<End>().swap(ends_);
+  decltype(ends_)().swap(ends_);
   length_ = 0;
 }
 

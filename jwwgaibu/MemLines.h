@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Memory.h"
+
 namespace jwwgaibu {
 
 /// A table of output lines, read as a std::vector<std::u16string> is read:
@@ -150,8 +152,8 @@ class MemLines {
   std::vector<std::string> blocks_;  ///< filled one after the other
   /// The first line of each block.
   std::vector<std::size_t> blockFirst_;
-  std::vector<End> ends_;   ///< one per line held
-  std::size_t length_ = 0;  ///< the table's length, >= ends_.size()
+  platform::LargeVector<End> ends_;  ///< one per line held (a large buffer)
+  std::size_t length_ = 0;           ///< the table's length, >= ends_.size()
 };
 
 }  // namespace jwwgaibu
