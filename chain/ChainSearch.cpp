@@ -64,10 +64,6 @@ ChainSearchResult FindChain(TJGdata& JG, double tolerance, EndChoice choice,
   // Room for every picked segment: a long chain's tables are written once.
   result.path.Reserve(static_cast<std::size_t>(result.pickedSegments),
                       static_cast<std::size_t>(std::max(JG.EntLineN, 0)));
-  // The ends of each segment, kept while a closed chain may be turned.
-  platform::LargeVector<internal::WalkedEnds> ends;
-  const bool keepEnds = turn != ChainTurn::kAsFound;
-  if (keepEnds) ends.reserve(static_cast<std::size_t>(result.pickedSegments));
 
   internal::WalkChain(
       pnt, pn, start, tolerance, choice, [&](const internal::WalkStep& step) {
@@ -85,7 +81,6 @@ ChainSearchResult FindChain(TJGdata& JG, double tolerance, EndChoice choice,
         }
         result.walked.push_back(WalkedSegment{
             static_cast<SegmentKind>(entry.t1), entry.n, reversed});
-        if (keepEnds) ends.push_back(internal::WalkedEnds{from, to});
         if (step.matches >= 2) ++result.ambiguousJoints;
         result.largestGap =
             std::max(result.largestGap,
@@ -103,9 +98,11 @@ ChainSearchResult FindChain(TJGdata& JG, double tolerance, EndChoice choice,
     result.stopPoint = result.path.End();
     result.gap = NearestFreeEnd(pnt, pn, result.stopPoint);
   }
-  if (result.closed && keepEnds) {
+  if (result.closed && turn != ChainTurn::kAsFound) {
+    // The ends of each segment as the endpoint table had them, the ones the
+    // walk went from and to.
     const double twiceArea =
-        internal::TwiceEnclosedArea(JG, result.walked, ends, startPoint);
+        internal::TwiceEnclosedArea(JG, result.walked, startPoint);
     const bool enclosesArea =
         internal::EnclosesArea(twiceArea, result.path.Length());
     const bool counterClockwise = twiceArea > 0;
@@ -117,12 +114,13 @@ ChainSearchResult FindChain(TJGdata& JG, double tolerance, EndChoice choice,
       walked.reserve(result.walked.size());
       for (std::size_t k = result.walked.size(); k-- > 0;) {
         WalkedSegment w = result.walked[k];
+        const internal::WalkedEnds ends = internal::EndsOf(JG, w);
         w.reversed = !w.reversed;
         if (w.kind == kSegmentArc) {
           path.AddArc(JG.EntArc[static_cast<std::size_t>(w.index)], w.reversed,
-                      ends[k].from);
+                      ends.from);
         } else {
-          path.AddLine(ends[k].to, ends[k].from);
+          path.AddLine(ends.to, ends.from);
         }
         walked.push_back(w);
       }

@@ -29,6 +29,16 @@ double TwiceEnclosedArea(const TJGdata& JG,
                          std::span<const WalkedSegment> walked,
                          std::span<const WalkedEnds> ends, PlanePoint origin);
 
+/// The ends of a walked segment as the endpoint table has them, from the
+/// end the walk entered: a line's own coordinates, an arc's ends at its
+/// start and end parameters (ArcEnd).
+WalkedEnds EndsOf(const TJGdata& JG, const WalkedSegment& w);
+
+/// TwiceEnclosedArea with every segment's ends as EndsOf gives them.
+double TwiceEnclosedArea(const TJGdata& JG,
+                         std::span<const WalkedSegment> walked,
+                         PlanePoint origin);
+
 /// A closed chain of length L encloses an area: twice its area is more than
 /// 2 x 1e-12 x L^2 in size. Below that the sum is rounding only (a chain
 /// that runs out and back along itself sums a few units of 1e-16 L^2 a
