@@ -60,43 +60,56 @@ ChainSearchResult FindChain(TJGdata& JG, double tolerance, EndChoice choice,
   }
   result.status = ChainStatus::kFound;
   const PlanePoint startPoint{pnt[start].x, pnt[start].y};
-  result.path = ChainPath(startPoint);
-  // Room for every picked segment: a long chain's tables are written once.
-  result.path.Reserve(static_cast<std::size_t>(result.pickedSegments),
-                      static_cast<std::size_t>(std::max(JG.EntLineN, 0)));
 
+  // The walk records the segments; the chain's path is built once the
+  // endpoint table and its index are freed, so that the three are never
+  // held at once.
   internal::WalkChain(
       pnt, pn, start, tolerance, choice, [&](const internal::WalkStep& step) {
         // The walk goes on from the entered end's own coordinates.
         const TPntField& entry = pnt[static_cast<std::size_t>(step.entry)];
-        const TPntField& other = pnt[static_cast<std::size_t>(step.other)];
-        const PlanePoint from{entry.x, entry.y};
-        const PlanePoint to{other.x, other.y};
-        const bool reversed = entry.t2 == kSecondEnd;
-        if (entry.t1 == kSegmentArc && entry.n >= 0 && entry.n < JG.EntArcN) {
-          result.path.AddArc(JG.EntArc[static_cast<std::size_t>(entry.n)],
-                             reversed, to);
-        } else {
-          result.path.AddLine(from, to);
-        }
-        result.walked.push_back(WalkedSegment{
-            static_cast<SegmentKind>(entry.t1), entry.n, reversed});
+        result.walked.push_back(
+            WalkedSegment{static_cast<SegmentKind>(entry.t1), entry.n,
+                          entry.t2 == kSecondEnd});
         if (step.matches >= 2) ++result.ambiguousJoints;
         result.largestGap =
             std::max(result.largestGap,
-                     PointDist(step.joint.x, step.joint.y, from.x, from.y));
+                     PointDist(step.joint.x, step.joint.y, entry.x, entry.y));
         return internal::Visit::kGoOn;
       });
   result.walkedSegments = static_cast<std::int32_t>(result.walked.size());
-  result.closed = result.path.IsClosed(tolerance);
+  // Where the walk ended: the far end of the last segment (the start while
+  // none was walked), as the path below ends.
+  const PlanePoint end = result.walked.empty()
+                             ? startPoint
+                             : internal::EndsOf(JG, result.walked.back()).to;
+  result.closed = !result.walked.empty() &&
+                  std::fabs(end.x - startPoint.x) <= tolerance &&
+                  std::fabs(end.y - startPoint.y) <= tolerance;
   if (result.closed) {
-    const PlanePoint end = result.path.End();
     result.largestGap = std::max(
         result.largestGap, PointDist(end.x, end.y, startPoint.x, startPoint.y));
   } else if (result.walkedSegments < result.pickedSegments) {
     result.stoppedShort = true;
-    result.stopPoint = result.path.End();
+    result.stopPoint = end;
     result.gap = NearestFreeEnd(pnt, pn, result.stopPoint);
+  }
+  std::vector<TPntField>().swap(pnt);
+
+  // The path from the entered end of each segment to its far end, as the
+  // endpoint table had them: a joint's gap within the tolerance is never
+  // counted.
+  result.path = ChainPath(startPoint);
+  result.path.Reserve(static_cast<std::size_t>(result.walkedSegments),
+                      static_cast<std::size_t>(std::max(JG.EntLineN, 0)));
+  for (const WalkedSegment& w : result.walked) {
+    const internal::WalkedEnds ends = internal::EndsOf(JG, w);
+    if (w.kind == kSegmentArc) {
+      result.path.AddArc(JG.EntArc[static_cast<std::size_t>(w.index)],
+                         w.reversed, ends.to);
+    } else {
+      result.path.AddLine(ends.from, ends.to);
+    }
   }
   if (result.closed && turn != ChainTurn::kAsFound) {
     // The ends of each segment as the endpoint table had them, the ones the
