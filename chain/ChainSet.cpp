@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <span>
 
 #include "chain/internal/EllipseFoot.h"
@@ -217,16 +218,18 @@ void DirectOpen(const platform::LargeVector<Segment>& segments,
 
 /// Cuts a whole circle or closed elliptic arc at its point nearest to the
 /// origin into two halves appended to JG.EntArc and to segments, and returns
-/// the steps that walk it counter-clockwise (clockwise when asked).
-std::array<Step, 2> CutWholeEllipse(TJGdata& JG,
-                                    platform::LargeVector<Segment>& segments,
-                                    const TJwwEntArc& e, std::int32_t inFile,
-                                    PlanePoint origin, bool clockwise) {
+/// the steps that walk it counter-clockwise (clockwise when asked); nothing
+/// where the library takes no arc of its radius (zero, negative, or below
+/// its entities' tolerance).
+std::optional<std::array<Step, 2>> CutWholeEllipse(
+    TJGdata& JG, platform::LargeVector<Segment>& segments, const TJwwEntArc& e,
+    std::int32_t inFile, PlanePoint origin, bool clockwise) {
   const double u = internal::NearestParameter(e, origin);
   double v = u + 180;
   if (v >= 360) v -= 360;
   const std::int32_t firstHalf = JG.EntArcN;
   JG.A_Arc(e.att, e.cx, e.cy, e.cr, u, v, e.he, e.ka);
+  if (JG.EntArcN != firstHalf + 1) return std::nullopt;
   JG.A_Arc(e.att, e.cx, e.cy, e.cr, v, u, e.he, e.ka);
   const auto first = static_cast<std::int32_t>(segments.size());
   for (std::int32_t k = 0; k < 2; ++k) {
@@ -237,8 +240,8 @@ std::array<Step, 2> CutWholeEllipse(TJGdata& JG,
   // Forward in parameter is counter-clockwise as drawn unless the
   // flattening mirrors the ellipse.
   if ((e.he < 0) != clockwise)
-    return {Step{first + 1, true}, Step{first, true}};
-  return {Step{first, false}, Step{first + 1, false}};
+    return std::array{Step{first + 1, true}, Step{first, true}};
+  return std::array{Step{first, false}, Step{first + 1, false}};
 }
 
 }  // namespace
@@ -425,18 +428,18 @@ ChainSet FindChains(TJGdata& JG, double tolerance, ChainScope scope,
   }
   for (std::size_t i = 0; i < wholes.size(); ++i) {
     const std::size_t first = steps.size();
-    if (wholes[i].cr == 0) {
-      // A circle of radius 0: a chain of length 0 at its centre, without a
-      // segment to walk.
+    const std::optional<std::array<Step, 2>> halves = CutWholeEllipse(
+        JG, segments, wholes[i], wholesInFile[i], origin, clockwise);
+    if (!halves) {
+      // A circle the library takes no arc of (a radius of 0, or below its
+      // entities' tolerance, or negative): a chain of length 0 at its
+      // centre, without a segment to walk.
       addRun(first, false);
       runs.back().start = {wholes[i].cx, wholes[i].cy};
       runs.back().inFile = wholesInFile[i];
       continue;
     }
-    for (const Step& s : CutWholeEllipse(JG, segments, wholes[i],
-                                         wholesInFile[i], origin, clockwise)) {
-      steps.push_back(s);
-    }
+    for (const Step& s : *halves) steps.push_back(s);
     addRun(first, true);
   }
 

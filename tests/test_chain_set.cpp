@@ -277,6 +277,27 @@ std::vector<SetCase> SetCases() {
        false,
        0,
        {{0, 0, false, 20, {L(0), L(2)}}, {10, 0, false, 0, {L(1)}}}});
+  // A circle or closed arc of a radius the library takes no arc of (negative,
+  // or below its entities' tolerance; the host's file may hold them): a
+  // chain of length 0 at its centre, as a circle of radius 0.
+  cases.push_back({"circles_without_halves_are_chains_of_length_0",
+                   [](TJGdata& JG) {
+                     JG.A_Line(0, 0, 10, 0);
+                     JG.A_Circle(50, 0, 5);
+                     JG.EntCirc[0].cr = -50;
+                     JG.A_Arc(80, 0, 5, 0, 360, 1, 0);
+                     JG.EntArc[0].cr = 1e-12;
+                   },
+                   true,
+                   0,
+                   0,
+                   1e-8,
+                   ChainScope::kAll,
+                   false,
+                   0,
+                   {{0, 0, false, 10, {L(0)}},
+                    {50, 0, false, 0, {}},
+                    {80, 0, false, 0, {}}}});
   // A loop whose two ends meet at the branch is open; equal distances: the
   // end on the entity first in the file.
   cases.push_back(
