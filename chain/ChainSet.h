@@ -4,6 +4,7 @@
 // put in the order in which they are divided.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,13 @@ struct SetChain {
   /// Where the chain starts: the first segment's entry end.
   PlanePoint start;
 };
+
+/// A chain of the selection that is divided: its start has finite
+/// coordinates. One that starts on an entity of immeasurable size (a
+/// coordinate or radius beyond a double's range) gets no point.
+inline bool IsDivisible(const SetChain& c) {
+  return std::isfinite(c.start.x) && std::isfinite(c.start.y);
+}
 
 struct ChainSet {
   /// The chains in the order in which they are divided.

@@ -270,7 +270,7 @@ void CheckSelection(const divchain::FoundChain& found,
     lastDistance = distance;
     const double length = found.lengths[k];
     FUZZ_CHECK(std::isfinite(length) && length >= 0);
-    if (n < 0) continue;
+    if (n < 0 || !chain::IsDivisible(c)) continue;
     const chain::DivisionPlan plan(length, c.closed, options.division);
     n = plan.Status() == chain::PlanStatus::kOk ? n + plan.Size() : -1;
   }

@@ -222,6 +222,7 @@ void SummarizeSet(DivchainSummary& s) {
   const std::int64_t limit = chain::kMaxDivisionPoints / perPoint;
   std::int64_t total = 0;
   for (std::size_t k = 0; k < chains.size(); ++k) {
+    if (!chain::IsDivisible(chains[k])) continue;
     const chain::DivisionPlan plan(found.lengths[k], chains[k].closed,
                                    s.options.division);
     if (plan.Status() == chain::PlanStatus::kBadStartStation) {
@@ -377,6 +378,7 @@ std::vector<chain::PathStation> SelectionPreviewPoints(
   std::int64_t k = 0;
   for (std::size_t c = 0; c < found.set.chains.size() && k < m; ++c) {
     const chain::SetChain& sc = found.set.chains[c];
+    if (!chain::IsDivisible(sc)) continue;
     const chain::DivisionPlan plan(found.lengths[c], sc.closed,
                                    summary.options.division);
     const std::int64_t size = plan.Size();

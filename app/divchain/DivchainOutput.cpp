@@ -184,8 +184,10 @@ DivchainOutputResult WriteDivchainSet(TJGdata& JG, const TJGdata& tables,
   for (const chain::SetChain& c : set.chains) {
     chain::PathOf(tables, set, c, path);
     total.Add(path.Length());
+    ++number;
+    if (!chain::IsDivisible(c)) continue;
     const chain::DivisionPlan plan(path.Length(), c.closed, options.division);
-    if (!writer.WriteChain(path, plan, ++number)) return writer.Result();
+    if (!writer.WriteChain(path, plan, number)) return writer.Result();
   }
   if (!writer.Finish()) return writer.Result();
   JG.S_Comment(u"連続線：" + IntStr(number) + u"本　全長：" +
