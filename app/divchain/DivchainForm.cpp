@@ -36,6 +36,18 @@ std::u16string Mm(double v) {
   return t;
 }
 
+/// "　全長 228.540mm　23点": the length and the points of a summary or a
+/// report line.
+std::u16string LengthAndPoints(double length, std::int64_t points) {
+  std::u16string text(texts::kGap);
+  text += texts::kLength;
+  text += Mm(length);
+  text += texts::kGap;
+  text += IntStr(static_cast<std::int32_t>(points));
+  text += texts::kPoints;
+  return text;
+}
+
 /// Decimals of a coordinate or a gap in a message: a micrometre's
 /// thousandth, far below any drawing's need, and no rounding noise.
 constexpr int kMessageDecimals = 6;
@@ -248,12 +260,7 @@ void SummarizeSet(DivchainSummary& s) {
   s.text = std::u16string(texts::kChain) +
            IntStr(static_cast<std::int32_t>(chains.size()));
   s.text += texts::kSegments;
-  s.text += texts::kGap;
-  s.text += texts::kLength;
-  s.text += Mm(s.length);
-  s.text += texts::kGap;
-  s.text += IntStr(static_cast<std::int32_t>(s.points));
-  s.text += texts::kPoints;
+  s.text += LengthAndPoints(s.length, s.points);
   if (byDistance) {
     s.text += texts::kGap;
     s.text += texts::kSpacing;
@@ -558,6 +565,7 @@ namespace {
 
 using divchain::GapText;
 using divchain::JoinNotes;
+using divchain::LengthAndPoints;
 using divchain::MessageNumber;
 
 /// The report of an OK: "連続線 12/14本　全長 228.540mm　23点", the notes on
@@ -571,13 +579,7 @@ std::u16string ReportLine(const DivchainSummary& s) {
     std::u16string line(texts::kChain);
     line += IntStr(static_cast<std::int32_t>(s.chain->set.chains.size()));
     line += texts::kSegments;
-    line += texts::kGap;
-    line += texts::kLength;
-    line += RealStrN(3, s.length);
-    line += texts::kMm;
-    line += texts::kGap;
-    line += IntStr(static_cast<std::int32_t>(s.points));
-    line += texts::kPoints;
+    line += LengthAndPoints(s.length, s.points);
     line += divchain::BranchNote(s.chain->set);
     return line;
   }
@@ -587,13 +589,7 @@ std::u16string ReportLine(const DivchainSummary& s) {
   line += u'/';
   line += IntStr(search.pickedSegments);
   line += texts::kSegments;
-  line += texts::kGap;
-  line += texts::kLength;
-  line += RealStrN(3, s.length);
-  line += texts::kMm;
-  line += texts::kGap;
-  line += IntStr(static_cast<std::int32_t>(s.points));
-  line += texts::kPoints;
+  line += LengthAndPoints(s.length, s.points);
   line += JoinNotes(search);
   if (search.largestGap > chain::kPointMatch) {
     line += texts::kGap;
