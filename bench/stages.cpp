@@ -86,6 +86,7 @@ void Divpoint(const std::u16string& file, double d) {
     return;
   }
   log.End("point_limit");
+  chain::ReleaseUnwalkedTables(*jg);
   chain::SendCurrentAttributes(*jg);
   const chain::DivisionWalkResult walk =
       chain::DivisionWalk(*jg, pnt, pn, ip, d, &arcLengths);

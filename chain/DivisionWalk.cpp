@@ -159,6 +159,13 @@ double TableLengthBound(const TJGdata& JG, const std::vector<TPntField>& pnt,
   return sum;
 }
 
+/// Empties one of the host's tables and its count, giving its memory back.
+template <class Entity>
+void Release(std::int32_t& count, std::vector<Entity>& table) {
+  std::vector<Entity>().swap(table);
+  count = 0;
+}
+
 }  // namespace
 
 bool EscapeTest::StopAfterStep() {
@@ -172,6 +179,14 @@ void SendCurrentAttributes(TJGdata& JG) {
   JG.S_PCol(JG.CurCol, 0);  // the point colour is the current line colour
   JG.S_Ltp(JG.CurLtp, 0);
   JG.S_Wid(JG.CurWid);
+}
+
+void ReleaseUnwalkedTables(TJGdata& JG) {
+  Release(JG.EntN, JG.EntNo);
+  Release(JG.EntLineN, JG.EntLine);
+  Release(JG.EntCircN, JG.EntCirc);
+  Release(JG.EntTextN, JG.EntText);
+  Release(JG.EntPntN, JG.EntPnt);
 }
 
 DivisionWalkResult DivisionWalk(TJGdata& JG, std::vector<TPntField>& pnt,

@@ -33,6 +33,15 @@ class EscapeTest {
 /// colour), line type and width: the division's points go out in them.
 void SendCurrentAttributes(TJGdata& JG);
 
+/// Empties JG's tables that the division walk never reads once the endpoint
+/// table holds the ends of its lines and circles: the order table, lines,
+/// circles, texts and points (counts to 0). The walk reads the endpoint
+/// table, the arc table (a circle's halves included) and the current
+/// attributes only, and a long chain's line table is as large as the
+/// endpoint table: giving it back before the points are written keeps the
+/// two from being held beside the output.
+void ReleaseUnwalkedTables(TJGdata& JG);
+
 /// The path lengths of JG's arcs as the walk measures them, by index of JG's
 /// arc table: measured once, by the point limit's check, and taken by the
 /// walk, so that an elliptic arc's piece sums are done once. Arcs that no

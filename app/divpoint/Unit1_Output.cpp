@@ -17,6 +17,9 @@ void TForm1::WriteDivision() {
       AppPath + std::u16string(jwwgaibu::kTempFileName);
   const double d = ValReal(window_.Edit1Text());
 
+  // The host's tables that the walk never reads go back before the points of
+  // a long chain are written beside the endpoint table.
+  chain::ReleaseUnwalkedTables(*JG);
   chain::SendCurrentAttributes(*JG);
 
   window_.SetLabel3Caption(std::u16string(dialog_texts::kDividing));
