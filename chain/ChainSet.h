@@ -37,10 +37,13 @@ struct SetChain {
 };
 
 /// A chain of the selection that is divided: its start has finite
-/// coordinates. One that starts on an entity of immeasurable size (a
-/// coordinate or radius beyond a double's range) gets no point.
-inline bool IsDivisible(const SetChain& c) {
-  return std::isfinite(c.start.x) && std::isfinite(c.start.y);
+/// coordinates and its length (ChainPath::Length of its path) is a finite
+/// number. One that starts on an entity of immeasurable size (a coordinate
+/// or radius beyond a double's range), or whose segments add up beyond a
+/// double's range, gets no point and counts for nothing in the total length.
+inline bool IsDivisible(const SetChain& c, double length) {
+  return std::isfinite(c.start.x) && std::isfinite(c.start.y) &&
+         std::isfinite(length);
 }
 
 struct ChainSet {

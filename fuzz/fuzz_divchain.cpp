@@ -240,7 +240,7 @@ void CheckPointList(const std::string& csv,
 
 /// Every chain of a selection as FindChains cut it: each walked segment in
 /// exactly one chain, the chains in the order of their start's distance from
-/// the origin, their lengths finite. Points on the chains are counted into
+/// the origin, no length negative. Points on the chains are counted into
 /// n (-1 when a plan is refused).
 void CheckSelection(const divchain::FoundChain& found,
                     const divchain::DivchainOptions& options, std::int64_t& n) {
@@ -269,8 +269,8 @@ void CheckSelection(const divchain::FoundChain& found,
     FUZZ_CHECK(k == 0 || distance >= lastDistance);
     lastDistance = distance;
     const double length = found.lengths[k];
-    FUZZ_CHECK(std::isfinite(length) && length >= 0);
-    if (n < 0 || !chain::IsDivisible(c)) continue;
+    FUZZ_CHECK(!(length < 0));
+    if (n < 0 || !chain::IsDivisible(c, length)) continue;
     const chain::DivisionPlan plan(length, c.closed, options.division);
     n = plan.Status() == chain::PlanStatus::kOk ? n + plan.Size() : -1;
   }

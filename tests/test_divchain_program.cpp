@@ -296,6 +296,18 @@ TEST(DivchainProgram, EveryChainOfTheSelectionDividedOnItsOwn) {
             (std::vector<std::string>{
                 "lg0", "ly0", "lc1", "pn1", "lt1", "pt 30 0", "pt 100 25",
                 "h#連続線：2本　全長：110.000mm", "h#点数：2"}));
+
+  // A chain whose segments add up beyond a double's range (two lines of
+  // about 1e308 mm each) gets no point and adds nothing to the total; the
+  // other chain is divided as ever.
+  WriteBytes(p.TempFile(),
+             HostFile({"hp1 0 0", "0 0 1e308 2", "1e308 2 6 0", "0 10 60 10"}));
+  const RunResult overflow = p.Run("--count 2 --chains all");
+  EXPECT_EQ(overflow.exitStatus, 0);
+  EXPECT_EQ(
+      OutputLines(ReadBytes(p.TempFile())),
+      (std::vector<std::string>{"lg0", "ly0", "lc1", "pn1", "lt1", "pt 30 10",
+                                "h#連続線：2本　全長：60.000mm", "h#点数：1"}));
 }
 
 }  // namespace

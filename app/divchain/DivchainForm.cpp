@@ -141,7 +141,7 @@ void Search(FoundChain& found, TJGdata& tables) {
   for (const chain::SetChain& c : found.set.chains) {
     chain::PathOf(tables, found.set, c, path);
     found.lengths.push_back(path.Length());
-    total.Add(path.Length());
+    if (chain::IsDivisible(c, path.Length())) total.Add(path.Length());
   }
   found.totalLength = total.Value();
 }
@@ -234,7 +234,7 @@ void SummarizeSet(DivchainSummary& s) {
   const std::int64_t limit = chain::kMaxDivisionPoints / perPoint;
   std::int64_t total = 0;
   for (std::size_t k = 0; k < chains.size(); ++k) {
-    if (!chain::IsDivisible(chains[k])) continue;
+    if (!chain::IsDivisible(chains[k], found.lengths[k])) continue;
     const chain::DivisionPlan plan(found.lengths[k], chains[k].closed,
                                    s.options.division);
     if (plan.Status() == chain::PlanStatus::kBadStartStation) {
@@ -385,7 +385,7 @@ std::vector<chain::PathStation> SelectionPreviewPoints(
   std::int64_t k = 0;
   for (std::size_t c = 0; c < found.set.chains.size() && k < m; ++c) {
     const chain::SetChain& sc = found.set.chains[c];
-    if (!chain::IsDivisible(sc)) continue;
+    if (!chain::IsDivisible(sc, found.lengths[c])) continue;
     const chain::DivisionPlan plan(found.lengths[c], sc.closed,
                                    summary.options.division);
     const std::int64_t size = plan.Size();

@@ -49,7 +49,8 @@ struct FoundChain {
   chain::ChainSearchResult search;
   chain::PlanePoint indicatedPoint1;
   /// kAll and kEach: the chains in the order they are divided, and the
-  /// length L of each, in that order, with their sum.
+  /// length L of each, in that order, with the sum of those that are
+  /// divided (chain::IsDivisible).
   chain::ChainSet set;
   std::vector<double> lengths;
   double totalLength = 0.0;

@@ -183,9 +183,9 @@ DivchainOutputResult WriteDivchainSet(TJGdata& JG, const TJGdata& tables,
   std::int32_t number = 0;
   for (const chain::SetChain& c : set.chains) {
     chain::PathOf(tables, set, c, path);
-    total.Add(path.Length());
     ++number;
-    if (!chain::IsDivisible(c)) continue;
+    if (!chain::IsDivisible(c, path.Length())) continue;
+    total.Add(path.Length());
     const chain::DivisionPlan plan(path.Length(), c.closed, options.division);
     if (!writer.WriteChain(path, plan, number)) return writer.Result();
   }
