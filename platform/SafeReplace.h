@@ -55,7 +55,11 @@ class ReplacingFile {
   const std::u16string& TemporaryName() const { return temporary_; }
 
  private:
+  /// Writes what Write gathered and empties the buffer.
   bool Flush();
+  /// Writes bytes to the temporary file as they stand (the system's part).
+  /// False, and every later call too, once a write has failed.
+  bool WriteOut(std::string_view bytes);
 
   std::u16string target_;
   std::u16string temporary_;

@@ -18,8 +18,6 @@
 namespace platform {
 namespace {
 
-/// Bytes collected before they go to the file.
-constexpr std::size_t kWriteBlock = 1u << 20;
 /// Names tried for the temporary file before giving up.
 constexpr int kNameAttempts = 100;
 
@@ -127,13 +125,12 @@ bool ReplacingFile::Open() {
   return false;
 }
 
-bool ReplacingFile::Flush() {
+bool ReplacingFile::WriteOut(std::string_view bytes) {
   if (failed_ || handle_ < 0) return false;
   const int fd = static_cast<int>(handle_);
   std::size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t put =
-        ::write(fd, buffer_.data() + done, buffer_.size() - done);
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (put < 0) {
       if (errno == EINTR) continue;
       failed_ = true;
@@ -141,14 +138,6 @@ bool ReplacingFile::Flush() {
     }
     done += static_cast<std::size_t>(put);
   }
-  buffer_.clear();
-  return true;
-}
-
-bool ReplacingFile::Write(std::string_view bytes) {
-  if (failed_ || handle_ < 0) return false;
-  buffer_.append(bytes);
-  if (buffer_.size() >= kWriteBlock) return Flush();
   return true;
 }
 

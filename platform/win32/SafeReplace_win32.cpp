@@ -13,8 +13,6 @@
 namespace platform {
 namespace {
 
-/// Bytes collected before they go to the file.
-constexpr std::size_t kWriteBlock = 1u << 20;
 /// WriteFile takes a 32-bit count; larger pieces go in parts.
 constexpr std::size_t kChunk = 1u << 30;
 
@@ -125,14 +123,14 @@ bool ReplacingFile::Open() {
   return true;
 }
 
-bool ReplacingFile::Flush() {
+bool ReplacingFile::WriteOut(std::string_view bytes) {
   if (failed_ || handle_ == -1) return false;
   std::size_t done = 0;
-  while (done < buffer_.size()) {
+  while (done < bytes.size()) {
     const DWORD want =
-        static_cast<DWORD>(std::min(buffer_.size() - done, kChunk));
+        static_cast<DWORD>(std::min(bytes.size() - done, kChunk));
     DWORD put = 0;
-    if (!::WriteFile(AsHandle(handle_), buffer_.data() + done, want, &put,
+    if (!::WriteFile(AsHandle(handle_), bytes.data() + done, want, &put,
                      nullptr) ||
         put == 0) {
       failed_ = true;  // a full disk shows as a failure or nothing written
@@ -140,14 +138,6 @@ bool ReplacingFile::Flush() {
     }
     done += put;
   }
-  buffer_.clear();
-  return true;
-}
-
-bool ReplacingFile::Write(std::string_view bytes) {
-  if (failed_ || handle_ == -1) return false;
-  buffer_.append(bytes);
-  if (buffer_.size() >= kWriteBlock) return Flush();
   return true;
 }
 
