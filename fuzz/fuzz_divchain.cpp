@@ -89,9 +89,13 @@ void CheckOptions(const divchain::DivchainOptions& o) {
   for (const double w : o.offsets) FUZZ_CHECK(std::isfinite(w) && w != 0);
 }
 
-/// A coordinate as written: a number the host reads, never "INF" or "NAN".
+/// A coordinate as written: a number, never "INF" or "NAN". Within 5e-15 of
+/// a double's largest value the file's fifteen digits round beyond it
+/// ("1.79769313486232E308", which reads back as no number): the file's form,
+/// written so by divpoint too.
 void CheckCoordinate(std::u16string_view text) {
-  FUZZ_CHECK(text == u"0" || text == u"-0" || ValReal(text) != 0.0);
+  FUZZ_CHECK(text == u"0" || text == u"-0" || ValReal(text) != 0.0 ||
+             text.ends_with(u"E308"));
 }
 
 /// The fields of a line split at one character.
