@@ -184,9 +184,12 @@ std::u16string Listed(const std::vector<std::u16string>& parts,
                       std::u16string_view last) {
   std::u16string text;
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) {
-      text += i + 1 == parts.size() ? u" " + std::u16string(last) + u" "
-                                    : std::u16string(u", ");
+    if (i + 1 == parts.size() && i > 0) {
+      text += u' ';
+      text += last;
+      text += u' ';
+    } else if (i > 0) {
+      text += u", ";
     }
     text += parts[i];
   }
@@ -385,7 +388,7 @@ std::vector<std::u16string> SettingsLines(const DivchainControls& controls) {
   std::vector<std::u16string> lines;
   auto put = [&lines](std::size_t k, std::u16string_view text) {
     if (lines.size() <= k) lines.resize(k + 1);
-    lines[k] = text;
+    lines[k] = std::u16string(text);
   };
   for (const OptionRow& row : OptionRows()) {
     auto k = static_cast<std::size_t>(row.line);
