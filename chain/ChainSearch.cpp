@@ -6,9 +6,11 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 #include "chain/internal/ChainWalk.h"
 #include "chain/internal/EnclosedArea.h"
+#include "chain/internal/EndTables.h"
 #include "myfunc/MyFunc.h"
 #include "platform/Memory.h"
 
@@ -17,12 +19,11 @@ namespace {
 
 /// Distance from p to the nearest free entry of the table; infinity when
 /// every entry is used.
-double NearestFreeEnd(const std::vector<TPntField>& pnt, std::int32_t pn,
-                      PlanePoint p) {
+double NearestFreeEnd(const internal::HostEndTable& ends, PlanePoint p) {
   double best = std::numeric_limits<double>::infinity();
-  for (std::int32_t i = 0; i < pn; ++i) {
-    const TPntField& e = pnt[static_cast<std::size_t>(i)];
-    if (!e.fl) continue;
+  for (std::int32_t i = 0; i < ends.Size(); ++i) {
+    if (!ends.Free(i)) continue;
+    const PlanePoint e = ends.Point(i);
     const double d = std::hypot(e.x - p.x, e.y - p.y);
     if (d < best) best = d;
   }
@@ -35,9 +36,11 @@ ChainSearchResult FindChain(TJGdata& JG, double tolerance, EndChoice choice,
                             ChainTurn turn) {
   if (!(tolerance > 0) || !std::isfinite(tolerance)) tolerance = kPointMatch;
   ChainSearchResult result;
-  std::vector<TPntField> pnt;
-  std::int32_t pn = 0;
-  MakeEndpointTable(JG, pnt, pn);
+  // The endpoint table reads the lines' ends where the host's table holds
+  // them: a long chain is not held twice while it is searched.
+  std::optional<internal::HostEndTable> table(std::in_place, JG);
+  internal::HostEndTable& endTable = *table;
+  const std::int32_t pn = endTable.Size();
   result.pickedSegments = pn / 2;
   // A long chain's record of the walk is written once, not copied as it
   // grows.
@@ -53,25 +56,28 @@ ChainSearchResult FindChain(TJGdata& JG, double tolerance, EndChoice choice,
   // before arcs, a first end before a second, as in divpoint; or the
   // nearest).
   const PlanePoint p1 = IndicatedPoint1(JG);
-  const std::int32_t start = FindMatch(pnt, pn, p1.x, p1.y, tolerance, choice);
+  const std::int32_t start =
+      internal::FindMatchIn(endTable, pn, p1.x, p1.y, tolerance, choice);
   if (start < 0) {
     result.status = ChainStatus::kNoStart;
     return result;
   }
   result.status = ChainStatus::kFound;
-  const PlanePoint startPoint{pnt[start].x, pnt[start].y};
+  const PlanePoint startPoint = endTable.Point(start);
 
   // The walk records the segments; the chain's path is built once the
   // endpoint table and its index are freed, so that the three are never
   // held at once.
   internal::WalkChain(
-      pnt, pn, start, tolerance, choice, [&](const internal::WalkStep& step) {
+      endTable, pn, start, tolerance, choice,
+      [&](const internal::WalkStep& step) {
         // The walk goes on from the entered end's own coordinates.
-        const TPntField& entry = pnt[static_cast<std::size_t>(step.entry)];
-        result.walked.push_back(
-            WalkedSegment{static_cast<SegmentKind>(entry.t1), entry.n,
-                          entry.t2 == kSecondEnd});
+        const std::int32_t i = step.entry;
+        result.walked.push_back(WalkedSegment{endTable.Kind(i),
+                                              endTable.Segment(i),
+                                              endTable.End(i) == kSecondEnd});
         if (step.matches >= 2) ++result.ambiguousJoints;
+        const PlanePoint entry = endTable.Point(i);
         result.largestGap =
             std::max(result.largestGap,
                      PointDist(step.joint.x, step.joint.y, entry.x, entry.y));
@@ -92,9 +98,9 @@ ChainSearchResult FindChain(TJGdata& JG, double tolerance, EndChoice choice,
   } else if (result.walkedSegments < result.pickedSegments) {
     result.stoppedShort = true;
     result.stopPoint = end;
-    result.gap = NearestFreeEnd(pnt, pn, result.stopPoint);
+    result.gap = NearestFreeEnd(endTable, result.stopPoint);
   }
-  std::vector<TPntField>().swap(pnt);
+  table.reset();
 
   // The path from the entered end of each segment to its far end, as the
   // endpoint table had them: a joint's gap within the tolerance is never

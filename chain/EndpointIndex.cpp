@@ -111,7 +111,8 @@ void SortKeys(platform::LargeVector<std::uint64_t>& keys) {
 
 }  // namespace
 
-EndpointIndex::AxisKey EndpointIndex::KeyOf(double v) const {
+template <class Table>
+auto EndpointIndex<Table>::KeyOf(double v) const -> AxisKey {
   const double q = v * cellsPerMm_;
   if (!(std::fabs(q) < kExactFrom)) {
     return AxisKey{std::bit_cast<std::int64_t>(v), true};
@@ -119,7 +120,9 @@ EndpointIndex::AxisKey EndpointIndex::KeyOf(double v) const {
   return AxisKey{static_cast<std::int64_t>(std::floor(q)), false};
 }
 
-std::int32_t EndpointIndex::CandidateKeys(double v, AxisKey (&keys)[2]) const {
+template <class Table>
+std::int32_t EndpointIndex<Table>::CandidateKeys(double v,
+                                                 AxisKey (&keys)[2]) const {
   const double q = v * cellsPerMm_;
   if (!(std::fabs(q) < kExactFrom)) {
     keys[0] = AxisKey{std::bit_cast<std::int64_t>(v), true};
@@ -133,7 +136,8 @@ std::int32_t EndpointIndex::CandidateKeys(double v, AxisKey (&keys)[2]) const {
   return 2;
 }
 
-std::uint64_t EndpointIndex::Hash(const CellKey& key) {
+template <class Table>
+std::uint64_t EndpointIndex<Table>::Hash(const CellKey& key) {
   const std::uint64_t tags = (key.x.exact ? 1u : 0u) | (key.y.exact ? 2u : 0u);
   const std::uint64_t mixed =
       Mix(Mix(static_cast<std::uint64_t>(key.x.cell) ^ tags) ^
@@ -141,7 +145,8 @@ std::uint64_t EndpointIndex::Hash(const CellKey& key) {
   return mixed >> (64 - kHashBits);
 }
 
-std::size_t EndpointIndex::Slot(std::uint64_t hash) const {
+template <class Table>
+std::size_t EndpointIndex<Table>::Slot(std::uint64_t hash) const {
   const std::size_t mask = cells_.size() - 1;
   auto s = static_cast<std::size_t>(hash >> shift_);
   while (cells_[s].first != kEmptySlot && cells_[s].hash != hash) {
@@ -150,14 +155,14 @@ std::size_t EndpointIndex::Slot(std::uint64_t hash) const {
   return s;
 }
 
-EndpointIndex::EndpointIndex(const std::vector<TPntField>& pnt, std::int32_t pn,
-                             double tolerance)
-    : pnt_(pnt),
+template <class Table>
+EndpointIndex<Table>::EndpointIndex(const Table& table, std::int32_t n,
+                                    double tolerance)
+    : table_(table),
       tolerance_(tolerance > 0 && std::isfinite(tolerance) ? tolerance
                                                            : kPointMatch),
       cellsPerMm_(CellsPerMm(tolerance_)) {
-  const std::int32_t n =
-      std::clamp<std::int32_t>(pn, 0, static_cast<std::int32_t>(pnt.size()));
+  n = internal::EntryCount(table, n);
 
   // Every entry with finite ends (a non-finite end matches nothing) as one
   // key, its cell hash above its index, sorted: by hash and, within a hash,
@@ -166,7 +171,7 @@ EndpointIndex::EndpointIndex(const std::vector<TPntField>& pnt, std::int32_t pn,
   platform::LargeVector<std::uint64_t> keys;
   keys.reserve(static_cast<std::size_t>(n));
   for (std::int32_t i = 0; i < n; ++i) {
-    const TPntField& e = pnt[static_cast<std::size_t>(i)];
+    const PlanePoint e = internal::EndPoint(table, i);
     if (!std::isfinite(e.x) || !std::isfinite(e.y)) continue;
     keys.push_back(Hash(CellKey{KeyOf(e.x), KeyOf(e.y)}) << kIndexBits |
                    static_cast<std::uint64_t>(i));
@@ -218,7 +223,8 @@ EndpointIndex::EndpointIndex(const std::vector<TPntField>& pnt, std::int32_t pn,
   n_ = n;
 }
 
-std::int32_t EndpointIndex::NextCandidate(std::int32_t pos) {
+template <class Table>
+std::int32_t EndpointIndex<Table>::NextCandidate(std::int32_t pos) {
   while (skip_[pos] != pos) {
     skip_[pos] = skip_[skip_[pos]];  // path halving
     pos = skip_[pos];
@@ -226,13 +232,16 @@ std::int32_t EndpointIndex::NextCandidate(std::int32_t pos) {
   return pos;
 }
 
-std::int32_t EndpointIndex::FindInCell(const Cell& c, double x, double y,
-                                       std::int32_t best) {
+template <class Table>
+std::int32_t EndpointIndex<Table>::FindInCell(const Cell& c, double x, double y,
+                                              std::int32_t best) {
   if (c.first >= 0) {
     for (const std::int32_t i : {c.first, c.second}) {
       if (i < 0 || (best >= 0 && i >= best)) break;  // ascending
-      const TPntField& e = pnt_[static_cast<std::size_t>(i)];
-      if (e.fl && MatchesPoint(e, x, y, tolerance_)) return i;
+      if (internal::IsFree(table_, i) &&
+          MatchesPoint(internal::EndPoint(table_, i), x, y, tolerance_)) {
+        return i;
+      }
     }
     return best;
   }
@@ -241,10 +250,9 @@ std::int32_t EndpointIndex::FindInCell(const Cell& c, double x, double y,
   while (pos < end) {
     const std::int32_t i = order_[static_cast<std::size_t>(pos)];
     if (best >= 0 && i >= best) break;  // ascending: nothing lower here
-    const TPntField& e = pnt_[static_cast<std::size_t>(i)];
-    if (!e.fl) {
+    if (!internal::IsFree(table_, i)) {
       skip_[pos] = pos + 1;  // used for good
-    } else if (MatchesPoint(e, x, y, tolerance_)) {
+    } else if (MatchesPoint(internal::EndPoint(table_, i), x, y, tolerance_)) {
       return i;
     }
     pos = NextCandidate(pos + 1);
@@ -252,8 +260,10 @@ std::int32_t EndpointIndex::FindInCell(const Cell& c, double x, double y,
   return best;
 }
 
+template <class Table>
 template <class Visit>
-void EndpointIndex::ForCandidateCells(double x, double y, Visit&& visit) {
+void EndpointIndex<Table>::ForCandidateCells(double x, double y,
+                                             Visit&& visit) {
   if (!std::isfinite(x) || !std::isfinite(y)) return;
   AxisKey xs[2];
   AxisKey ys[2];
@@ -275,17 +285,19 @@ void EndpointIndex::ForCandidateCells(double x, double y, Visit&& visit) {
   }
 }
 
-std::int32_t EndpointIndex::FindFree(double x, double y) {
+template <class Table>
+std::int32_t EndpointIndex<Table>::FindFree(double x, double y) {
   std::int32_t best = -1;
   ForCandidateCells(
       x, y, [&](const Cell& cell) { best = FindInCell(cell, x, y, best); });
   return best;
 }
 
-void EndpointIndex::NearestInCell(const Cell& c, double x, double y,
-                                  Nearest& best) {
+template <class Table>
+void EndpointIndex<Table>::NearestInCell(const Cell& c, double x, double y,
+                                         Nearest& best) {
   auto consider = [&](std::int32_t i) {
-    const TPntField& e = pnt_[static_cast<std::size_t>(i)];
+    const PlanePoint e = internal::EndPoint(table_, i);
     if (!MatchesPoint(e, x, y, tolerance_)) return;
     const double d = PointDist(e.x, e.y, x, y);
     ++best.matches;
@@ -297,7 +309,7 @@ void EndpointIndex::NearestInCell(const Cell& c, double x, double y,
   };
   if (c.first >= 0) {
     for (const std::int32_t i : {c.first, c.second}) {
-      if (i >= 0 && pnt_[static_cast<std::size_t>(i)].fl) consider(i);
+      if (i >= 0 && internal::IsFree(table_, i)) consider(i);
     }
     return;
   }
@@ -305,7 +317,7 @@ void EndpointIndex::NearestInCell(const Cell& c, double x, double y,
   for (std::int32_t pos = NextCandidate(kRangeBase - c.first); pos < end;
        pos = NextCandidate(pos + 1)) {
     const std::int32_t i = order_[static_cast<std::size_t>(pos)];
-    if (!pnt_[static_cast<std::size_t>(i)].fl) {
+    if (!internal::IsFree(table_, i)) {
       skip_[pos] = pos + 1;  // used for good
     } else {
       consider(i);
@@ -313,15 +325,17 @@ void EndpointIndex::NearestInCell(const Cell& c, double x, double y,
   }
 }
 
-std::int32_t EndpointIndex::FindNearestFree(double x, double y) {
+template <class Table>
+std::int32_t EndpointIndex<Table>::FindNearestFree(double x, double y) {
   std::int32_t matches = 0;
   return FindNearestFree(x, y, matches);
 }
 
-std::int32_t EndpointIndex::FindNearestFree(double x, double y,
-                                            std::int32_t& matches) {
+template <class Table>
+std::int32_t EndpointIndex<Table>::FindNearestFree(double x, double y,
+                                                   std::int32_t& matches) {
   if (crowded_) {
-    if (!tree_) tree_.emplace(pnt_, n_);
+    if (!tree_) tree_.emplace(table_, n_);
     return tree_->FindNearestFree(x, y, tolerance_, matches);
   }
   Nearest best;
@@ -330,5 +344,9 @@ std::int32_t EndpointIndex::FindNearestFree(double x, double y,
   matches = std::min(best.matches, 2);
   return best.index;
 }
+
+// The two forms of the table the engine walks.
+template class EndpointIndex<std::vector<TPntField>>;
+template class EndpointIndex<internal::HostEndTable>;
 
 }  // namespace chain

@@ -4,8 +4,8 @@
 #include "chain/EndpointTable.h"
 
 #include <algorithm>
-#include <limits>
 
+#include "chain/internal/EndTables.h"
 #include "chain/internal/Trig.h"
 #include "myfunc/MyFunc.h"
 #include "platform/Memory.h"
@@ -32,6 +32,14 @@ double Opposite(double angle) {
   double t = angle + 180;
   if (t >= 360) t = t - 360;
   return t;
+}
+
+/// Arcs and circles as the table counts them before any is cut in halves.
+std::size_t ArcsBeforeCut(const TJGdata& JG) {
+  return static_cast<std::size_t>(std::max(JG.EntArcN, 0));
+}
+std::size_t CirclesToCut(const TJGdata& JG) {
+  return static_cast<std::size_t>(std::max(JG.EntCircN, 0));
 }
 
 }  // namespace
@@ -69,27 +77,10 @@ bool ArcEndsMeet(const TJwwEntArc& a) {
   return EndsMeet(ArcEnd(a, a.sa), ArcEnd(a, a.ea));
 }
 
-void MakeEndpointTable(TJGdata& JG, std::vector<TPntField>& pnt,
-                       std::int32_t& pn) {
-  pn = 0;
-  pnt.clear();
+namespace internal {
 
+void CutClosedCurves(TJGdata& JG) {
   const PlanePoint start = IndicatedPoint1(JG);
-
-  // Lines: every line makes its pair, a line of zero length too.
-  const std::int32_t lineCount = std::min<std::int32_t>(
-      JG.EntLineN, static_cast<std::int32_t>(JG.EntLine.size()));
-  // Room for every pair at once (a circle or closed arc makes two halves):
-  // a long chain's table is then written once, not copied as it grows.
-  // Room reserved and never used costs no memory.
-  pnt.reserve(2 * (static_cast<std::size_t>(std::max(lineCount, 0)) +
-                   3 * static_cast<std::size_t>(std::max(JG.EntArcN, 0)) +
-                   2 * static_cast<std::size_t>(std::max(JG.EntCircN, 0))));
-  platform::AdviseIfLarge(pnt.data(), pnt.capacity() * sizeof(TPntField));
-  for (std::int32_t i = 0; i < lineCount; ++i) {
-    const TJwwEntLine& l = JG.EntLine[i];
-    AppendPair(pnt, {l.x1, l.y1}, {l.x2, l.y2}, kSegmentLine, i);
-  }
 
   // Circles: cut at the point of the circle in the direction of indicated
   // point 1 and at the point opposite; the halves join the arc table.
@@ -105,7 +96,7 @@ void MakeEndpointTable(TJGdata& JG, std::vector<TPntField>& pnt,
 
   // Closed arcs: cut likewise at indicated point 1's parametric angle. The
   // halves appended here are not visited again; the closed arc stays and
-  // makes no entries below, its ends being equal.
+  // makes no entries, its ends being equal.
   const std::int32_t arcsBeforeCut = JG.EntArcN;
   for (std::int32_t i = 0; i < arcsBeforeCut; ++i) {
     const TJwwEntArc a = JG.EntArc[i];  // copied: A_Arc may move the table
@@ -115,8 +106,9 @@ void MakeEndpointTable(TJGdata& JG, std::vector<TPntField>& pnt,
     JG.A_Arc(a.att, a.cx, a.cy, a.cr, u, v, a.he, a.ka);
     JG.A_Arc(a.att, a.cx, a.cy, a.cr, v, u, a.he, a.ka);
   }
+}
 
-  // Arcs, the halves included: a pair for every arc whose ends differ.
+void AppendArcPairs(const TJGdata& JG, std::vector<TPntField>& pnt) {
   const std::int32_t arcCount = std::min<std::int32_t>(
       JG.EntArcN, static_cast<std::int32_t>(JG.EntArc.size()));
   for (std::int32_t i = 0; i < arcCount; ++i) {
@@ -126,39 +118,57 @@ void MakeEndpointTable(TJGdata& JG, std::vector<TPntField>& pnt,
     if (EndsMeet(s, e)) continue;  // as ArcEndsMeet
     AppendPair(pnt, s, e, kSegmentArc, i);
   }
+}
 
+HostEndTable::HostEndTable(TJGdata& JG) {
+  const std::int32_t lineCount = std::max<std::int32_t>(
+      std::min<std::int32_t>(JG.EntLineN,
+                             static_cast<std::int32_t>(JG.EntLine.size())),
+      0);
+  lines_ = JG.EntLine.data();
+  lineEnds_ = 2 * lineCount;
+  arcs_.reserve(2 * (3 * ArcsBeforeCut(JG) + 2 * CirclesToCut(JG)));
+  CutClosedCurves(JG);
+  AppendArcPairs(JG, arcs_);
+  size_ = lineEnds_ + static_cast<std::int32_t>(arcs_.size());
+  free_.assign(static_cast<std::size_t>(size_), 1);
+}
+
+}  // namespace internal
+
+void MakeEndpointTable(TJGdata& JG, std::vector<TPntField>& pnt,
+                       std::int32_t& pn) {
+  pn = 0;
+  pnt.clear();
+
+  // Lines: every line makes its pair, a line of zero length too.
+  const std::int32_t lineCount = std::min<std::int32_t>(
+      JG.EntLineN, static_cast<std::int32_t>(JG.EntLine.size()));
+  // Room for every pair at once (a circle or closed arc makes two halves):
+  // a long chain's table is then written once, not copied as it grows.
+  // Room reserved and never used costs no memory.
+  pnt.reserve(2 * (static_cast<std::size_t>(std::max(lineCount, 0)) +
+                   3 * ArcsBeforeCut(JG) + 2 * CirclesToCut(JG)));
+  platform::AdviseIfLarge(pnt.data(), pnt.capacity() * sizeof(TPntField));
+  for (std::int32_t i = 0; i < lineCount; ++i) {
+    const TJwwEntLine& l = JG.EntLine[i];
+    AppendPair(pnt, {l.x1, l.y1}, {l.x2, l.y2}, kSegmentLine, i);
+  }
+  // Circles and closed arcs in halves, then the arcs, the halves included.
+  internal::CutClosedCurves(JG);
+  internal::AppendArcPairs(JG, pnt);
   pn = static_cast<std::int32_t>(pnt.size());
 }
 
 std::int32_t FindFirstMatch(const std::vector<TPntField>& pnt, std::int32_t pn,
                             double x, double y, double tolerance) {
-  const std::int32_t n =
-      std::min<std::int32_t>(pn, static_cast<std::int32_t>(pnt.size()));
-  for (std::int32_t i = 0; i < n; ++i) {
-    if (MatchesPoint(pnt[i], x, y, tolerance)) return i;
-  }
-  return -1;
+  return internal::FindMatchIn(pnt, pn, x, y, tolerance,
+                               EndChoice::kLowestIndex);
 }
 
 std::int32_t FindMatch(const std::vector<TPntField>& pnt, std::int32_t pn,
                        double x, double y, double tolerance, EndChoice choice) {
-  if (choice == EndChoice::kLowestIndex) {
-    return FindFirstMatch(pnt, pn, x, y, tolerance);
-  }
-  const std::int32_t n =
-      std::min<std::int32_t>(pn, static_cast<std::int32_t>(pnt.size()));
-  std::int32_t best = -1;
-  double bestDistance = std::numeric_limits<double>::infinity();
-  for (std::int32_t i = 0; i < n; ++i) {
-    if (!MatchesPoint(pnt[i], x, y, tolerance)) continue;
-    // Ascending: an equal distance keeps the lower index.
-    const double d = PointDist(pnt[i].x, pnt[i].y, x, y);
-    if (best < 0 || d < bestDistance) {
-      best = i;
-      bestDistance = d;
-    }
-  }
-  return best;
+  return internal::FindMatchIn(pnt, pn, x, y, tolerance, choice);
 }
 
 }  // namespace chain

@@ -43,9 +43,12 @@ inline constexpr double kPointMatch = 1e-8;
 
 /// The matching rule of the chain search and the walk: both coordinates
 /// within tolerance (inclusive).
+inline bool MatchesPoint(PlanePoint e, double x, double y, double tolerance) {
+  return std::fabs(e.x - x) <= tolerance && std::fabs(e.y - y) <= tolerance;
+}
 inline bool MatchesPoint(const TPntField& e, double x, double y,
                          double tolerance) {
-  return std::fabs(e.x - x) <= tolerance && std::fabs(e.y - y) <= tolerance;
+  return MatchesPoint(PlanePoint{e.x, e.y}, x, y, tolerance);
 }
 
 /// divpoint's matching rule: MatchesPoint within kPointMatch.

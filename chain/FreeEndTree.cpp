@@ -20,7 +20,8 @@ double LowerDistance(double dx, double dy) {
 
 }  // namespace
 
-void FreeEndTree::Best::Offer(double d, std::int32_t i) {
+template <class Table>
+void FreeEndTree<Table>::Best::Offer(double d, std::int32_t i) {
   auto before = [](double da, std::int32_t ia, double db, std::int32_t ib) {
     return da < db || (da == db && ia < ib);
   };
@@ -36,23 +37,27 @@ void FreeEndTree::Best::Offer(double d, std::int32_t i) {
   count = std::min(count + 1, 2);
 }
 
-FreeEndTree::FreeEndTree(const std::vector<TPntField>& pnt, std::int32_t n)
-    : pnt_(pnt) {
-  n = std::clamp<std::int32_t>(n, 0, static_cast<std::int32_t>(pnt.size()));
+template <class Table>
+FreeEndTree<Table>::FreeEndTree(const Table& table, std::int32_t n)
+    : table_(table) {
+  n = EntryCount(table, n);
   nodes_.reserve(static_cast<std::size_t>(n));
   for (std::int32_t i = 0; i < n; ++i) {
-    const TPntField& e = pnt[static_cast<std::size_t>(i)];
+    const PlanePoint e = EndPoint(table, i);
     if (!std::isfinite(e.x) || !std::isfinite(e.y)) continue;  // matches none
     nodes_.push_back(Node{e.x, e.y, i, kNone});
   }
   Build(0, nodes_.size(), true);
 }
 
-std::int32_t FreeEndTree::MinFreeOf(std::size_t lo, std::size_t hi) const {
+template <class Table>
+std::int32_t FreeEndTree<Table>::MinFreeOf(std::size_t lo,
+                                           std::size_t hi) const {
   return lo < hi ? nodes_[(lo + hi) / 2].minFree : kNone;
 }
 
-void FreeEndTree::Build(std::size_t lo, std::size_t hi, bool splitX) {
+template <class Table>
+void FreeEndTree<Table>::Build(std::size_t lo, std::size_t hi, bool splitX) {
   if (lo >= hi) return;
   const std::size_t mid = (lo + hi) / 2;
   std::nth_element(nodes_.begin() + static_cast<std::ptrdiff_t>(lo),
@@ -66,13 +71,14 @@ void FreeEndTree::Build(std::size_t lo, std::size_t hi, bool splitX) {
   Build(lo, mid, !splitX);
   Build(mid + 1, hi, !splitX);
   Node& node = nodes_[mid];
-  const bool free = pnt_[static_cast<std::size_t>(node.index)].fl;
+  const bool free = IsFree(table_, node.index);
   node.minFree = std::min(
       {free ? node.index : kNone, MinFreeOf(lo, mid), MinFreeOf(mid + 1, hi)});
 }
 
-void FreeEndTree::Search(std::size_t lo, std::size_t hi, bool splitX,
-                         const Bounds& bounds, Query& q) {
+template <class Table>
+void FreeEndTree<Table>::Search(std::size_t lo, std::size_t hi, bool splitX,
+                                const Bounds& bounds, Query& q) {
   if (lo >= hi) return;
   const std::size_t mid = (lo + hi) / 2;
   Node& node = nodes_[mid];
@@ -93,8 +99,9 @@ void FreeEndTree::Search(std::size_t lo, std::size_t hi, bool splitX,
       return;
     }
   }
-  const TPntField& e = pnt_[static_cast<std::size_t>(node.index)];
-  if (e.fl && MatchesPoint(e, q.x, q.y, q.tolerance)) {
+  const PlanePoint e = EndPoint(table_, node.index);
+  const bool free = IsFree(table_, node.index);
+  if (free && MatchesPoint(e, q.x, q.y, q.tolerance)) {
     q.best.Offer(PointDist(e.x, e.y, q.x, q.y), node.index);
   }
   // The lower half lies at or below the split, the upper half at or above;
@@ -114,11 +121,13 @@ void FreeEndTree::Search(std::size_t lo, std::size_t hi, bool splitX,
   // The part has been looked through (as far as it could hold a better
   // match): its bound of free indices made exact again from its halves.
   node.minFree = std::min(
-      {e.fl ? node.index : kNone, MinFreeOf(lo, mid), MinFreeOf(mid + 1, hi)});
+      {free ? node.index : kNone, MinFreeOf(lo, mid), MinFreeOf(mid + 1, hi)});
 }
 
-std::int32_t FreeEndTree::FindNearestFree(double x, double y, double tolerance,
-                                          std::int32_t& matches) {
+template <class Table>
+std::int32_t FreeEndTree<Table>::FindNearestFree(double x, double y,
+                                                 double tolerance,
+                                                 std::int32_t& matches) {
   matches = 0;
   if (!std::isfinite(x) || !std::isfinite(y)) return -1;
   Query q{x, y, tolerance, {}};
@@ -127,5 +136,9 @@ std::int32_t FreeEndTree::FindNearestFree(double x, double y, double tolerance,
   matches = q.best.count;
   return q.best.count > 0 ? q.best.index[0] : -1;
 }
+
+// The two forms of the table the engine walks.
+template class FreeEndTree<std::vector<TPntField>>;
+template class FreeEndTree<HostEndTable>;
 
 }  // namespace chain::internal

@@ -5,6 +5,7 @@
 // plain scan at tolerances far from divpoint's, and the rule of closed arcs.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "chain/ChainSearch.h"
+#include "chain/internal/EndTables.h"
 #include "chain/internal/EndpointIndex.h"
 #include "myfunc/MyFunc.h"
 
@@ -433,6 +435,52 @@ TEST(ChainSearch, ClosedArcsAreCutAndDrawnWhole) {
     std::int32_t pn = 0;
     chain::MakeEndpointTable(JG, pnt, pn);
     EXPECT_EQ(pn, c.tableEntries);
+  }
+}
+
+TEST(ChainSearch, TheSearchsTableListsTheEndpointTablesEntries) {
+  // Lines (one of 1e-9 mm), open arcs, an arc whose ends meet, a closed
+  // arc and circles: the table the search reads in place must name the same
+  // entries in the same order as the copied table, circles cut alike.
+  auto pick = [](TJGdata& JG) {
+    JG.A_Line(0, 0, 10, 0);
+    JG.A_Line(10, 0, 10, 1e-9);
+    JG.A_Line(-3.25, 7.5, 1e-7, -2);
+    JG.A_Arc(0, 0, 5, 0, 90, 1, 0);
+    JG.A_Circle(20, 20, 3);
+    JG.A_Arc(4, 4, 1e-9, 0, 90, 1, 0);    // its ends meet: no pair
+    JG.A_Arc(-8, 2, 6, 30, 30, 0.5, 15);  // closed: cut in halves
+    JG.A_Line(1, 2, 3, 4);
+    JG.A_Arc(7, 7, 2, 300, 30, 1, 0);
+    JG.A_Circle(-20, 5, 1);
+    JG.IPoints[1].x = 10;
+    JG.IPoints[1].y = 0;
+  };
+  TJGdata copied;
+  pick(copied);
+  std::vector<TPntField> pnt;
+  std::int32_t pn = 0;
+  chain::MakeEndpointTable(copied, pnt, pn);
+  TJGdata inPlace;
+  pick(inPlace);
+  const chain::internal::HostEndTable table(inPlace);
+  ASSERT_EQ(table.Size(), pn);
+  // Pairs: the lines stored, two open arcs, two halves of each circle and
+  // of the closed arc.
+  EXPECT_EQ(pn, 2 * (copied.EntLineN + 2 + 2 * 2 + 2));
+  EXPECT_EQ(inPlace.EntArcN, copied.EntArcN);
+  for (std::int32_t i = 0; i < pn; ++i) {
+    SCOPED_TRACE(i);
+    const TPntField& e = pnt[static_cast<std::size_t>(i)];
+    const chain::PlanePoint p = table.Point(i);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(p.x),
+              std::bit_cast<std::uint64_t>(e.x));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(p.y),
+              std::bit_cast<std::uint64_t>(e.y));
+    EXPECT_EQ(table.Kind(i), e.t1);
+    EXPECT_EQ(table.Segment(i), e.n);
+    EXPECT_EQ(table.End(i), e.t2);
+    EXPECT_TRUE(table.Free(i));
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chain/EndpointTable.h"
+#include "chain/internal/EndTables.h"
 #include "chain/internal/EndpointIndex.h"
 
 namespace chain::internal {
@@ -35,30 +36,31 @@ struct WalkStep {
   std::int32_t matches = 0;
 };
 
-/// Follows the chain of the endpoint table (pnt, n; n within pnt) from entry
-/// start: each segment is handed to visit (Visit(const WalkStep&)); its ends
-/// are then marked used, and the walk goes on at the free end that matches
-/// the segment's other end within tolerance, as choice picks among them. No
-/// such end, or a segment's other end outside the table, ends the walk.
-template <class Visitor>
-void WalkChain(std::vector<TPntField>& pnt, std::int32_t n, std::int32_t start,
+/// Follows the chain of the endpoint table (its first n entries; either form
+/// of chain/internal/EndTables.h) from entry start: each segment is handed to
+/// visit (Visit(const WalkStep&)); its ends are then marked used, and the walk
+/// goes on at the free end that matches the segment's other end within
+/// tolerance, as choice picks among them. No such end, or a segment's other end
+/// outside the table, ends the walk.
+template <class Table, class Visitor>
+void WalkChain(Table& table, std::int32_t n, std::int32_t start,
                double tolerance, EndChoice choice, Visitor&& visit) {
-  EndpointIndex index(pnt, n, tolerance);
+  EndpointIndex<Table> index(table, n, tolerance);
   WalkStep step;
   step.entry = start;
-  step.joint = {pnt[start].x, pnt[start].y};
+  step.joint = EndPoint(table, start);
   for (;;) {
     // The other end of the segment stands beside its entry.
     const std::int32_t j = step.entry;
-    step.other = pnt[j].t2 == kFirstEnd ? j + 1 : j - 1;
+    step.other = OtherEnd(table, j);
     const std::int32_t e = step.other;
     if (e < 0 || e >= n) return;
     const Visit next = visit(std::as_const(step));
     if (next == Visit::kStopInside) return;
-    pnt[j].fl = false;
-    pnt[e].fl = false;
+    MarkUsed(table, j);
+    MarkUsed(table, e);
     if (next == Visit::kStopAfter) return;
-    step.joint = {pnt[e].x, pnt[e].y};
+    step.joint = EndPoint(table, e);
     step.entry =
         choice == EndChoice::kNearest
             ? index.FindNearestFree(step.joint.x, step.joint.y, step.matches)

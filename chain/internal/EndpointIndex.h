@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chain/EndpointTable.h"
+#include "chain/internal/EndTables.h"
 #include "chain/internal/FreeEndTree.h"
 #include "platform/Memory.h"
 
@@ -26,15 +27,18 @@ namespace chain {
 /// (internal::FreeEndTree) instead of among every end of the cells: a walk
 /// with a huge tolerance stays n log n rather than n squared.
 ///
-/// The index reads the entries' coordinates and fl flags from pnt while it is
-/// used; pnt must not change size or move in the meantime.
+/// The index reads the entries' coordinates and free flags from the table
+/// while it is used (either form of chain/internal/EndTables.h: divpoint's
+/// pnt, or the host's tables read in place); the table must not change size
+/// or move in the meantime.
+template <class Table>
 class EndpointIndex {
  public:
-  /// tolerance: two ends match when both coordinates differ by at most this
-  /// many mm (divpoint passes kPointMatch). One that is not a positive finite
-  /// number is taken as kPointMatch.
-  EndpointIndex(const std::vector<TPntField>& pnt, std::int32_t pn,
-                double tolerance);
+  /// The first n entries of table. tolerance: two ends match when both
+  /// coordinates differ by at most this many mm (divpoint passes
+  /// kPointMatch). One that is not a positive finite number is taken as
+  /// kPointMatch.
+  EndpointIndex(const Table& table, std::int32_t n, double tolerance);
 
   /// The lowest index of a free entry that matches (x, y), or -1. A point
   /// with a coordinate that is not a finite number matches nothing.
@@ -105,7 +109,7 @@ class EndpointIndex {
   template <class Visit>
   void ForCandidateCells(double x, double y, Visit&& visit);
 
-  const std::vector<TPntField>& pnt_;
+  const Table& table_;
   double tolerance_;
   double cellsPerMm_;  // a power of two: scaling by it is exact
   // The index of a long chain is a large buffer (platform::LargeVector).
@@ -119,7 +123,7 @@ class EndpointIndex {
   /// searched in the tree of the ends, built at the first such search.
   bool crowded_ = false;
   std::int32_t n_ = 0;
-  std::optional<internal::FreeEndTree> tree_;
+  std::optional<internal::FreeEndTree<Table>> tree_;
 };
 
 }  // namespace chain

@@ -10,15 +10,18 @@
 #include <vector>
 
 #include "chain/EndpointTable.h"
+#include "chain/internal/EndTables.h"
 #include "platform/Memory.h"
 
 namespace chain::internal {
 
+template <class Table>
 class FreeEndTree {
  public:
-  /// The tree of the entries of pnt[0, n) with finite coordinates; it reads
-  /// their fl flags while it is used (pnt must not change size or move).
-  FreeEndTree(const std::vector<TPntField>& pnt, std::int32_t n);
+  /// The tree of the first n entries of table (either form of
+  /// chain/internal/EndTables.h) with finite coordinates; it reads their free
+  /// flags while it is used (the table must not change size or move).
+  FreeEndTree(const Table& table, std::int32_t n);
 
   /// The free entry that matches (x, y) within the tolerance (both
   /// coordinates, inclusive) nearest to it by PointDist, ties the lowest
@@ -67,7 +70,7 @@ class FreeEndTree {
   void Search(std::size_t lo, std::size_t hi, bool splitX, const Bounds& bounds,
               Query& q);
 
-  const std::vector<TPntField>& pnt_;
+  const Table& table_;
   platform::LargeVector<Node> nodes_;
 };
 
