@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "jwwgaibu/JwwGaibu.h"
 #include "myfunc/MyFunc.h"
 #include "platform/FileSystem.h"
+#include "platform/SafeReplace.h"
 #include "platform/TextCodec.h"
 
 namespace {
@@ -116,10 +118,20 @@ void Divchain(const std::u16string& file, double d) {
                                  found->search.closed, options.division);
   jg->StopJwwGaibu();
   jg->S_Init();
+  // The output goes to the host file's replacement in pieces as it is
+  // produced; save is the rest and the move over the file.
+  platform::ReplacingFile replacement(file);
+  replacement.Open();
+  const divchain::HostFileSink host{[&replacement](std::string_view bytes) {
+    return replacement.Write(bytes);
+  }};
   const divchain::DivchainOutputResult out =
-      divchain::WriteDivchain(*jg, found->search.path, plan, options);
+      divchain::WriteDivchain(*jg, found->search.path, plan, options, {}, host);
   log.End("output_lines");
-  jg->SaveTempFile(file);
+  jg->EncodeTempFile([&replacement](std::string_view bytes) {
+    return replacement.Write(bytes);
+  });
+  replacement.Commit();
   log.End("save");
   found.reset();
   jg.reset();

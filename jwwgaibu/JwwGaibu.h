@@ -280,7 +280,19 @@ class TJGdata {
   using ByteSink = std::function<bool(std::string_view)>;
   /// The bytes SaveTempFile writes, handed to sink a block at a time as they
   /// are encoded (the file is never held whole). True when sink took all.
+  /// After FlushTempFile, the rest of the file: what the buffer holds now.
   bool EncodeTempFile(const ByteSink& sink);
+  /// Hands the lines sent so far to sink as the next part of the file and
+  /// empties the buffer (t_MemN 0; its memory kept for the next lines), so
+  /// that a long output is never held whole: the parts of every flush, then
+  /// EncodeTempFile's, are together the bytes one EncodeTempFile of all the
+  /// lines gives. Lines at or beyond t_MemN are dropped with the rest; a
+  /// buffer without lines hands nothing. A flushed file is finished with
+  /// EncodeTempFile (SaveTempFile would write its rest alone). StopJwwGaibu
+  /// and DataInit start the file afresh (what was handed out is then the
+  /// caller's to discard).
+  /// True when sink took every byte; the lines are dropped either way.
+  bool FlushTempFile(const ByteSink& sink);
   void S_Init();
   void SendMem(const std::u16string& s);
   /// As SendMem, taking the line over without copying it.
@@ -441,6 +453,12 @@ class TJGdata {
   // ---- Output ---------------------------------------------------------------
   /// Appends a line to t_Mem, as SendMem does, without a text of its own.
   void SendLine(std::u16string_view s);
+  /// Lines of t_Mem the file holds: t_MemN, within the table's length.
+  std::size_t LinesToSave() const;
+  /// The file's bytes of the lines the buffer holds, to sink: the rest of
+  /// the file (an empty file says "hq") or, with rest false, a part that
+  /// more lines follow.
+  bool EncodeLines(const ByteSink& sink, bool rest);
   std::int32_t ConvCol(std::int32_t col);
   std::int32_t ConvLtp(std::int32_t ltp);
   std::int32_t ColToRGB(std::int32_t col);
@@ -523,6 +541,9 @@ class TJGdata {
   /// Buffer indices of the text lines that S_Dim sent after its "cs" line;
   /// saving joins each to the line before it. Ascending.
   std::vector<std::int32_t> dimTextLines_;
+  /// FlushTempFile has handed out lines: the file's mark is behind, and the
+  /// file is not the empty one ("hq").
+  bool fileBegun_ = false;
   /// Fields of the line being read, reused from line to line: of a decoded
   /// line, and of a line read from its ASCII bytes.
   std::vector<std::u16string> fields_;

@@ -99,6 +99,7 @@ void TJGdata::DataInit() {
   aCol = 0;
   aSCol = 0;
   dimTextLines_.clear();
+  fileBegun_ = false;
   fields_.clear();
   byteFields_.clear();
 }

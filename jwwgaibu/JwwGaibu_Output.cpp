@@ -154,15 +154,22 @@ void TJGdata::SendLine(std::u16string_view s) {
   t_Mem.Set(static_cast<std::size_t>(t_MemN) - 1, s);
 }
 
-bool TJGdata::EncodeTempFile(const ByteSink& sink) {
-  const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(
+std::size_t TJGdata::LinesToSave() const {
+  return static_cast<std::size_t>(std::clamp<std::int64_t>(
       t_MemN, 0, static_cast<std::int64_t>(t_Mem.size())));
+}
+
+bool TJGdata::EncodeLines(const ByteSink& sink, bool rest) {
+  const std::size_t n = LinesToSave();
   FilePieces out(sink, MojiCode);
-  if (MojiCode) out.Bytes(platform::kUtf8Mark);
-  if (n == 0) out.Bytes("hq\r\n");
+  // The mark opens the file: before the first lines handed out, or before
+  // the whole file.
+  if (MojiCode && !fileBegun_) out.Bytes(platform::kUtf8Mark);
+  if (rest && n == 0 && !fileBegun_) out.Bytes("hq\r\n");
   // The text of a dimension stands in the buffer as a line of its own after
   // the "cs" line that ends in a double quote; the host reads it on the same
-  // line, so those pairs, and only those, become one file line.
+  // line, so those pairs, and only those, become one file line. S_Dim sends
+  // both lines at once, so that a piece handed out never ends between them.
   auto join = dimTextLines_.begin();
   for (std::size_t i = 0; i < n; ++i) {
     while (join != dimTextLines_.end() &&
@@ -186,6 +193,20 @@ bool TJGdata::EncodeTempFile(const ByteSink& sink) {
     }
   }
   return out.Finish();
+}
+
+bool TJGdata::EncodeTempFile(const ByteSink& sink) {
+  return EncodeLines(sink, true);
+}
+
+bool TJGdata::FlushTempFile(const ByteSink& sink) {
+  if (LinesToSave() == 0) return true;
+  const bool handed = EncodeLines(sink, false);
+  fileBegun_ = true;
+  t_MemN = 0;
+  t_Mem.Recycle();
+  dimTextLines_.clear();
+  return handed;
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {

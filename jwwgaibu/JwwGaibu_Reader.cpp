@@ -396,4 +396,5 @@ void TJGdata::StopJwwGaibu() {
   t_MemN = 0;
   t_Mem.clear();
   dimTextLines_.clear();
+  fileBegun_ = false;
 }

@@ -102,22 +102,42 @@ void MemLines::resize(std::size_t n) {
 
 void MemLines::Release() {
   std::vector<std::string>().swap(blocks_);
+  std::vector<std::string>().swap(spare_);
   std::vector<std::size_t>().swap(blockFirst_);
   decltype(ends_)().swap(ends_);
+  length_ = 0;
+}
+
+void MemLines::Recycle() {
+  // The first block goes last onto the spares, before those still unused
+  // from an earlier round: they are taken again in the order of filling.
+  for (auto block = blocks_.rbegin(); block != blocks_.rend(); ++block) {
+    block->clear();
+    spare_.push_back(std::move(*block));
+  }
+  blocks_.clear();
+  blockFirst_.clear();
+  ends_.clear();
   length_ = 0;
 }
 
 char* MemLines::Room(std::size_t size) {
   if (blocks_.empty() ||
       blocks_.back().capacity() - blocks_.back().size() < size) {
-    std::size_t held = 0;
-    for (const std::string& b : blocks_) held += b.size();
-    const std::size_t capacity =
-        std::max(size, std::clamp(held, kFirstBlock, kMaxBlock));
-    if (capacity > kMaxBlockOffset) throw std::length_error("output line");
-    std::string& block = blocks_.emplace_back();
-    block.reserve(capacity);
-    platform::AdviseIfLarge(block.data(), block.capacity());
+    std::string block;
+    if (!spare_.empty() && spare_.back().capacity() >= size) {
+      block = std::move(spare_.back());
+      spare_.pop_back();
+    } else {
+      std::size_t held = 0;
+      for (const std::string& b : blocks_) held += b.size();
+      const std::size_t capacity =
+          std::max(size, std::clamp(held, kFirstBlock, kMaxBlock));
+      if (capacity > kMaxBlockOffset) throw std::length_error("output line");
+      block.reserve(capacity);
+      platform::AdviseIfLarge(block.data(), block.capacity());
+    }
+    blocks_.push_back(std::move(block));
     blockFirst_.push_back(ends_.size());
   }
   std::string& block = blocks_.back();

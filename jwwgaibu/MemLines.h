@@ -107,6 +107,10 @@ class MemLines {
   void resize(std::size_t n);
   /// No entries and no memory.
   void Release();
+  /// No entries; the blocks of bytes are kept and filled again in the order
+  /// they were first filled, so that a buffer emptied and filled again and
+  /// again (the output handed to the file in pieces) touches no fresh memory.
+  void Recycle();
 
   /// Sets entry i (i below size()) to line. The entry after the last line
   /// held, as TJGdata appends, only adds the line's bytes; an entry further
@@ -150,6 +154,8 @@ class MemLines {
   void SetOutOfOrder(std::size_t i, Append&& append);
 
   std::vector<std::string> blocks_;  ///< filled one after the other
+  /// Emptied blocks kept by Recycle, the next to fill last.
+  std::vector<std::string> spare_;
   /// The first line of each block.
   std::vector<std::size_t> blockFirst_;
   platform::LargeVector<End> ends_;  ///< one per line held (a large buffer)

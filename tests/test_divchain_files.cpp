@@ -120,6 +120,11 @@ std::vector<FileCase> Cases() {
       {"hosts_file_cut_short", false, "--distance 0.5 --csv out.csv",
        oldList("out.csv"), 1024, 1, "JWC_TEMP.TXTに書き込めませんでした",
        Left::kUnchanged, "out.csv", Left::kUnchanged},
+      // Or while the output is still being produced, its first pieces
+      // written (a hundred thousand points, no list to fail first).
+      {"hosts_file_cut_short_while_produced", false, "--distance 0.001",
+       nullptr, 64 * 1024, 1, "JWC_TEMP.TXTに書き込めませんでした",
+       Left::kUnchanged, nullptr, Left::kAbsent},
       // Written: the list replaces the earlier one, both keep their modes.
       {"both_replaced", false, "--count 4 --csv out.csv",
        [&](const fs::path& d) {

@@ -4,6 +4,8 @@
 // found on another thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -591,6 +593,73 @@ TEST_F(DivchainFormTest, EscapeAbandonsTheOutputToHq) {
   EXPECT_EQ(form.LastOutcome(), OkOutcome::kStopped);
   EXPECT_EQ(ReadBytes(TempFile()), "hq\r\n");
   EXPECT_FALSE(platform::IsExistingFile(folder.File(u"divchain.csv")));
+}
+
+/// The names in the test's folder.
+std::vector<std::string> FolderNames(const TempFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder.path())) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// 68 562 output lines reach the host's file in pieces of 16 384 (and of 1000):
+// the same host's file and point list as the output written at once, in
+// either encoding of the host's file.
+TEST_F(DivchainFormTest, ALongOutputWrittenInPiecesIsTheSameFile) {
+  for (const std::string& host : {kLHost, kMark + kLHost}) {
+    SCOPED_TRACE(host.size() == kLHost.size() ? "code page" : "UTF-8");
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const std::int32_t lines :
+         {divchain::kHostFlushLines, 1000, std::int32_t{1} << 30}) {
+      WriteBytes(TempFile(), host);
+      TestWindow w;
+      TDivchainForm form(w, Exe());
+      form.FormShow();
+      form.SetHostFlushLines(lines);
+      w.controls.value = u"0.01";  // 22 854 points
+      w.controls.endPoint = true;
+      w.controls.tick = u"1";
+      w.controls.label = divchain::LabelKind::kStation;
+      w.controls.csv = true;
+      form.Button1Click();
+      ASSERT_EQ(form.LastOutcome(), OkOutcome::kWritten);
+      files.emplace_back(ReadBytes(TempFile()),
+                         ReadBytes(folder.File(u"divchain.csv")));
+    }
+    for (std::size_t k = 1; k < files.size(); ++k) {
+      EXPECT_TRUE(files[k].first == files[0].first) << "pieces of " << k;
+      EXPECT_TRUE(files[k].second == files[0].second) << "pieces of " << k;
+    }
+    // Beyond what the replacement gathers before it writes to the disk.
+    EXPECT_GT(files[0].first.size(), std::size_t{1} << 20);
+  }
+}
+
+// Escape after pieces went to the host's file: the file says "hq" only, and
+// neither the part written nor a point list is left in the folder.
+TEST_F(DivchainFormTest, EscapeAfterPiecesWereWrittenLeavesHqOnly) {
+  WriteBytes(TempFile(), kLHost);
+  const std::vector<std::string> before = FolderNames(folder);
+  TDivchainForm form(window, Exe());
+  form.FormShow();
+  window.controls.value = u"0.01";
+  window.controls.tick = u"1";
+  window.controls.label = divchain::LabelKind::kNumber;  // three lines a point
+  window.controls.csv = true;
+  int tests = 0;
+  // At the 20th test, 20 000 points: 60 000 lines, three pieces, more than a
+  // megabyte written.
+  platform::OverrideEscPressed([&tests] { return ++tests == 20; });
+  form.Button1Click();
+  platform::OverrideEscPressed(nullptr);
+  EXPECT_EQ(form.LastOutcome(), OkOutcome::kStopped);
+  EXPECT_EQ(ReadBytes(TempFile()), "hq\r\n");
+  std::vector<std::string> after = FolderNames(folder);
+  std::erase(after, "divchain.dat");  // the settings, written at closing
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // comments in the buffer, the point list's bytes, and the stop by Escape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -287,6 +288,63 @@ TEST_F(DivchainOutputTest, ThePointListIsHandedOnAsItIsProduced) {
   const divchain::DivchainOutputResult refused = divchain::WriteDivchain(
       JG, path, plan, o, [](std::string_view) { return false; });
   EXPECT_TRUE(refused.csvFailed);
+  EXPECT_LT(refused.points, plan.Size());
+}
+
+// The host's file goes to its sink in pieces as the buffer fills, the
+// buffer never much beyond a piece: the pieces and the rest
+// are the file of the same output held whole, in either encoding, whatever
+// the piece's size. A sink that refuses (a full disk) ends the output at
+// once.
+TEST_F(DivchainOutputTest, TheHostsFileIsHandedOnInPieces) {
+  chain::ChainPath path({0, 0});
+  path.AddLine({20000, 0});
+  DivchainOptions o = ByDistance(1, true, true);
+  o.tick = 2;
+  o.label = LabelKind::kNumber;  // three lines a point
+  const chain::DivisionPlan plan(path.Length(), false, o.division);
+  const auto save = [](TJGdata& g, std::string& bytes) {
+    return g.EncodeTempFile([&bytes](std::string_view b) {
+      bytes += b;
+      return true;
+    });
+  };
+  for (const bool utf8 : {false, true}) {
+    JG.MojiCode = utf8;
+    JG.StopJwwGaibu();
+    JG.S_Init();
+    std::string whole;
+    divchain::WriteDivchain(JG, path, plan, o);
+    ASSERT_TRUE(save(JG, whole));
+    for (const std::int32_t lines : {7, divchain::kHostFlushLines}) {
+      SCOPED_TRACE(std::to_string(lines) + (utf8 ? " lines, UTF-8" : " lines"));
+      JG.StopJwwGaibu();
+      JG.S_Init();
+      std::string pieces;
+      std::int32_t largest = 0;
+      const divchain::HostFileSink host{[&](std::string_view b) {
+                                          largest =
+                                              std::max(largest, JG.t_MemN);
+                                          pieces += b;
+                                          return true;
+                                        },
+                                        lines};
+      const divchain::DivchainOutputResult r =
+          divchain::WriteDivchain(JG, path, plan, o, {}, host);
+      EXPECT_FALSE(r.hostFailed);
+      EXPECT_EQ(r.points, plan.Size());
+      EXPECT_LT(largest, 2 * lines);
+      ASSERT_TRUE(save(JG, pieces));
+      ASSERT_EQ(pieces.size(), whole.size());
+      EXPECT_TRUE(pieces == whole);
+    }
+  }
+
+  JG.StopJwwGaibu();
+  const divchain::DivchainOutputResult refused = divchain::WriteDivchain(
+      JG, path, plan, o, {},
+      {[](std::string_view) { return false; }, divchain::kHostFlushLines});
+  EXPECT_TRUE(refused.hostFailed);
   EXPECT_LT(refused.points, plan.Size());
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -349,6 +350,97 @@ TEST(SaveTempFile, DimensionReadBackByTheHostsRules) {
   EXPECT_EQ(back.EntDim[0].txt.x1, 1.0);
   EXPECT_EQ(back.EntTextN, 0);
   EXPECT_EQ(back.EntLineN, 0);
+}
+
+/// A sink that appends to bytes.
+TJGdata::ByteSink AppendTo(std::string& bytes) {
+  return [&bytes](std::string_view b) {
+    bytes += b;
+    return true;
+  };
+}
+
+// The file handed out in pieces as the output goes (FlushTempFile), then the
+// rest (EncodeTempFile): byte for byte the file of one save of every line,
+// in either encoding, wherever the pieces end.
+TEST(FlushTempFile, ThePiecesAndTheRestAreTheWholeFile) {
+  using Step = std::function<void(TJGdata&)>;
+  const Step flush;  // hands out what the buffer holds
+  const Step points = [](TJGdata& g) {
+    for (int i = 0; i < 3; ++i) g.S_Ten(i, 0.5);
+  };
+  const Step comment = [](TJGdata& g) { g.S_Comment(u"全長：12.5mm"); };
+  const Step dim = [](TJGdata& g) { g.S_Dim(0, 0, 100, 0, 0, 5, 1, 0, u""); };
+  const Step japaneseDim = [](TJGdata& g) {
+    g.S_Dim(0, 0, 0, 2, 0, 5, 1, 0, u"寸法");
+  };
+  const Step quoteText = [](TJGdata& g) { g.S_Text(0, 0, 0, 1, 0, u"say \""); };
+  const Step many = [](TJGdata& g) {
+    for (int i = 0; i < 40000; ++i) g.S_Ten(i, -i);
+  };
+  struct FlushCase {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const std::vector<FlushCase> cases = {
+      {"nothing sent", {flush, flush}},
+      {"a flush before any line", {flush, points, flush, points}},
+      {"every line handed out, nothing left", {points, flush}},
+      {"right after a dimension pair", {points, dim, flush, points}},
+      {"a dimension of Japanese text ends a piece",
+       {japaneseDim, flush, dim, flush}},
+      {"a text ending in a quote ends a piece, a dimension starts the next",
+       {quoteText, flush, dim, quoteText}},
+      {"a comment line of Japanese on either side of a flush",
+       {comment, flush, comment, points, flush, comment}},
+      {"long pieces, the buffer's memory filled again each time",
+       {many, flush, comment, many, flush, many, dim, flush, many}},
+  };
+  for (const auto& c : cases) {
+    for (const bool utf8 : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (utf8 ? ", UTF-8" : ", code page"));
+      TJGdata whole;
+      TJGdata pieces;
+      whole.MojiCode = pieces.MojiCode = utf8;
+      std::string expected;
+      std::string got;
+      for (const Step& step : c.steps) {
+        if (step) {
+          step(whole);
+          step(pieces);
+        } else {
+          ASSERT_TRUE(pieces.FlushTempFile(AppendTo(got)));
+          EXPECT_EQ(pieces.t_MemN, 0);
+        }
+      }
+      ASSERT_TRUE(whole.EncodeTempFile(AppendTo(expected)));
+      ASSERT_TRUE(pieces.EncodeTempFile(AppendTo(got)));
+      ASSERT_EQ(got.size(), expected.size());
+      EXPECT_TRUE(got == expected);
+    }
+  }
+}
+
+// An output dropped after pieces were handed out starts the file afresh: the
+// empty file, with its mark in UTF-8. A sink that refuses a piece is told so
+// and the lines are dropped all the same.
+TEST(FlushTempFile, ADroppedOutputLeavesTheEmptyFile) {
+  for (const bool utf8 : {false, true}) {
+    SCOPED_TRACE(utf8 ? "UTF-8" : "code page");
+    TJGdata g;
+    g.MojiCode = utf8;
+    g.S_Dim(0, 0, 100, 0, 0, 5, 1, 0, u"寸法");
+    std::string handed;
+    ASSERT_TRUE(g.FlushTempFile(AppendTo(handed)));
+    g.S_Ten(1, 2);
+    EXPECT_FALSE(g.FlushTempFile([](std::string_view) { return false; }));
+    EXPECT_EQ(g.t_MemN, 0);
+    g.S_Ten(3, 4);
+    g.StopJwwGaibu();
+    std::string rest;
+    ASSERT_TRUE(g.EncodeTempFile(AppendTo(rest)));
+    EXPECT_EQ(rest, std::string(utf8 ? "\xEF\xBB\xBF" : "") + "hq\r\n");
+  }
 }
 
 TEST(SaveTempFile, UnwritableTargetLeavesNoFile) {

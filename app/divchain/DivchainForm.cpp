@@ -609,6 +609,14 @@ std::u16string ReportLine(const DivchainSummary& s) {
   return line;
 }
 
+/// Adds the rest of the output (JG's buffer) to the host file's replacement
+/// and moves it over the host's file.
+bool FinishHostFile(TJGdata& JG, platform::ReplacingFile& file) {
+  return JG.EncodeTempFile([&file](std::string_view bytes) {
+    return file.Write(bytes);
+  }) && file.Commit();
+}
+
 /// The refusal of a target by its state, or nothing for a writable one.
 std::optional<std::u16string_view> RefusalOf(platform::TargetState state,
                                              bool csv) {
@@ -681,6 +689,14 @@ void TDivchainForm::Ok() {
     fail(OkOutcome::kCsvFailed, texts::kCsvFailed);
     return;
   }
+  // So does the host's file, in pieces as the output buffer fills, so that
+  // the buffer never holds the whole output; it replaces the host's file only
+  // once complete, and a stop, a failure or running out of memory removes it.
+  platform::ReplacingFile hostFile(tempFile);
+  if (!hostFile.Open()) {
+    fail(OkOutcome::kSaveFailed, texts::kSaveFailed);
+    return;
+  }
   // The buffer starts empty and from the host's first attributes, also after
   // an OK that failed to write.
   JG->StopJwwGaibu();
@@ -694,17 +710,21 @@ void TDivchainForm::Ok() {
     if (!csvFile.empty()) {
       sink = [&csv](std::string_view bytes) { return csv.Write(bytes); };
     }
+    const divchain::HostFileSink host{
+        [&hostFile](std::string_view bytes) { return hostFile.Write(bytes); },
+        hostFlushLines_};
     if (s.chain->chains == chain::ChainScope::kOne) {
       out = divchain::WriteDivchain(*JG, s.chain->search.path, *s.plan,
-                                    s.options, sink);
+                                    s.options, sink, host);
     } else {
       out = divchain::WriteDivchainSet(*JG, *s.chain->Tables(), s.chain->set,
-                                       s.options, sink);
+                                       s.options, sink, host);
     }
   }
   if (out.stopped) {
     // An abandoned output hands the host nothing: the file says "hq" only,
     // and no point list is written.
+    hostFile.Discard();
     csv.Discard();
     JG->StopJwwGaibu();
     SaveHostFile(tempFile);
@@ -717,7 +737,7 @@ void TDivchainForm::Ok() {
     fail(OkOutcome::kCsvFailed, texts::kCsvFailed);
     return;
   }
-  if (!SaveHostFile(tempFile)) {
+  if (out.hostFailed || !FinishHostFile(*JG, hostFile)) {
     fail(OkOutcome::kSaveFailed, texts::kSaveFailed);
     return;
   }
@@ -754,9 +774,7 @@ TDivchainForm::RefuseTargets(const std::u16string& tempFile,
 
 bool TDivchainForm::SaveHostFile(const std::u16string& tempFile) {
   platform::ReplacingFile file(tempFile);
-  return file.Open() && JG->EncodeTempFile([&file](std::string_view bytes) {
-    return file.Write(bytes);
-  }) && file.Commit();
+  return file.Open() && FinishHostFile(*JG, file);
 }
 
 void TDivchainForm::Button2Click() { Close(); }

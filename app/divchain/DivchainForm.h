@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/divchain/DivchainOptions.h"
+#include "app/divchain/DivchainOutput.h"
 #include "app/window/WindowEdges.h"
 #include "chain/ChainPath.h"
 #include "chain/ChainSearch.h"
@@ -213,6 +214,9 @@ class TDivchainForm {
   /// and, when an open chain stopped short, where and the gap there, or the
   /// picked segments off a closed chain.
   const std::u16string& Report() const { return report_; }
+  /// Output lines gathered before they go to the host's file
+  /// (divchain::HostFileSink; tests set others).
+  void SetHostFlushLines(std::int32_t lines) { hostFlushLines_ = lines; }
 
  private:
   /// Button1Click's work; it may run out of memory on a huge chain.
@@ -235,6 +239,7 @@ class TDivchainForm {
   /// What is wrong with the host's file as FormShow found it (empty when it
   /// was read).
   std::u16string_view hostFileProblem_;
+  std::int32_t hostFlushLines_ = divchain::kHostFlushLines;
   bool shown_ = false;  ///< FormShowFirst has run
   bool closed_ = false;
 };

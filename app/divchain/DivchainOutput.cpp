@@ -80,8 +80,8 @@ std::u16string LabelOf(const DivchainOptions& options, std::int64_t number,
 }  // namespace
 
 DivchainWriter::DivchainWriter(TJGdata& JG, const DivchainOptions& options,
-                               const CsvSink& csv)
-    : JG_(JG), options_(options), csv_(csv) {
+                               const CsvSink& csv, const HostFileSink& host)
+    : JG_(JG), options_(options), csv_(csv), host_(host) {
   chain::SendCurrentAttributes(JG);  // as divpoint's points
   if (options.label != LabelKind::kNone) {
     JG.S_Mjs(JG.CurMjs, JG.CurMjsW, JG.CurMjsH, JG.CurMjsD, JG.CurMjsC, 0);
@@ -140,6 +140,11 @@ bool DivchainWriter::WriteChain(const chain::ChainPath& path,
       }
       rows_.clear();
     }
+    if (host_.sink && JG_.t_MemN >= host_.lines &&
+        !JG_.FlushTempFile(host_.sink)) {
+      result_.hostFailed = true;
+      return false;
+    }
     if (escapeTest_.StopAfterStep()) {
       result_.stopped = true;
       return false;
@@ -160,8 +165,9 @@ bool DivchainWriter::Finish() {
 DivchainOutputResult WriteDivchain(TJGdata& JG, const chain::ChainPath& path,
                                    const chain::DivisionPlan& plan,
                                    const DivchainOptions& options,
-                                   const CsvSink& csv) {
-  DivchainWriter writer(JG, options, csv);
+                                   const CsvSink& csv,
+                                   const HostFileSink& host) {
+  DivchainWriter writer(JG, options, csv, host);
   if (!writer.WriteChain(path, plan, 1) || !writer.Finish()) {
     return writer.Result();
   }
@@ -175,8 +181,9 @@ DivchainOutputResult WriteDivchain(TJGdata& JG, const chain::ChainPath& path,
 DivchainOutputResult WriteDivchainSet(TJGdata& JG, const TJGdata& tables,
                                       const chain::ChainSet& set,
                                       const DivchainOptions& options,
-                                      const CsvSink& csv) {
-  DivchainWriter writer(JG, options, csv);
+                                      const CsvSink& csv,
+                                      const HostFileSink& host) {
+  DivchainWriter writer(JG, options, csv, host);
   // Each chain is built in the memory of the one before.
   chain::ChainPath path(chain::PlanePoint{});
   chain::CompensatedSum total;

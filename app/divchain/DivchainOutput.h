@@ -25,11 +25,28 @@ struct DivchainOutputResult {
   bool stopped = false;
   /// The point list's sink refused its bytes: the output was abandoned.
   bool csvFailed = false;
+  /// The host file's sink refused its bytes: the output was abandoned.
+  bool hostFailed = false;
 };
 
 /// Takes the point list's bytes a block at a time as they are produced;
 /// false when they could not be kept.
 using CsvSink = std::function<bool(std::string_view)>;
+
+/// Output lines gathered before they go to the host's file: about 0.4 to
+/// 1.2 MB of it (a point's line to a label's), so that the buffer stays
+/// a few blocks of memory at any length of output, while each piece is
+/// large enough that handing it over costs nothing beside producing it.
+inline constexpr std::int32_t kHostFlushLines = std::int32_t{1} << 14;
+
+/// The host's file as the output is produced: each time the output buffer
+/// holds `lines` lines they are encoded into sink and dropped
+/// (TJGdata::FlushTempFile); the caller encodes the rest once the output
+/// is complete. Without a sink the buffer holds the whole output.
+struct HostFileSink {
+  TJGdata::ByteSink sink;
+  std::int32_t lines = kHostFlushLines;
+};
 
 /// Writes divisions into JG's output buffer (after OpenTempFile), one chain
 /// after another: first the host's current attributes as divpoint writes
@@ -42,6 +59,9 @@ using CsvSink = std::function<bool(std::string_view)>;
 /// stations start afresh on every chain. Escape is tested once per
 /// kEscapeTestInterval points.
 ///
+/// With a host sink, the output buffer goes to the host's file in pieces
+/// (HostFileSink).
+///
 /// With a csv sink, the point list goes to it as it is produced: UTF-8 with
 /// a byte-order mark, CR LF, a header "no,x,y,station,angle,offset,chain" and
 /// one row per point; an offset point repeats its point's no, station and
@@ -49,11 +69,11 @@ using CsvSink = std::function<bool(std::string_view)>;
 class DivchainWriter {
  public:
   DivchainWriter(TJGdata& JG, const DivchainOptions& options,
-                 const CsvSink& csv);
+                 const CsvSink& csv, const HostFileSink& host = {});
   /// Appends the points of the plan on path as chain number chainNumber. The
   /// plan must be one of path.Length() whose status is kOk. False when the
-  /// output ended: stopped by the user or refused by the sink (Result()
-  /// says which); nothing more may be written then.
+  /// output ended: stopped by the user or refused by a sink (Result() says
+  /// which); nothing more may be written then.
   bool WriteChain(const chain::ChainPath& path, const chain::DivisionPlan& plan,
                   std::int32_t chainNumber);
   /// Hands the point list's last rows to the sink; false when it refused
@@ -65,6 +85,7 @@ class DivchainWriter {
   TJGdata& JG_;
   const DivchainOptions& options_;
   const CsvSink& csv_;
+  HostFileSink host_;
   std::string rows_;  ///< rows of the point list not yet handed over
   chain::EscapeTest escapeTest_;
   DivchainOutputResult result_;
@@ -76,7 +97,8 @@ class DivchainWriter {
 DivchainOutputResult WriteDivchain(TJGdata& JG, const chain::ChainPath& path,
                                    const chain::DivisionPlan& plan,
                                    const DivchainOptions& options,
-                                   const CsvSink& csv = {});
+                                   const CsvSink& csv = {},
+                                   const HostFileSink& host = {});
 
 /// Every chain of set (found in tables) divided on its own, in the set's
 /// order, then the comments "連続線：K本　全長：L mm" (L the sum of the
@@ -85,6 +107,7 @@ DivchainOutputResult WriteDivchain(TJGdata& JG, const chain::ChainPath& path,
 DivchainOutputResult WriteDivchainSet(TJGdata& JG, const TJGdata& tables,
                                       const chain::ChainSet& set,
                                       const DivchainOptions& options,
-                                      const CsvSink& csv = {});
+                                      const CsvSink& csv = {},
+                                      const HostFileSink& host = {});
 
 }  // namespace divchain
