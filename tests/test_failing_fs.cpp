@@ -164,26 +164,27 @@ std::vector<FsCase> Cases() {
        Left::Output,
        Left::Removed,
        {"."}},
-      // The disk is full from the first byte: every write fails with "no
-      // space"; the link that stood for the file is removed.
-      {"temp_file_replaced_by_link_to_dev_full",
+      // The disk is full from the first byte: every write fails, the new
+      // output's and the settings file's alike, and both names are removed.
+      {"disk_full_from_the_first_byte",
        Needs::Nothing,
        nullptr,
-       [](const Folder& f) {
-         fs::remove(f.temp());
-         fs::create_symlink("/dev/full", f.temp());
+       nullptr,
+       [] {
+         ::signal(SIGXFSZ, SIG_IGN);  // a failing write instead of a signal
+         struct rlimit limit {};
+         ::setrlimit(RLIMIT_FSIZE, &limit);
        },
-       nullptr,
        Left::Removed,
-       Left::Settings,
+       Left::Removed,
        {}},
-      // A device is no interchange file: nothing is read (not forever), the
-      // dialog reports it, Cancel leaves the link alone.
-      {"temp_file_link_to_dev_full_from_the_start",
+      // A pipe is no interchange file: nothing is read (not forever), the
+      // dialog reports it, Cancel leaves the pipe alone.
+      {"temp_file_is_a_pipe",
        Needs::Nothing,
        [](const Folder& f) {
          fs::remove(f.temp());
-         fs::create_symlink("/dev/full", f.temp());
+         ASSERT_EQ(::mkfifo(f.temp().c_str(), 0644), 0);
        },
        nullptr,
        nullptr,
@@ -246,9 +247,9 @@ std::vector<FsCase> Cases() {
        Left::Output,
        Left::Removed,
        {}},
-      {"settings_file_link_to_dev_full",
+      {"settings_file_is_a_pipe",
        Needs::Nothing,
-       [](const Folder& f) { fs::create_symlink("/dev/full", f.dat()); },
+       [](const Folder& f) { ASSERT_EQ(::mkfifo(f.dat().c_str(), 0644), 0); },
        nullptr,
        nullptr,
        Left::Output,
@@ -272,7 +273,7 @@ void GiveToNobody(const fs::path& folder) {
 }
 
 void ExpectLeft(const fs::path& file, Left left, const std::string& before,
-                bool wasLink) {
+                fs::file_type typeBefore) {
   std::error_code ec;
   switch (left) {
     case Left::Output:
@@ -282,8 +283,8 @@ void ExpectLeft(const fs::path& file, Left left, const std::string& before,
       EXPECT_EQ(ReadBytes(file), kSettings);
       break;
     case Left::Unchanged:
-      if (wasLink) {
-        EXPECT_TRUE(fs::is_symlink(file));
+      if (typeBefore != fs::file_type::regular) {
+        EXPECT_EQ(fs::symlink_status(file, ec).type(), typeBefore);
       } else {
         EXPECT_EQ(ReadBytes(file), before);
       }
@@ -323,9 +324,10 @@ TEST_P(FailingFs, EndsWithTheWholeOutputOrNone) {
   }
   if (asNobody) GiveToNobody(p.path());
   if (c.before) c.before(f);
-  const bool tempWasLink = fs::is_symlink(p.TempFile());
-  // A link to a device is not read: only the link itself is compared.
-  const std::string tempBefore = tempWasLink ? "" : ReadBytes(p.TempFile());
+  const fs::file_type tempType = fs::symlink_status(p.TempFile()).type();
+  // A pipe is not read: only what kind of file it is is compared.
+  const std::string tempBefore =
+      tempType == fs::file_type::regular ? ReadBytes(p.TempFile()) : "";
 
   ProgramFolder::RunOptions options;
   options.input = "30\n";
@@ -346,11 +348,11 @@ TEST_P(FailingFs, EndsWithTheWholeOutputOrNone) {
   EXPECT_EQ(r.err, "");
   {
     SCOPED_TRACE("JWC_TEMP.TXT");
-    ExpectLeft(p.TempFile(), c.temp, tempBefore, tempWasLink);
+    ExpectLeft(p.TempFile(), c.temp, tempBefore, tempType);
   }
   {
     SCOPED_TRACE("divpoint.dat");
-    ExpectLeft(p.DatFile(), c.dat, "", false);
+    ExpectLeft(p.DatFile(), c.dat, "", fs::file_type::regular);
   }
 }
 

@@ -1,6 +1,13 @@
 // The output buffer, the attribute commands with their suppression, and the
 // bytes of the saved interchange file.
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
 
 #include <filesystem>
 #include <functional>
@@ -459,13 +466,25 @@ TEST(SaveTempFile, UnwritableTargetLeavesNoFile) {
   EXPECT_FALSE(g.SaveTempFile(folder.u16string()));
   EXPECT_TRUE(fs::is_directory(folder));
 
-  // A file on a full device: the write fails and the name is deleted.
-  if (fs::exists("/dev/full")) {
-    const auto full = dir.path() / "full.txt";
-    fs::create_symlink("/dev/full", full);
-    EXPECT_FALSE(g.SaveTempFile(full.u16string()));
-    EXPECT_FALSE(fs::exists(fs::symlink_status(full)));
+#if !defined(_WIN32)
+  // A disk that fills up after four bytes (a file-size limit, in a process
+  // of its own): the write fails part-way and the name is deleted.
+  const auto full = dir.path() / "full.txt";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);  // a failing write instead of a signal
+    struct rlimit limit {};
+    limit.rlim_cur = limit.rlim_max = 4;
+    const bool saved = ::setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+                       g.SaveTempFile(full.u16string());
+    ::_exit(saved ? 1 : 0);
   }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(full)));
+#endif
 }
 
 }  // namespace

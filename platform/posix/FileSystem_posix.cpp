@@ -49,14 +49,29 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+/// Opens path without waiting for the other end of a pipe standing in its
+/// name (opening a pipe waits for a writer, or a reader, forever; without a
+/// reader the open for writing fails instead). Once open, reads and writes
+/// wait as usual. -1 when it cannot be opened.
+int OpenWithoutWaiting(const std::u16string& path, int flags) {
+  const int fd = ::open(NativeName(path).c_str(), flags | O_NONBLOCK, 0666);
+  if (fd < 0) return -1;
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    FileDescriptor closing(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 FileReader::FileReader(const std::u16string& path)
-    : handle_(::open(NativeName(path).c_str(), O_RDONLY | O_CLOEXEC)),
+    : handle_(OpenWithoutWaiting(path, O_RDONLY | O_CLOEXEC)),
       ok_(handle_ >= 0) {
   struct stat st {};
-  // Only a regular file has an end: a device such as /dev/zero or /dev/full
-  // (a link to it standing for the file) or a pipe would be read forever.
+  // Only a regular file has an end: a device such as /dev/zero (a link to it
+  // standing for the file) or a pipe would be read forever.
   if (ok_ &&
       (::fstat(static_cast<int>(handle_), &st) != 0 || !S_ISREG(st.st_mode))) {
     ok_ = false;
@@ -87,8 +102,8 @@ bool FileReader::Rewind() {
 }
 
 FileWriter::FileWriter(const std::u16string& path)
-    : handle_(::open(NativeName(path).c_str(),
-                     O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)),
+    : handle_(
+          OpenWithoutWaiting(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC)),
       ok_(handle_ >= 0) {}
 
 FileWriter::~FileWriter() { FileDescriptor closing(static_cast<int>(handle_)); }
