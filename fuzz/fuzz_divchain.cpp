@@ -227,7 +227,12 @@ void CheckPointList(const std::string& csv,
                IntStr(static_cast<std::int32_t>(inChain / perPoint + 1)));
     FUZZ_CHECK(std::u16string(f[1]) + u',' + std::u16string(f[2]) ==
                points[row]);
-    const double station = ValReal(f[3]);
+    // A station within 5e-15 of a double's largest value is written in
+    // the fifteen digits that round beyond it (see CheckCoordinate): it
+    // stands for the largest value.
+    const bool beyondRange = f[3].ends_with(u"E308") && ValReal(f[3]) == 0.0;
+    const double station =
+        beyondRange ? std::numeric_limits<double>::max() : ValReal(f[3]);
     FUZZ_CHECK(station >= (inChain == 0 ? start - slack : last) &&
                station <= start + length + slack);
     last = station;
