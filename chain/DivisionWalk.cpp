@@ -37,8 +37,11 @@ struct MeasuredSegment {
   /// Arcs: the sweep in degrees, in [0, 360]; negative when the arc is
   /// entered at its second end and walked clockwise back to its start.
   double sweep = 0.0;
-  TJwwEntArc arc;       ///< arcs: the arc, copied from EntArc
-  PlanePoint from;      ///< where the walk enters the segment
+  TJwwEntArc arc;   ///< arcs: the arc, copied from EntArc
+  PlanePoint from;  ///< where the walk enters the segment
+  /// The frame the points on the segment are computed in: a line's first
+  /// end, an arc's centre.
+  PlanePoint origin;
   PlanePoint to;        ///< the segment's other end
   double cosDir = 0.0;  ///< lines: cosine of the direction, once aimed
   double sinDir = 0.0;  ///< lines: sine of the direction, once aimed
@@ -55,6 +58,7 @@ MeasuredSegment MeasureSegment(const TJGdata& JG, const TPntField& entry,
   seg.isArc = entry.t1 == kSegmentArc;
   seg.from = from;
   seg.to = to;
+  seg.origin = from;
   if (!seg.isArc) {
     seg.len = PointDist(from.x, from.y, to.x, to.y);
   } else if (entry.n >= 0 && entry.n < JG.EntArcN) {
@@ -62,6 +66,7 @@ MeasuredSegment MeasureSegment(const TJGdata& JG, const TPntField& entry,
     const TJwwEntArc& a = seg.arc;
     seg.len = ArcLengthOf(JG, entry.n, arcLengths);
     seg.sweep = ArcSweep(a.sa, a.ea);
+    seg.origin = {a.cx, a.cy};
     // Entered at its end point: walked clockwise back to its start.
     if (entry.t2 == kSecondEnd) seg.sweep = -seg.sweep;
   }
@@ -80,13 +85,24 @@ void AimSegment(MeasuredSegment& seg) {
   trig::SinCos(dir, seg.sinDir, seg.cosDir);
 }
 
-/// The point s mm of path beyond p on the segment (a line aimed first).
+/// Where the walk enters the segment, in the segment's frame (relative to
+/// its origin).
+PlanePoint LocalStart(const MeasuredSegment& seg) {
+  return {seg.from.x - seg.origin.x, seg.from.y - seg.origin.y};
+}
+
+/// The point s mm of path beyond p on the segment (a line aimed first),
+/// both in the segment's frame. The walk keeps its point in that frame from
+/// one division point to the next and moves each to the drawing only to
+/// send it: a chain far from the origin (survey coordinates) would
+/// otherwise carry the rounding of its large coordinates from point to
+/// point.
 PlanePoint PointAlong(const MeasuredSegment& seg, PlanePoint p, double s) {
   if (!seg.isArc) return {p.x + s * seg.cosDir, p.y + s * seg.sinDir};
   const TJwwEntArc& a = seg.arc;
   PlanePoint q;
-  ArcPoint(p.x, p.y, seg.sweep, s, a.cx, a.cy, a.cr, a.he, a.sa, a.ea, a.ka,
-           q.x, q.y);
+  ArcPoint(p.x, p.y, seg.sweep, s, 0.0, 0.0, a.cr, a.he, a.sa, a.ea, a.ka, q.x,
+           q.y);
   return q;
 }
 
@@ -200,7 +216,7 @@ DivisionWalkResult DivisionWalk(TJGdata& JG, std::vector<TPntField>& pnt,
   EscapeTest segmentTest;
   double run = 0.0;  // path since the last point (or the start)
   FollowChain(JG, pnt, n, ip, arcLengths, [&](MeasuredSegment& seg) {
-    PlanePoint p = seg.from;
+    PlanePoint p = LocalStart(seg);
     double carried = run;
     run = run + seg.len;
     result.total = result.total + seg.len;
@@ -210,7 +226,7 @@ DivisionWalkResult DivisionWalk(TJGdata& JG, std::vector<TPntField>& pnt,
       // point would be the same point: this segment takes no more.
       if (run - d == run) break;
       p = PointAlong(seg, p, d - carried);
-      JG.S_Ten(p.x, p.y);
+      JG.S_Ten(seg.origin.x + p.x, seg.origin.y + p.y);
       run = run - d;
       carried = 0.0;
       if (pointTest.StopAfterStep()) {

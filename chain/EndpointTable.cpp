@@ -66,11 +66,12 @@ PlanePoint ArcEnd(const TJwwEntArc& a, double theta) {
   // Whole turns off first: the end lies where the host draws it, however
   // many turns its angle says.
   trig::SinCos(WithinTurn(theta) * kPi14 / 180, s, c);
-  const double px = a.cx + a.cr * c;
-  const double py = a.cy + a.cr * a.he * s;
+  // Turned about the centre in the centre's frame, then moved to it: an arc
+  // far from the origin keeps the digits that adding the centre first and
+  // taking it off again in the turn would lose.
   PlanePoint p;
-  RotatePoint(px, py, a.cx, a.cy, a.ka, p.x, p.y);
-  return p;
+  RotatePoint(a.cr * c, a.cr * a.he * s, 0.0, 0.0, a.ka, p.x, p.y);
+  return {a.cx + p.x, a.cy + p.y};
 }
 
 bool ArcEndsMeet(const TJwwEntArc& a) {

@@ -181,8 +181,12 @@ double EllipseAngle(double px, double py, double cx, double cy, double he,
   // No flattening (or none that is a number) is no ellipse: the circle. A
   // negative one mirrors the ellipse, and dividing by it mirrors back.
   if (he == 0 || std::isnan(he)) he = 1;
-  const Pt p = Rotated(px, py, cx, cy, -ka);
-  return PointAngleDeg(p.x - cx, (p.y - cy) / he);
+  // Turned about the centre in the centre's own frame: a point and a centre
+  // far from the origin (survey coordinates) keep the digits of their
+  // difference, which turning the point itself and subtracting afterwards
+  // would cancel.
+  const Pt p = Rotated(px - cx, py - cy, 0, 0, -ka);
+  return PointAngleDeg(p.x, p.y / he);
 }
 
 double WithinTurn(double a) {
@@ -272,8 +276,13 @@ double ArcLength(double r, double he, double sa, double ea, double ka) {
 void ArcPoint(double px, double py, double dir, double d, double cx, double cy,
               double r, double he, double sa, double ea, double ka, double& x,
               double& y) {
+  // Everything below is computed relative to the arc's centre and moved back
+  // by it once at the end: a drawing placed in survey coordinates (1e7 to
+  // 1e9 mm from the origin) would otherwise lose in the sums of absolute
+  // coordinates the digits that place a point on its arc.
+  const Pt from{px - cx, py - cy};
   if (IsCircular(he)) {
-    const double a0 = PointAngle(px - cx, py - cy);
+    const double a0 = PointAngle(from.x, from.y);
     double t = d / r;
     if (dir < 0) t = -t;
     const double nx = cx + r * Cos(a0 + t);
@@ -283,11 +292,12 @@ void ArcPoint(double px, double py, double dir, double d, double cx, double cy,
     return;
   }
 
-  // Elliptic arc: walk the same circular pieces as ArcLength, from the
-  // parametric angle of the given point, until the distance is reached.
+  // Elliptic arc: walk the same circular pieces as ArcLength (whose samples
+  // are relative to the centre too), from the parametric angle of the given
+  // point, until the distance is reached.
   const Rotation tilt = RotationOf(ka);
   const Rotation untilt = RotationOf(-ka);
-  const Pt local = Rotated(px - cx, py - cy, 0, 0, untilt);
+  const Pt local = Rotated(from.x, from.y, 0, 0, untilt);
   double theta = PointAngle(local.x, local.y / he);
   double sweep = ArcSweep(sa, ea);
   if (dir < 0) sweep = -sweep;
@@ -296,11 +306,12 @@ void ArcPoint(double px, double py, double dir, double d, double cx, double cy,
   // grows on an ellipse of positive flattening; a negative flattening
   // mirrors the ellipse and turns that round.
   const bool ccw = (step > 0) != (he < 0);
+  // The ellipse's point at parametric angle t, relative to its centre.
   auto onEllipse = [&](double t) {
     double s = 0;
     double c = 0;
     SinCos(t, s, c);
-    return Rotated(cx + r * c, cy + r * he * s, cx, cy, tilt);
+    return Rotated(r * c, r * he * s, 0, 0, tilt);
   };
 
   double acc = 0;
@@ -325,7 +336,7 @@ void ArcPoint(double px, double py, double dir, double d, double cx, double cy,
         const double phi = ccw ? a1 + (d - acc) / rc : a1 - (d - acc) / rc;
         const Pt q{c.x + rc * Cos(phi), c.y + rc * Sin(phi)};
         // Back onto the ellipse along the ray from its centre.
-        const Pt ql = Rotated(q.x - cx, q.y - cy, 0, 0, untilt);
+        const Pt ql = Rotated(q.x, q.y, 0, 0, untilt);
         result = onEllipse(PointAngle(ql.x, ql.y / he));
         break;
       }
@@ -351,6 +362,6 @@ void ArcPoint(double px, double py, double dir, double d, double cx, double cy,
       break;
     }
   }
-  x = result.x;
-  y = result.y;
+  x = cx + result.x;
+  y = cy + result.y;
 }

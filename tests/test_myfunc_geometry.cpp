@@ -2,6 +2,7 @@
 // circular and elliptic arcs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -423,6 +424,54 @@ TEST(ArcPoint, TurnedAndMovedEllipse) {
               EllipseAngle(bx, by, 100, 50, 0.5, 90), 1e-6);
 }
 
+TEST(ArcPoint, FarFromTheOriginAsAboutTheCentre) {
+  // Drawings in survey coordinates: an arc moved by an offset of up to 3e8 mm
+  // gives the point it gives unmoved, moved by the offset, within a few
+  // units in the last place of the moved coordinates. Its pieces are built
+  // about the arc's centre, whatever its place.
+  struct MovedArc {
+    const char* name;
+    double r, he, sa, ea, ka, dir, d;
+  };
+  const std::vector<MovedArc> arcs = {
+      {"circular, counter-clockwise", 80000, 1, 270, 315, 0, 1, 30000},
+      {"circular, clockwise", 20, 1, 180, 360, 0, -1, 41},
+      {"half ellipse below", 20, 0.5, 180, 360, 0, 1, 33},
+      {"tall ellipse, tilted, clockwise", 40, 2.4, 100, 20, 299, -1, 170},
+      {"flat ellipse, tilted", 1000, 0.3, 45, 180, 123.4, 1, 700},
+      {"mirrored ellipse", 15, -0.7, 10, 200, 33, 1, 25},
+  };
+  const double offsets[][2] = {
+      {3e5, 2e5}, {1.2e8, -4e7}, {-2.5e8, 1.5e8}, {3e8, -3e8}, {-3e8, 3e8}};
+  constexpr double kDeg = std::numbers::pi / 180;
+  for (const MovedArc& a : arcs) {
+    SCOPED_TRACE(a.name);
+    // The arc's end the walk starts from, relative to its centre.
+    const double t = (a.dir < 0 ? a.ea : a.sa) * kDeg;
+    double sx = 0, sy = 0;
+    RotatePoint(a.r * myfunc::Cos(t), a.r * a.he * myfunc::Sin(t), 0, 0, a.ka,
+                sx, sy);
+    const double cx = 80, cy = 50;
+    double x0 = 0, y0 = 0;
+    ArcPoint(cx + sx, cy + sy, a.dir, a.d, cx, cy, a.r, a.he, a.sa, a.ea, a.ka,
+             x0, y0);
+    for (const auto& o : offsets) {
+      SCOPED_TRACE(o[0]);
+      const double mx = cx + o[0], my = cy + o[1];
+      double x = 0, y = 0;
+      ArcPoint(mx + sx, my + sy, a.dir, a.d, mx, my, a.r, a.he, a.sa, a.ea,
+               a.ka, x, y);
+      // Four units in the last place of the larger moved coordinate.
+      const double ulp = std::ldexp(
+          1.0, std::ilogb(std::max(std::fabs(o[0]), std::fabs(o[1])) +
+                          std::fabs(a.r)) -
+                   52);
+      EXPECT_NEAR(x - o[0], x0, 4 * ulp);
+      EXPECT_NEAR(y - o[1], y0, 4 * ulp);
+    }
+  }
+}
+
 TEST(ArcPoint, DistanceBeyondTheSweepGivesTheEndOfTheLastPiece) {
   // From the start of the quarter, all 3600 pieces are walked: the point is
   // the quarter's end, not the sample one piece beyond it.
@@ -478,14 +527,15 @@ struct PinnedArc {
 TEST(ArcPoint, SameBitsOnEveryBuild) {
   // Tilted elliptic arcs: each piece of the walk goes through Sin, Cos and
   // Atan2 of MyFunc, so the Windows build must give these bits exactly, as
-  // recorded from the Linux build.
+  // recorded from the Linux build (the pieces computed relative to the
+  // arc's centre).
   const std::vector<PinnedArc> cases = {
       {"flat, tilted 123.4", 1234.5, -678.25, 1000, 0.3, 45, 180, 123.4, 700,
-       0x1.c4d57c006f3d9p+10, 0x1.e7f2745818c18p+9, -0x1.9f7c613603538p+9},
+       0x1.c4d57c006f3d9p+10, 0x1.e7f2745818c2ap+9, -0x1.9f7c613603555p+9},
       {"half, tilted 30", 0, 0, 10, 0.5, 0, 90, 30, 5, 0x1.8389b5b4013ep+3,
        0x1.0bd1d0d6c4b13p+2, 0x1.a57b231bb1a52p+2},
       {"tall, tilted 271, across 0", -50, 20, 7.5, 2.0, 300, 60, 271, 20,
-       0x1.b8d42b026abe7p+4, -0x1.5da5a2c0ea3a5p+5, 0x1.a8c487e108663p+3},
+       0x1.b8d42b026abe7p+4, -0x1.5da5a2c0ea3dap+5, 0x1.a8c487e10863p+3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

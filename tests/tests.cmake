@@ -99,3 +99,7 @@ if(WIN32)  # the programs import no DLL beyond those of Windows itself
             $<TARGET_FILE:divpoint> $<TARGET_FILE:divchain>
             $<TARGET_FILE:reemit>)
 endif()
+if(NOT WIN32)  # both Linux programs over drawings far from the origin
+  divpoint_add_test(test_survey_coordinates LABELS program app LIBS chain platform)
+  add_dependencies(test_survey_coordinates divpoint divchain)
+endif()
