@@ -114,7 +114,8 @@ std::string Moved(std::string_view file, Offset offset) {
       double v = 0;
       if (k >= c.first && k < c.first + 2 * c.points &&
           ParseNumber(words[k], v)) {
-        moved.append(Number(v + ((k - c.first) % 2 == 0 ? offset.x : offset.y)));
+        moved.append(
+            Number(v + ((k - c.first) % 2 == 0 ? offset.x : offset.y)));
       } else {
         moved.append(words[k]);
       }
@@ -136,8 +137,7 @@ double FileDigit(double v) {
 /// units in the last place of the moved value, which the moved drawing's
 /// own coordinates carry.
 double MovedTolerance(double atOrigin, double moved) {
-  const double ulp =
-      std::ldexp(1.0, std::ilogb(std::fabs(moved) + 1) - 52);
+  const double ulp = std::ldexp(1.0, std::ilogb(std::fabs(moved) + 1) - 52);
   return (FileDigit(atOrigin) + FileDigit(moved)) / 2 + 4 * ulp;
 }
 
@@ -287,12 +287,15 @@ TJwwEntArc Arc(double cx, double cy, double r, double sa, double ea, double he,
 /// point 1 at `start`. Everything moved by offset, the arcs' ends where the
 /// programs put them, so that the joints meet at every offset as they do at
 /// the origin.
-std::string ArcChain(const std::vector<ArcPiece>& pieces, chain::PlanePoint start,
-                     chain::PlanePoint end, Offset offset) {
-  std::vector<std::string> lines = {"hp1 " + Number(start.x + offset.x) + " " +
-                                        Number(start.y + offset.y),
-                                    "lg0", "ly0", "lc2", "lt1"};
-  auto point = [](chain::PlanePoint p) { return Number(p.x) + " " + Number(p.y); };
+std::string ArcChain(const std::vector<ArcPiece>& pieces,
+                     chain::PlanePoint start, chain::PlanePoint end,
+                     Offset offset) {
+  std::vector<std::string> lines = {
+      "hp1 " + Number(start.x + offset.x) + " " + Number(start.y + offset.y),
+      "lg0", "ly0", "lc2", "lt1"};
+  auto point = [](chain::PlanePoint p) {
+    return Number(p.x) + " " + Number(p.y);
+  };
   chain::PlanePoint from{start.x + offset.x, start.y + offset.y};
   for (const ArcPiece& piece : pieces) {
     TJwwEntArc a = piece.arc;
