@@ -2,6 +2,7 @@
 # or program, and the layer it checks; see tests/CMakeLists.txt).
 if(NOT WIN32)  # POSIX layer: signals, /proc, UTF-8 names; Windows: test_platform_win32
   divpoint_add_test(test_platform LABELS unit platform LIBS platform)
+  divpoint_add_test(test_safe_replace LABELS unit platform LIBS platform)
 endif()
 divpoint_add_test(test_myfunc_number LABELS unit myfunc LIBS myfunc)
 divpoint_add_test(test_myfunc_text LABELS unit myfunc LIBS myfunc)

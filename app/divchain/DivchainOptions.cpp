@@ -101,7 +101,7 @@ bool IsAbsolutePath(std::u16string_view name) {
 }
 
 /// Where a text comes from: a control of the dialog, where blanks in a number
-/// and around a name do not count, or an option's value on the command line,
+/// do not count, or an option's value on the command line,
 /// which is read as given and is never empty.
 enum class Source { kControl, kCommandLine };
 
@@ -112,10 +112,11 @@ std::optional<TextValue> ReadText(TextKind kind, std::u16string_view text,
   if (source == Source::kCommandLine && text.empty()) return std::nullopt;
   TextValue v;
   if (kind == TextKind::kFileName) {
-    const std::u16string_view name = Trimmed(text);
-    if (name.empty()) return std::nullopt;
-    v.name = IsAbsolutePath(name) ? std::u16string(name)
-                                  : folder + std::u16string(name);
+    // A name is taken as given, blanks included: the file named is the file
+    // written. Blanks alone name nothing.
+    if (Trimmed(text).empty()) return std::nullopt;
+    v.name = IsAbsolutePath(text) ? std::u16string(text)
+                                  : folder + std::u16string(text);
     return v;
   }
   const std::u16string number =
