@@ -51,7 +51,8 @@ constexpr char kNote[] = "checked by the office";
 std::string AclWithDaemon() {
   std::string bytes;
   auto put32 = [&bytes](std::uint32_t v) {
-    for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<char>(v >> (8 * k)));
+    for (int k = 0; k < 4; ++k)
+      bytes.push_back(static_cast<char>(v >> (8 * k)));
   };
   auto entry = [&](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
     bytes.push_back(static_cast<char>(tag & 0xFF));
@@ -128,21 +129,57 @@ void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<KeptCase> KeptCases() {
   return {
-      {"set_id_bits_kept_by_root", As::kSelf, kDaemon, kStaff, 06755, false,
-       false, {06755, kDaemon, kStaff}},
-      {"acl_and_attributes_kept_by_root", As::kSelf, kDaemon, kStaff, 0660,
-       true, true, {0660, kDaemon, kStaff, true, true}},
+      {"set_id_bits_kept_by_root",
+       As::kSelf,
+       kDaemon,
+       kStaff,
+       06755,
+       false,
+       false,
+       {06755, kDaemon, kStaff}},
+      {"acl_and_attributes_kept_by_root",
+       As::kSelf,
+       kDaemon,
+       kStaff,
+       0660,
+       true,
+       true,
+       {0660, kDaemon, kStaff, true, true}},
       // A shared list: the user may write it through its group. The owner
       // cannot be given away, the group is kept, and so is the mode.
-      {"shared_file_keeps_its_group", As::kUnprivilegedInStaff, kDaemon, kStaff,
-       0660, false, false, {0660, kNobody, kStaff}},
+      {"shared_file_keeps_its_group",
+       As::kUnprivilegedInStaff,
+       kDaemon,
+       kStaff,
+       0660,
+       false,
+       false,
+       {0660, kNobody, kStaff}},
       // Set-user-id only with its owner; set-group-id stays with the group.
-      {"set_user_id_dropped_with_the_owner", As::kUnprivilegedInStaff, kDaemon,
-       kStaff, 06770, false, false, {02770, kNobody, kStaff}},
-      {"set_group_id_dropped_with_the_group", As::kUnprivileged, kDaemon, kStaff,
-       02666, false, false, {0666, kNobody, kNogroup}},
-      {"own_file_keeps_its_acl", As::kUnprivileged, kNobody, kNogroup, 0660, true,
-       true, {0660, kNobody, kNogroup, true, true}},
+      {"set_user_id_dropped_with_the_owner",
+       As::kUnprivilegedInStaff,
+       kDaemon,
+       kStaff,
+       06770,
+       false,
+       false,
+       {02770, kNobody, kStaff}},
+      {"set_group_id_dropped_with_the_group",
+       As::kUnprivileged,
+       kDaemon,
+       kStaff,
+       02666,
+       false,
+       false,
+       {0666, kNobody, kNogroup}},
+      {"own_file_keeps_its_acl",
+       As::kUnprivileged,
+       kNobody,
+       kNogroup,
+       0660,
+       true,
+       true,
+       {0660, kNobody, kNogroup, true, true}},
   };
 }
 
@@ -272,7 +309,8 @@ TEST_F(Replacing, ALinkIsResolvedOnceAtTheStart) {
 
 TEST_F(Replacing, AFileChangedSinceItWasReadIsNotReplaced) {
   WriteBytes(Path("JWC_TEMP.TXT"), "read");
-  const platform::FileStamp read = platform::StampOf(Path("JWC_TEMP.TXT").u16string());
+  const platform::FileStamp read =
+      platform::StampOf(Path("JWC_TEMP.TXT").u16string());
   ASSERT_TRUE(read.exists);
   WriteBytes(Path("list.csv"), "old list");
   platform::ReplacingFile list(Path("list.csv").u16string());
@@ -297,7 +335,8 @@ TEST_F(Replacing, TheFirstIsPutBackWhenTheLastCannotBeReplaced) {
     fs::remove_all(Path("host"));
     fs::remove(Path("list.csv"));
     if (listExisted) WriteBytes(Path("list.csv"), "old list");
-    const platform::FileStamp before = platform::StampOf(Path("list.csv").u16string());
+    const platform::FileStamp before =
+        platform::StampOf(Path("list.csv").u16string());
     platform::ReplacingFile list(Path("list.csv").u16string());
     platform::ReplacingFile host(Path("host").u16string());
     ASSERT_TRUE(list.Open() && list.Write("new list"));
@@ -372,14 +411,13 @@ TEST_F(Replacing, AnAppendOnlyFileOrOneInAStickyFolderIsRefusedBeforehand) {
   });
   EXPECT_TRUE(locked);
   // chattr +a, where the file system has it.
-  if (std::system(("chattr +a '" + Path("list.csv").string() +
-                   "' 2>/dev/null")
+  if (std::system(("chattr +a '" + Path("list.csv").string() + "' 2>/dev/null")
                       .c_str()) == 0) {
     EXPECT_EQ(platform::CheckTarget(Path("list.csv").u16string()),
               platform::TargetState::kNotWritable);
-    EXPECT_EQ(std::system(("chattr -a '" + Path("list.csv").string() + "'")
-                              .c_str()),
-              0);
+    EXPECT_EQ(
+        std::system(("chattr -a '" + Path("list.csv").string() + "'").c_str()),
+        0);
   }
 }
 
