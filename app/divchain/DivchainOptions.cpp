@@ -583,10 +583,16 @@ std::u16string DivchainUsage() {
       u"Exit status: 0 JWC_TEMP.TXT was written; 1 it was not, because it is\n"
       u"missing, empty or unreadable, the chain or (with --chains one)\n"
       u"indicated point 1 is missing, there are too many points (every\n"
-      u"chain's counted), the point list's file is refused or a file may\n"
-      u"not or could not be written (JWC_TEMP.TXT then stays as it was), or\n"
-      u"Escape or Ctrl-C stopped the output (JWC_TEMP.TXT then holds the\n"
-      u"single line \"hq\"); 2 a usage error.\n";
+      u"chain's counted), the point list's file is refused, a file may not\n"
+      u"or could not be written, or JWC_TEMP.TXT was changed by another\n"
+      u"program after it was read (JWC_TEMP.TXT then stays as it was, and so\n"
+      u"does the point list), or Escape, Ctrl-C, a hang-up or a termination\n"
+      u"stopped the output (JWC_TEMP.TXT then holds the single line \"hq\");\n"
+      u"2 a usage error or an argument that is no UTF-8. Both files are\n"
+      u"written completely before either is replaced, the point list first;\n"
+      u"only where the file system cannot keep the earlier list beside the\n"
+      u"new one and JWC_TEMP.TXT then cannot be replaced is the list new and\n"
+      u"JWC_TEMP.TXT as it was (exit 1, said in its own message).\n";
   return text;
 }
 
