@@ -170,7 +170,6 @@ struct ReplacingFile::Place {
   std::wstring target;  ///< the final name, links followed
   std::wstring temporary;
   Handle folder;
-  bool existed = false;  ///< a file was at target at the last look
 };
 
 TargetState CheckTarget(const std::u16string& path) {
@@ -245,7 +244,6 @@ bool ReplacingFile::Open() {
   const std::wstring given = win32::ToWide(target_);
   // A link is followed, once: its final target is what is replaced.
   place->target = FinalName(given);
-  place->existed = !place->target.empty();
   if (place->target.empty()) place->target = FullName(given);
   if (place->target.empty()) return false;
   place->folder.Reset(
@@ -330,49 +328,6 @@ void ReplacingFile::Discard() {
 
 namespace {
 
-/// Moves the finished temporary file over target: ReplaceFileW for
-/// an existing target (its earlier content kept under backup when given),
-/// MoveFileExW for a new one; a file held by another program is tried
-/// again. True when the target holds the new content; on false it is as it
-/// was.
-bool MoveIntoPlace(const std::wstring& target, const std::wstring& temporary,
-                   const std::wstring* backup) {
-  const DWORD attributes = ::GetFileAttributesW(target.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    // Never over a file that appeared meanwhile.
-    return Retried([&] {
-      return ::MoveFileExW(temporary.c_str(), target.c_str(),
-                           MOVEFILE_WRITE_THROUGH) != 0;
-    });
-  }
-  bool replaced = false;
-  const bool done = Retried([&] {
-    replaced = ::ReplaceFileW(
-                   target.c_str(), temporary.c_str(),
-                   backup ? backup->c_str() : nullptr,
-                   REPLACEFILE_WRITE_THROUGH | REPLACEFILE_IGNORE_MERGE_ERRORS,
-                   nullptr, nullptr) != 0;
-    return replaced;
-  });
-  if (done) return true;
-  const DWORD error = ::GetLastError();
-  if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT && !backup) {
-    // The replaced file is gone and the new content is still under its
-    // temporary name: it goes into place, with the attributes after.
-    if (::MoveFileExW(temporary.c_str(), target.c_str(),
-                      MOVEFILE_WRITE_THROUGH)) {
-      ::SetFileAttributesW(target.c_str(), attributes);
-      return true;
-    }
-    return false;
-  }
-  if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 && backup) {
-    // The replaced file went to the backup name: back to its own.
-    ::MoveFileExW(backup->c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
-  }
-  return false;
-}
-
 /// A name beside the temporary file that no file has.
 std::wstring FreeName(const std::wstring& temporary) {
   for (int k = 0; k < kNameAttempts; ++k) {
@@ -382,6 +337,54 @@ std::wstring FreeName(const std::wstring& temporary) {
     }
   }
   return {};
+}
+
+/// Moves the finished temporary file over target: ReplaceFileW for an
+/// existing target, its earlier content kept under the name backup is set
+/// to (the caller removes it or puts it back), MoveFileExW for a new one,
+/// backup then empty; a file held by another program is tried again. The
+/// earlier file's attributes are applied once the new content is in place
+/// (not every implementation of ReplaceFileW carries them over). True when
+/// the target holds the new content; on false it is as it was.
+bool MoveIntoPlace(const std::wstring& target, const std::wstring& temporary,
+                   std::wstring& backup) {
+  backup.clear();
+  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    // Never over a file that appeared meanwhile.
+    return Retried([&] {
+      return ::MoveFileExW(temporary.c_str(), target.c_str(),
+                           MOVEFILE_WRITE_THROUGH) != 0;
+    });
+  }
+  // A backup of our own naming: without one, an implementation may make a
+  // file of its own naming and leave it behind when the replacement fails.
+  backup = FreeName(temporary);
+  if (backup.empty()) return false;
+  const bool done = Retried([&] {
+    return ::ReplaceFileW(
+               target.c_str(), temporary.c_str(), backup.c_str(),
+               REPLACEFILE_WRITE_THROUGH | REPLACEFILE_IGNORE_MERGE_ERRORS,
+               nullptr, nullptr) != 0;
+  });
+  if (done) {
+    if (::GetFileAttributesW(target.c_str()) != attributes) {
+      ::SetFileAttributesW(target.c_str(), attributes);
+    }
+    return true;
+  }
+  if (::GetLastError() == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+    // The replaced file went to the backup name: back to its own.
+    ::MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+  }
+  backup.clear();
+  return false;
+}
+
+/// Removes a replaced file's earlier content kept under backup.
+void RemoveBackup(const std::wstring& backup) {
+  if (backup.empty()) return;
+  Retried([&] { return ::DeleteFileW(backup.c_str()) != 0; });
 }
 
 }  // namespace
@@ -414,28 +417,23 @@ ReplaceOutcome ReplaceTogether(ReplacingFile* first, ReplacingFile& last) {
       firstNow.volume == lastNow.volume && firstNow.index == lastNow.index) {
     return discardAll(ReplaceOutcome::kFailed);
   }
-  std::wstring backup;
+  std::wstring backup;  ///< first's earlier content, until last is in place
   if (first) {
     ReplacingFile::Place& fp = *first->place_;
-    fp.existed = firstNow.exists;
-    if (fp.existed) backup = FreeName(fp.temporary);
-    if (fp.existed && backup.empty()) {
-      return discardAll(ReplaceOutcome::kFirstFailed);
-    }
-    if (!MoveIntoPlace(fp.target, fp.temporary,
-                       fp.existed ? &backup : nullptr)) {
+    if (!MoveIntoPlace(fp.target, fp.temporary, backup)) {
       return discardAll(ReplaceOutcome::kFirstFailed);
     }
     first->temporary_.clear();
   }
-  if (!MoveIntoPlace(lp.target, lp.temporary, nullptr)) {
+  std::wstring lastBackup;
+  if (!MoveIntoPlace(lp.target, lp.temporary, lastBackup)) {
     ReplaceOutcome outcome = ReplaceOutcome::kFailed;
     if (first) {
       ReplacingFile::Place& fp = *first->place_;
       // The earlier content back (the file itself, with all it had), or no
       // file where there was none.
       const bool restored =
-          fp.existed
+          !backup.empty()
               ? Retried([&] {
                   return ::MoveFileExW(backup.c_str(), fp.target.c_str(),
                                        MOVEFILE_REPLACE_EXISTING |
@@ -448,9 +446,8 @@ ReplaceOutcome ReplaceTogether(ReplacingFile* first, ReplacingFile& last) {
   }
   last.temporary_.clear();
   last.finished_ = false;
-  if (!backup.empty()) {
-    Retried([&] { return ::DeleteFileW(backup.c_str()) != 0; });
-  }
+  RemoveBackup(lastBackup);
+  RemoveBackup(backup);
   return ReplaceOutcome::kReplaced;
 }
 
