@@ -4,9 +4,8 @@
 // it, two files are replaced together or not at all, and the checks made
 // beforehand ask the system (the read-only attribute, names Windows would
 // change). The settings writer keeps a hidden file hidden.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <chrono>
 #include <filesystem>
@@ -63,15 +62,16 @@ class Hold {
 
 platform::ReplaceOutcome Replace(const fs::path& p, std::string_view bytes) {
   platform::ReplacingFile file(p.u16string());
-  if (!file.Open() || !file.Write(bytes)) return platform::ReplaceOutcome::kFailed;
+  if (!file.Open() || !file.Write(bytes))
+    return platform::ReplaceOutcome::kFailed;
   return file.Commit();
 }
 
 TEST_F(Replacing, AHiddenFileStaysHiddenWithItsNewContent) {
   WriteBytes(Path(L"divchain.dat"), "old");
-  ASSERT_TRUE(::SetFileAttributesW(Path(L"divchain.dat").c_str(),
-                                   FILE_ATTRIBUTE_HIDDEN |
-                                       FILE_ATTRIBUTE_SYSTEM));
+  ASSERT_TRUE(
+      ::SetFileAttributesW(Path(L"divchain.dat").c_str(),
+                           FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
   EXPECT_EQ(Replace(Path(L"divchain.dat"), "new"),
             platform::ReplaceOutcome::kReplaced);
   EXPECT_EQ(ReadBytes(Path(L"divchain.dat")), "new");
@@ -110,8 +110,8 @@ TEST_F(Replacing, AFileHeldForAMomentIsTriedAgain) {
 // read-only one either) is left beside it.
 TEST_F(Replacing, AFileHeldThroughoutIsLeftWithNothingBesideIt) {
   WriteBytes(Path(L"list.csv"), "old");
-  ASSERT_TRUE(::SetFileAttributesW(Path(L"list.csv").c_str(),
-                                   FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(
+      ::SetFileAttributesW(Path(L"list.csv").c_str(), FILE_ATTRIBUTE_HIDDEN));
   {
     Hold hold(Path(L"list.csv"));
     ASSERT_TRUE(hold.Held());
@@ -140,6 +140,19 @@ TEST_F(Replacing, TheFirstIsPutBackWhenTheLastIsHeld) {
   EXPECT_EQ(ReadBytes(Path(L"list.csv")), "old list");
   EXPECT_EQ(ReadBytes(Path(L"JWC_TEMP.TXT")), "old host");
   EXPECT_EQ(Names(), (std::set<std::wstring>{L"JWC_TEMP.TXT", L"list.csv"}));
+}
+
+// A link's final target is what is replaced, as on Linux; the link stays.
+TEST_F(Replacing, ALinksTargetIsReplacedAndTheLinkStays) {
+  WriteBytes(Path(L"kept.csv"), "old");
+  std::error_code ec;
+  fs::create_symlink(Path(L"kept.csv"), Path(L"link.csv"), ec);
+  if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
+  EXPECT_EQ(Replace(Path(L"link.csv"), "new"),
+            platform::ReplaceOutcome::kReplaced);
+  EXPECT_EQ(ReadBytes(Path(L"kept.csv")), "new");
+  EXPECT_TRUE(fs::is_symlink(Path(L"link.csv")));
+  EXPECT_EQ(Names(), (std::set<std::wstring>{L"kept.csv", L"link.csv"}));
 }
 
 TEST_F(Replacing, AFileChangedSinceItWasReadIsNotReplaced) {
