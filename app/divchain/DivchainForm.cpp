@@ -685,8 +685,8 @@ void TDivchainForm::Ok() {
     return;
   }
   // The point list goes to a temporary file beside its target as it is
-  // produced, and over the target only once the host's file is written;
-  // any failure removes that temporary file and nothing else.
+  // produced, and over the target only together with the host's file; any
+  // failure removes that temporary file and nothing else.
   platform::ReplacingFile csv(csvFile);
   if (!csvFile.empty() && !csv.Open()) {
     fail(OkOutcome::kCsvFailed, texts::kCsvFailed);
