@@ -51,6 +51,8 @@ class FileWriter {
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
 
+  /// The file was opened (created or truncated) when constructed.
+  bool Opened() const { return opened_; }
   /// Appends bytes. False when they, or a piece before them, did not all
   /// reach the file, or the file could not be created; nothing more is
   /// written then.
@@ -63,6 +65,7 @@ class FileWriter {
  private:
   std::intptr_t handle_;  ///< the system's: a descriptor or a handle
   bool ok_;
+  bool opened_;
 };
 
 /// Creates the file, or truncates it when it exists, and writes bytes in one

@@ -5,14 +5,15 @@
 
 /// True while the user asks to stop a long output. Windows: the Escape key is
 /// held down at the moment of the call (most significant bit of its
-/// asynchronous key state). POSIX: an interrupt (Ctrl-C) has arrived while an
-/// EscapeWatch is alive.
+/// asynchronous key state). POSIX: an interrupt (Ctrl-C), a hang-up or a
+/// termination has arrived while an EscapeWatch is alive.
 bool EscPressed();
 
 namespace platform {
 
 /// Arms the stop request for the duration of one long output. On POSIX it
-/// catches SIGINT for its lifetime and restores the previous handling after;
+/// catches SIGINT, SIGTERM and SIGHUP for its lifetime (one the program was
+/// started to ignore stays ignored) and restores the previous handling after;
 /// on Windows it does nothing (the key state is read directly).
 class EscapeWatch {
  public:

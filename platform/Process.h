@@ -21,12 +21,21 @@ char16_t PathDelimiter();
 /// character the ANSI code page cannot represent.
 std::vector<std::u16string> ProgramArguments(int argc, char** argv);
 
-/// Runs a command-line program's body on its arguments with nothing escaping
-/// main: a failure that ends the run (memory for a huge file) becomes one
-/// line "NAME: reason" on standard error and the exit status failureStatus.
+/// Readies the process for writing files: a file-size limit makes a write
+/// fail (an error the program reports) instead of ending the program; on
+/// POSIX systems an interrupt, a hang-up or a termination that would end the
+/// program removes the temporary files of replacements under way first.
+/// Nothing on Windows.
+void PrepareProgram();
+
+/// Runs a command-line program's body on its arguments, the process
+/// prepared (PrepareProgram), with nothing escaping main: a failure that ends
+/// the run (memory for a huge file) becomes one line "NAME: reason" on standard
+/// error and the exit status failureStatus.
 template <class Body>
 int RunCommandLine(const char* name, int failureStatus, int argc, char** argv,
                    Body body) {
+  PrepareProgram();
   try {
     return body(ProgramArguments(argc, argv));
   } catch (const std::exception& e) {

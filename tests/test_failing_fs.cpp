@@ -226,8 +226,9 @@ std::vector<FsCase> Cases() {
        Left::Settings,
        {}},
       // The settings file: a folder of its name is neither read nor removed;
-      // one that cannot be written is deleted, so the next start takes the
-      // defaults.
+      // one that cannot even be opened for writing (read-only, a pipe no one
+      // reads) is left as it is; one opened but not written whole is
+      // deleted, so the next start takes the defaults.
       {"settings_file_is_a_folder",
        Needs::Nothing,
        [](const Folder& f) { fs::create_directory(f.dat()); },
@@ -245,7 +246,7 @@ std::vector<FsCase> Cases() {
        nullptr,
        nullptr,
        Left::Output,
-       Left::Removed,
+       Left::Unchanged,
        {}},
       {"settings_file_is_a_pipe",
        Needs::Nothing,
@@ -253,6 +254,19 @@ std::vector<FsCase> Cases() {
        nullptr,
        nullptr,
        Left::Output,
+       Left::Unchanged,
+       {}},
+      {"settings_file_cut_short",
+       Needs::Nothing,
+       [](const Folder& f) { WriteBytes(f.dat(), kSettings); },
+       nullptr,
+       [] {
+         ::signal(SIGXFSZ, SIG_IGN);
+         struct rlimit limit {};
+         limit.rlim_cur = limit.rlim_max = 4;
+         ::setrlimit(RLIMIT_FSIZE, &limit);
+       },
+       Left::Removed,
        Left::Removed,
        {}},
   };
@@ -328,6 +342,10 @@ TEST_P(FailingFs, EndsWithTheWholeOutputOrNone) {
   // A pipe is not read: only what kind of file it is is compared.
   const std::string tempBefore =
       tempType == fs::file_type::regular ? ReadBytes(p.TempFile()) : "";
+  std::error_code ec;
+  const fs::file_type datType = fs::symlink_status(p.DatFile(), ec).type();
+  const std::string datBefore =
+      datType == fs::file_type::regular ? ReadBytes(p.DatFile()) : "";
 
   ProgramFolder::RunOptions options;
   options.input = "30\n";
@@ -352,7 +370,7 @@ TEST_P(FailingFs, EndsWithTheWholeOutputOrNone) {
   }
   {
     SCOPED_TRACE("divpoint.dat");
-    ExpectLeft(p.DatFile(), c.dat, "", fs::file_type::regular);
+    ExpectLeft(p.DatFile(), c.dat, datBefore, datType);
   }
 }
 

@@ -2,6 +2,7 @@
 # or program, and the layer it checks; see tests/CMakeLists.txt).
 if(NOT WIN32)  # POSIX layer: signals, /proc, UTF-8 names; Windows: test_platform_win32
   divpoint_add_test(test_platform LABELS unit platform LIBS platform)
+  divpoint_add_test(test_safe_replace LABELS unit platform LIBS platform)
 endif()
 divpoint_add_test(test_myfunc_number LABELS unit myfunc LIBS myfunc)
 divpoint_add_test(test_myfunc_text LABELS unit myfunc LIBS myfunc)
@@ -30,6 +31,7 @@ divpoint_add_test(test_unit1_limits LABELS unit app LIBS unit1)
 divpoint_add_test(test_unit1_placement LABELS unit app LIBS window)
 if(WIN32)
   divpoint_add_test(test_platform_win32 LABELS unit platform LIBS platform)
+  divpoint_add_test(test_safe_replace_win32 LABELS unit platform LIBS platform)
 endif()
 if(NOT WIN32)  # runs the Linux program through a shell
   divpoint_add_test(test_divpoint_program LABELS program app LIBS platform)

@@ -461,8 +461,8 @@ void TDivchainForm::OpenDatFile() {
 }
 
 void TDivchainForm::SaveDatFile() {
-  WriteDialogSettings(DatFile, window_.Left(), window_.Top(),
-                      divchain::SettingsLines(window_.Controls()));
+  ReplaceDialogSettings(DatFile, window_.Left(), window_.Top(),
+                        divchain::SettingsLines(window_.Controls()));
 }
 
 void TDivchainForm::FormShow() {
@@ -478,6 +478,8 @@ TDivchainForm::PickedFile TDivchainForm::ReadPicked(
   // empty; the summary and OK then say what is wrong with it.
   const std::u16string tempFile =
       appPath + std::u16string(jwwgaibu::kTempFileName);
+  // Taken before the read: a change while it reads shows as a change too.
+  picked.stamp = platform::StampOf(tempFile);
   const bool read = picked.data->OpenTempFile(tempFile);
   switch (platform::KindOfFile(tempFile)) {
     case platform::FileKind::kMissing:
@@ -503,6 +505,7 @@ void TDivchainForm::AdoptPicked(PickedFile picked) {
   if (JG) return;
   JG = std::move(picked.data);
   hostFileProblem_ = picked.problem;
+  hostStamp_ = picked.stamp;
 }
 
 void TDivchainForm::FormShowFirst() {
@@ -609,12 +612,10 @@ std::u16string ReportLine(const DivchainSummary& s) {
   return line;
 }
 
-/// Adds the rest of the output (JG's buffer) to the host file's replacement
-/// and moves it over the host's file.
-bool FinishHostFile(TJGdata& JG, platform::ReplacingFile& file) {
-  return JG.EncodeTempFile([&file](std::string_view bytes) {
-    return file.Write(bytes);
-  }) && file.Commit();
+/// Adds the rest of the output (JG's buffer) to the host file's replacement.
+bool EncodeHostFile(TJGdata& JG, platform::ReplacingFile& file) {
+  return JG.EncodeTempFile(
+      [&file](std::string_view bytes) { return file.Write(bytes); });
 }
 
 /// The refusal of a target by its state, or nothing for a writable one.
@@ -631,6 +632,8 @@ std::optional<std::u16string_view> RefusalOf(platform::TargetState state,
       return csv ? texts::kCsvNotWritable : texts::kSaveNotWritable;
     case platform::TargetState::kFolderLocked:
       return csv ? texts::kCsvFolderLocked : texts::kSaveFolderLocked;
+    case platform::TargetState::kNameChanged:
+      return csv ? texts::kCsvNameChanged : texts::kSaveFailed;
   }
   return std::nullopt;
 }
@@ -682,8 +685,8 @@ void TDivchainForm::Ok() {
     return;
   }
   // The point list goes to a temporary file beside its target as it is
-  // produced, and over the target only once the host's file is written;
-  // any failure removes that temporary file and nothing else.
+  // produced, and over the target only together with the host's file; any
+  // failure removes that temporary file and nothing else.
   platform::ReplacingFile csv(csvFile);
   if (!csvFile.empty() && !csv.Open()) {
     fail(OkOutcome::kCsvFailed, texts::kCsvFailed);
@@ -737,19 +740,32 @@ void TDivchainForm::Ok() {
     fail(OkOutcome::kCsvFailed, texts::kCsvFailed);
     return;
   }
-  if (out.hostFailed || !FinishHostFile(*JG, hostFile)) {
+  if (out.hostFailed || !EncodeHostFile(*JG, hostFile)) {
     fail(OkOutcome::kSaveFailed, texts::kSaveFailed);
     return;
   }
-  if (!csvFile.empty() && !csv.Commit()) {
-    // The host has its points; only the list is missing.
-    outcome_ = OkOutcome::kCsvFailed;
-    window_.SetStatusText(std::u16string(texts::kCsvFailed));
-    Close();
-    return;
+  // Both files complete on the disk before either is replaced; the host's
+  // file last, and only over the file that was read.
+  hostFile.ExpectTarget(hostStamp_);
+  switch (
+      platform::ReplaceTogether(csvFile.empty() ? nullptr : &csv, hostFile)) {
+    case platform::ReplaceOutcome::kReplaced:
+      outcome_ = OkOutcome::kWritten;
+      Close();
+      return;
+    case platform::ReplaceOutcome::kFirstFailed:
+      fail(OkOutcome::kCsvFailed, texts::kCsvFailed);
+      return;
+    case platform::ReplaceOutcome::kFailed:
+      fail(OkOutcome::kSaveFailed, texts::kSaveFailed);
+      return;
+    case platform::ReplaceOutcome::kTargetChanged:
+      fail(OkOutcome::kSaveFailed, texts::kHostFileChanged);
+      return;
+    case platform::ReplaceOutcome::kFirstOnly:
+      fail(OkOutcome::kSaveFailed, texts::kCsvOnlyWritten);
+      return;
   }
-  outcome_ = OkOutcome::kWritten;
-  Close();
 }
 
 std::optional<std::pair<OkOutcome, std::u16string_view>>
@@ -774,7 +790,9 @@ TDivchainForm::RefuseTargets(const std::u16string& tempFile,
 
 bool TDivchainForm::SaveHostFile(const std::u16string& tempFile) {
   platform::ReplacingFile file(tempFile);
-  return file.Open() && FinishHostFile(*JG, file);
+  file.ExpectTarget(hostStamp_);
+  return file.Open() && EncodeHostFile(*JG, file) &&
+         file.Commit() == platform::ReplaceOutcome::kReplaced;
 }
 
 void TDivchainForm::Button2Click() { Close(); }

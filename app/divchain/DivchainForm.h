@@ -24,6 +24,7 @@
 #include "chain/ChainSearch.h"
 #include "chain/DivisionPlan.h"
 #include "jwwgaibu/JwwGaibu.h"
+#include "platform/SafeReplace.h"
 
 namespace divchain {
 
@@ -173,6 +174,8 @@ class TDivchainForm {
     std::shared_ptr<TJGdata> data;
     /// What is wrong with the file (empty when it was read).
     std::u16string_view problem;
+    /// The file as it was when read: OK writes only over that file.
+    platform::FileStamp stamp;
   };
   /// The host's file beside the executable, read; touches no form, so any
   /// thread may run it.
@@ -239,6 +242,8 @@ class TDivchainForm {
   /// What is wrong with the host's file as FormShow found it (empty when it
   /// was read).
   std::u16string_view hostFileProblem_;
+  /// The host's file as it was read (PickedFile::stamp).
+  platform::FileStamp hostStamp_;
   std::int32_t hostFlushLines_ = divchain::kHostFlushLines;
   bool shown_ = false;  ///< FormShowFirst has run
   bool closed_ = false;

@@ -101,7 +101,7 @@ bool IsAbsolutePath(std::u16string_view name) {
 }
 
 /// Where a text comes from: a control of the dialog, where blanks in a number
-/// and around a name do not count, or an option's value on the command line,
+/// do not count, or an option's value on the command line,
 /// which is read as given and is never empty.
 enum class Source { kControl, kCommandLine };
 
@@ -112,10 +112,11 @@ std::optional<TextValue> ReadText(TextKind kind, std::u16string_view text,
   if (source == Source::kCommandLine && text.empty()) return std::nullopt;
   TextValue v;
   if (kind == TextKind::kFileName) {
-    const std::u16string_view name = Trimmed(text);
-    if (name.empty()) return std::nullopt;
-    v.name = IsAbsolutePath(name) ? std::u16string(name)
-                                  : folder + std::u16string(name);
+    // A name is taken as given, blanks included: the file named is the file
+    // written. Blanks alone name nothing.
+    if (Trimmed(text).empty()) return std::nullopt;
+    v.name = IsAbsolutePath(text) ? std::u16string(text)
+                                  : folder + std::u16string(text);
     return v;
   }
   const std::u16string number =
@@ -582,10 +583,16 @@ std::u16string DivchainUsage() {
       u"Exit status: 0 JWC_TEMP.TXT was written; 1 it was not, because it is\n"
       u"missing, empty or unreadable, the chain or (with --chains one)\n"
       u"indicated point 1 is missing, there are too many points (every\n"
-      u"chain's counted), the point list's file is refused or a file may\n"
-      u"not or could not be written (JWC_TEMP.TXT then stays as it was), or\n"
-      u"Escape or Ctrl-C stopped the output (JWC_TEMP.TXT then holds the\n"
-      u"single line \"hq\"); 2 a usage error.\n";
+      u"chain's counted), the point list's file is refused, a file may not\n"
+      u"or could not be written, or JWC_TEMP.TXT was changed by another\n"
+      u"program after it was read (JWC_TEMP.TXT then stays as it was, and so\n"
+      u"does the point list), or Escape, Ctrl-C, a hang-up or a termination\n"
+      u"stopped the output (JWC_TEMP.TXT then holds the single line \"hq\");\n"
+      u"2 a usage error or an argument that is no UTF-8. Both files are\n"
+      u"written completely before either is replaced, the point list first;\n"
+      u"only where the file system cannot keep the earlier list beside the\n"
+      u"new one and JWC_TEMP.TXT then cannot be replaced is the list new and\n"
+      u"JWC_TEMP.TXT as it was (exit 1, said in its own message).\n";
   return text;
 }
 

@@ -93,6 +93,14 @@ inline constexpr std::u16string_view kFailed =
     u"メモリが足りないため分割出来ませんでした";
 inline constexpr std::u16string_view kSaveFailed =
     u"JWC_TEMP.TXTに書き込めませんでした";
+/// Someone else changed JWC_TEMP.TXT after it was read: neither file is
+/// written.
+inline constexpr std::u16string_view kHostFileChanged =
+    u"JWC_TEMP.TXTが読み込み後に変更されたため、書き込みませんでした";
+/// The point list is in place and could not be put back, JWC_TEMP.TXT as it
+/// was.
+inline constexpr std::u16string_view kCsvOnlyWritten =
+    u"CSVファイルは書き込みましたが、JWC_TEMP.TXTに書き込めませんでした";
 inline constexpr std::u16string_view kSaveNotWritable =
     u"JWC_TEMP.TXTは書き込みが許されていません";
 inline constexpr std::u16string_view kSaveFolderLocked =
@@ -107,6 +115,14 @@ inline constexpr std::u16string_view kCsvNotWritable =
     u"CSVファイルは書き込みが許されていません";
 inline constexpr std::u16string_view kCsvFolderLocked =
     u"CSVファイルのフォルダにファイルを作れません";
+/// Linux: a name's bytes that are no UTF-8 have no place in the system's
+/// texts; another file would be written than the one named.
+inline constexpr std::u16string_view kNameNotUtf8 =
+    u"UTF-8でない名前は扱えません";
+/// Windows drops a blank or a dot at the end of a name's part: another file
+/// would be written than the one named.
+inline constexpr std::u16string_view kCsvNameChanged =
+    u"CSVファイル名の区切りの前や末尾に空白やピリオドは使えません";
 inline constexpr std::u16string_view kCsvReserved =
     u"CSVファイルにプログラム、JWC_TEMP.TXT、設定ファイルは指定できません";
 

@@ -7,11 +7,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/divchain/DivchainForm.h"
 #include "app/divchain/DivchainOptions.h"
+#include "app/divchain/DivchainTexts.h"
 #include "app/window/WindowEdges.h"
 #include "platform/Process.h"
 #include "platform/TextCodec.h"
@@ -32,13 +34,21 @@ void Report(std::u16string_view line) {
   PrintTo(stderr, u"divchain: " + std::u16string(line) + u"\n");
 }
 
-/// The current folder with a trailing delimiter, or empty when unknown.
-std::u16string CurrentFolder() {
+/// Whether bytes are UTF-8 as they stand: only then do they come back
+/// from the system's text byte for byte, so that a name is the file named.
+bool IsUtf8(std::string_view bytes) {
+  return platform::EncodeUtf8(platform::DecodeUtf8(bytes)) == bytes;
+}
+
+/// The current folder with a trailing delimiter, or nothing when unknown or
+/// not in UTF-8.
+std::optional<std::u16string> CurrentFolder() {
   std::vector<char> buffer(4096);
   while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE || buffer.size() > (1u << 20)) return {};
+    if (errno != ERANGE || buffer.size() > (1u << 20)) return std::nullopt;
     buffer.resize(buffer.size() * 2);
   }
+  if (!IsUtf8(buffer.data())) return std::nullopt;
   std::u16string folder = platform::DecodeUtf8(buffer.data());
   if (folder.empty() || folder.back() != u'/') folder += u'/';
   return folder;
@@ -68,14 +78,17 @@ class CommandLineWindow : public WithWindowEdges<TDivchainWindow> {
 /// The controls the options set, every other at its default; the point
 /// list's file name is kept from the settings when --csv is not given, as
 /// the dialog keeps it with its check box cleared.
-divchain::DivchainControls ControlsFor(divchain::DivchainControls given,
-                                       const divchain::DivchainControls& kept) {
+/// Nothing when a relative name cannot be placed in the current folder.
+std::optional<divchain::DivchainControls> ControlsFor(
+    divchain::DivchainControls given, const divchain::DivchainControls& kept) {
   if (!given.csv) {
     given.csvFile = kept.csvFile;
   } else if (given.csvFile.front() != u'/') {
     // A relative name given on the command line lies in the current folder
     // (the form would take it beside the program).
-    given.csvFile = CurrentFolder() + given.csvFile;
+    const std::optional<std::u16string> folder = CurrentFolder();
+    if (!folder) return std::nullopt;
+    given.csvFile = *folder + given.csvFile;
   }
   return given;
 }
@@ -99,7 +112,14 @@ int Run(const std::vector<std::u16string>& args) {
   CommandLineWindow window;
   TDivchainForm form(window, platform::ExecutableFullName());
   form.FormShow();
-  window.SetControls(ControlsFor(parsed.controls, window.Controls()));
+  const std::optional<divchain::DivchainControls> controls =
+      ControlsFor(parsed.controls, window.Controls());
+  if (!controls) {
+    form.Button2Click();
+    Report(divchain_texts::kNameNotUtf8);
+    return kExitFailed;
+  }
+  window.SetControls(*controls);
   form.Button1Click();
   if (form.LastOutcome() == divchain::OkOutcome::kWritten) {
     Report(form.Report());
@@ -116,5 +136,13 @@ int Run(const std::vector<std::u16string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // An argument is decoded from UTF-8; one that is no UTF-8 would name
+  // another file than the one given, and is refused before anything runs.
+  for (int k = 1; k < argc; ++k) {
+    if (!IsUtf8(argv[k])) {
+      Report(divchain_texts::kNameNotUtf8);
+      return kExitUsage;
+    }
+  }
   return platform::RunCommandLine("divchain", kExitFailed, argc, argv, Run);
 }

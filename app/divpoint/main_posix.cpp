@@ -13,6 +13,7 @@
 #include "platform/Process.h"
 
 int main(int argc, char** argv) {
+  platform::PrepareProgram();
   try {
     if (divpoint_version::AsksForVersion(
             platform::ProgramArguments(argc, argv))) {

@@ -3,6 +3,7 @@
 
 #include "myfunc/MyFunc.h"
 #include "platform/FileSystem.h"
+#include "platform/SafeReplace.h"
 #include "platform/TextCodec.h"
 
 DialogSettings ReadDialogSettings(const std::u16string& file) {
@@ -24,9 +25,11 @@ DialogSettings ReadDialogSettings(const std::u16string& file) {
   return settings;
 }
 
-void WriteDialogSettings(const std::u16string& file, std::int32_t left,
-                         std::int32_t top,
-                         std::span<const std::u16string> lines) {
+namespace {
+
+/// The file's bytes: UTF-8 with its mark, a line each, CR LF.
+std::string SettingsBytes(std::int32_t left, std::int32_t top,
+                          std::span<const std::u16string> lines) {
   std::u16string text;
   auto add = [&text](std::u16string_view line) {
     for (const char16_t c : line) {
@@ -39,7 +42,30 @@ void WriteDialogSettings(const std::u16string& file, std::int32_t left,
   for (const std::u16string& line : lines) add(line);
   std::string bytes(platform::kUtf8Mark);
   bytes += platform::EncodeUtf8(text);
-  if (!platform::WriteWholeFile(file, bytes)) {
+  return bytes;
+}
+
+}  // namespace
+
+void WriteDialogSettings(const std::u16string& file, std::int32_t left,
+                         std::int32_t top,
+                         std::span<const std::u16string> lines) {
+  const std::string bytes = SettingsBytes(left, top, lines);
+  platform::FileWriter writer(file);
+  if (!writer.Opened()) return;
+  const bool written = writer.Write(bytes);
+  if (!writer.Close() || !written) {
     if (platform::IsExistingFile(file)) platform::DeleteFileAt(file);
   }
+}
+
+bool ReplaceDialogSettings(const std::u16string& file, std::int32_t left,
+                           std::int32_t top,
+                           std::span<const std::u16string> lines) {
+  if (platform::CheckTarget(file) != platform::TargetState::kWritable) {
+    return false;
+  }
+  platform::ReplacingFile replacing(file);
+  return replacing.Open() && replacing.Write(SettingsBytes(left, top, lines)) &&
+         replacing.Commit() == platform::ReplaceOutcome::kReplaced;
 }

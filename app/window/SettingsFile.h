@@ -24,10 +24,21 @@ struct DialogSettings {
 /// The settings of file; the defaults where it says nothing.
 DialogSettings ReadDialogSettings(const std::u16string& file);
 
-/// Writes the edges and the form's lines to file, whole. A line break in a
-/// value is dropped, so that no later line shifts. A file that cannot be
-/// written whole is deleted: without one the next start takes the defaults,
-/// which is better than a half-written one.
+/// Writes the edges and the form's lines to file in place. A line break in
+/// a value is dropped, so that no later line shifts. A file that was opened
+/// but cannot be written whole is deleted: without one the next start takes
+/// the defaults, which is better than a half-written one. A file that cannot
+/// even be opened for writing (read-only, a folder, a pipe no one reads) is
+/// left exactly as it is.
 void WriteDialogSettings(const std::u16string& file, std::int32_t left,
                          std::int32_t top,
                          std::span<const std::u16string> lines);
+
+/// Writes the same as WriteDialogSettings, but replaces file whole through a
+/// temporary file beside it, keeping what a user set on it (owner, mode,
+/// ACL, attributes): the file is never deleted, and one that may not be
+/// written or is no regular file is left exactly as it is. True when file
+/// now holds the settings.
+bool ReplaceDialogSettings(const std::u16string& file, std::int32_t left,
+                           std::int32_t top,
+                           std::span<const std::u16string> lines);

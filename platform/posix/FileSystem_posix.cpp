@@ -104,7 +104,8 @@ bool FileReader::Rewind() {
 FileWriter::FileWriter(const std::u16string& path)
     : handle_(
           OpenWithoutWaiting(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC)),
-      ok_(handle_ >= 0) {}
+      ok_(handle_ >= 0),
+      opened_(ok_) {}
 
 FileWriter::~FileWriter() { FileDescriptor closing(static_cast<int>(handle_)); }
 

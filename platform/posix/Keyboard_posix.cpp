@@ -1,14 +1,15 @@
 // The stop request on POSIX systems: a terminal has no key state to poll, so
-// an interrupt (Ctrl-C) that arrives while a long output runs stands for the
-// Escape key. While the terminal dialog waits for its input, an interrupt
-// ends that input (Cancel). It is caught only for those times; otherwise
-// Ctrl-C ends the program as usual.
+// an interrupt (Ctrl-C), a hang-up or a termination that arrives while a
+// long output runs stands for the Escape key. While the terminal dialog waits
+// for its input, an interrupt ends that input (Cancel). It is caught only for
+// those times; otherwise Ctrl-C ends the program as usual.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <iterator>
 #include <mutex>
 
 #include "platform/Keyboard.h"
@@ -19,7 +20,9 @@ std::atomic<bool> gInterrupted{false};
 std::mutex gOverrideMutex;
 std::function<bool()> gOverride;  // guarded by gOverrideMutex
 
-struct sigaction gPrevious {};
+/// The signals that stop an output, and their handling before the watch.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction gPrevious[std::size(kStopSignals)]{};
 int gWatchDepth = 0;  // nested watches share one handler
 
 extern "C" void OnInterrupt(int) { gInterrupted.store(true); }
@@ -59,12 +62,20 @@ EscapeWatch::EscapeWatch() {
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
-  ::sigaction(SIGINT, &action, &gPrevious);
+  for (std::size_t k = 0; k < std::size(kStopSignals); ++k) {
+    ::sigaction(kStopSignals[k], &action, &gPrevious[k]);
+    // A signal the program was started to ignore stays ignored.
+    if (gPrevious[k].sa_handler == SIG_IGN) {
+      ::sigaction(kStopSignals[k], &gPrevious[k], nullptr);
+    }
+  }
 }
 
 EscapeWatch::~EscapeWatch() {
   if (--gWatchDepth > 0) return;
-  ::sigaction(SIGINT, &gPrevious, nullptr);
+  for (std::size_t k = 0; k < std::size(kStopSignals); ++k) {
+    ::sigaction(kStopSignals[k], &gPrevious[k], nullptr);
+  }
   gInterrupted.store(false);
 }
 

@@ -1,10 +1,12 @@
 // Where the running program lies and its arguments, on POSIX systems.
+#include <signal.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "platform/Process.h"
 #include "platform/TextCodec.h"
+#include "platform/posix/TemporaryFiles.h"
 
 namespace platform {
 
@@ -20,6 +22,11 @@ std::u16string ExecutableFullName() {
     }
     buffer.resize(buffer.size() * 2);
   }
+}
+
+void PrepareProgram() {
+  ::signal(SIGXFSZ, SIG_IGN);
+  posix::RemoveTemporariesOnSignals();
 }
 
 char16_t PathDelimiter() { return u'/'; }

@@ -94,14 +94,23 @@ bool FileReader::Rewind() {
 
 FileWriter::FileWriter(const std::u16string& path)
     : handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)),
-      ok_(false) {
+      ok_(false),
+      opened_(false) {
   if (path.empty()) return;
   const std::wstring name = win32::ToWide(path);
-  const HANDLE file =
-      ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  // CREATE_ALWAYS refuses an existing hidden or system file unless those
+  // attributes are asked for again: the file is truncated and stays hidden.
+  DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+  const DWORD existing = ::GetFileAttributesW(name.c_str());
+  if (existing != INVALID_FILE_ATTRIBUTES &&
+      (existing & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0) {
+    attributes = existing & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  }
+  const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_ALWAYS, attributes, nullptr);
   handle_ = reinterpret_cast<std::intptr_t>(file);
   ok_ = file != INVALID_HANDLE_VALUE;
+  opened_ = ok_;
 }
 
 FileWriter::~FileWriter() { FileHandle closing(AsHandle(handle_)); }

@@ -39,6 +39,8 @@ std::u16string ExecutableFullName() {
   }
 }
 
+void PrepareProgram() {}
+
 char16_t PathDelimiter() { return u'\\'; }
 
 std::vector<std::u16string> ProgramArguments(int, char**) {
