@@ -76,6 +76,13 @@ TEST_F(LabelText, Chainage) {
       {1e9, 20000, 2, "No.50000"},
       {1e9 + 12345.678, 20000, 6, "No.50000+12.345678"},
       {-1e9 - 5000, 20000, 3, "No.-50001+15.000"},
+      // A pitch that is no whole number of the last decimal: the rest
+      // carries only where it rounds to the pitch itself or beyond.
+      {11845.6, 12345.6, 0, "No.0+12"},
+      {12345.5, 12345.6, 0, "No.0+12"},
+      {12845.6, 12345.6, 0, "No.1+1"},
+      {12345.56, 12345.6, 1, "No.0+12.3"},
+      {12345.59, 12345.6, 4, "No.1"},
       // A pitch below the last decimal: every rest rounds to nothing.
       {12.34567, 0.001, 2, "No.12345"},
   };

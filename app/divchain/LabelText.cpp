@@ -97,10 +97,11 @@ std::u16string ChainageText(double s, double pitch, std::int32_t decimals) {
     rest -= pitch;
   }
   double units = std::round(InUnits(rest, decimals));  // halves away from 0
-  const double whole = std::round(InUnits(pitch, decimals));
-  // (A pitch that rounds to nothing leaves nothing to carry.)
-  if (whole > 0 && units >= whole) {
-    // Rounded up to the next station.
+  // The rest rounded up to the whole pitch is the next station. Compared with
+  // the pitch itself, not with the pitch rounded to the label's decimals: a
+  // pitch that is no whole number of those units (12345.6 mm with whole
+  // metres) would otherwise carry rests that are still short of it.
+  if (units >= InUnits(pitch, decimals)) {
     k += 1;
     units = 0;
   }
