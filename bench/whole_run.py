@@ -275,7 +275,12 @@ def make_chains(args, build, sizes, scratch):
         for n in sizes:
             path = os.path.join(scratch, f"chain_{form}_{n}.txt")
             if form == "own":
-                write_own_chain(n, path)
+                # In a process of its own: the generator's memory would
+                # otherwise stay in this one, and Linux hands a process's
+                # peak resident set on to the programs it starts, which
+                # would then report it as theirs.
+                subprocess.run([sys.executable, os.path.abspath(__file__),
+                                "--write-own-chain", str(n), path], check=True)
             elif form == "make_chain":
                 subprocess.run([os.path.join(build, "bench", "make_chain"),
                                 str(n), path], check=True)
@@ -363,4 +368,7 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    if len(sys.argv) == 4 and sys.argv[1] == "--write-own-chain":
+        write_own_chain(int(sys.argv[2]), sys.argv[3])
+    else:
+        main()
