@@ -13,16 +13,20 @@
 namespace chain {
 namespace {
 
-/// Cells per millimetre of the grid at most: 2^20, so a cell is about
-/// 0.95e-6 mm, the grid of divpoint's tolerance. Larger tolerances take
-/// coarser grids (CellsPerMm).
-constexpr double kMaxCellsPerMm = 1048576.0;
+/// Cells per millimetre of the grid at most: 2^12, so a cell is about
+/// 0.24e-3 mm, the grid of divpoint's tolerance: the ends of one joint share
+/// a cell with hardly any other end, and hardly any end lies within the
+/// tolerance of its cell's edge (about one in 6000 an axis), so nearly every
+/// end can be linked to its partner. Larger tolerances take coarser grids
+/// (CellsPerMm).
+constexpr double kMaxCellsPerMm = 4096.0;
 
 /// Half width, in cells, of the window about a coordinate within which its
-/// matches lie. It holds the tolerance in cells and the rounding of
-/// q +- window: where distinct values can still match (neighbouring doubles
-/// at most a tolerance apart), that rounding is at most a tolerance in cells
-/// too, so twice the tolerance in cells must fit the window.
+/// matches lie, at most. The window (EndpointIndex::window_) holds the
+/// tolerance in cells and the rounding of q +- window: where distinct values
+/// can still match (neighbouring doubles at most a tolerance apart), that
+/// rounding is at most a tolerance in cells too, so the window is twice the
+/// tolerance in cells.
 constexpr double kCellWindow = 0.05;
 static_assert(2 * kPointMatch * kMaxCellsPerMm <= kCellWindow,
               "the cell window must hold every match of a coordinate");
@@ -34,7 +38,8 @@ static_assert(2 * kCellWindow < 1.0,
 constexpr int kMinCellExponent = -1000;
 
 /// The grid of a tolerance: the largest power of two p (at most
-/// kMaxCellsPerMm) with 2 x tolerance x p <= kCellWindow.
+/// kMaxCellsPerMm) with 2 x tolerance x p <= kCellWindow. The window is then
+/// 2 x tolerance x p, exactly.
 double CellsPerMm(double tolerance) {
   const double bound = kCellWindow / (2 * tolerance);
   if (!(bound < kMaxCellsPerMm)) return kMaxCellsPerMm;
@@ -50,18 +55,19 @@ double CellsPerMm(double tolerance) {
 /// its neighbours.
 constexpr double kExactFrom = 4611686018427387904.0;
 
-/// Bits of a cell hash: with the 31 bits of an entry index they make one
-/// 64-bit key, and the index sorts its entries by key.
 /// A cell holding more ends than this (a tolerance large beside the ends'
 /// spacing, or many ends on one point) makes the nearest free end a search
 /// of the tree of the ends rather than of every end of the cells.
 constexpr std::size_t kCrowdedCell = 16;
 
-constexpr int kHashBits = 33;
+/// Bits of a cell hash: with the 31 bits of an entry index and a bit that
+/// says whether the entry's matches may lie in a neighbouring cell they make
+/// one 64-bit key, and the index sorts its entries by key.
+constexpr int kHashBits = 32;
 
-/// Bits of a key below its cell hash: the entry's index.
+/// Bits of a key below its cell hash: the entry's index, then the bit.
 constexpr int kIndexBits = 64 - kHashBits;
-static_assert(kIndexBits >= 31, "an entry index must fit below the hash");
+static_assert(kIndexBits >= 32, "an entry index and a bit must fit below");
 
 /// From this many entries on, the index sorts its cell hashes by radix
 /// rather than by comparison.
@@ -128,8 +134,8 @@ std::int32_t EndpointIndex<Table>::CandidateKeys(double v,
     keys[0] = AxisKey{std::bit_cast<std::int64_t>(v), true};
     return 1;
   }
-  const auto lo = static_cast<std::int64_t>(std::floor(q - kCellWindow));
-  const auto hi = static_cast<std::int64_t>(std::floor(q + kCellWindow));
+  const auto lo = static_cast<std::int64_t>(std::floor(q - window_));
+  const auto hi = static_cast<std::int64_t>(std::floor(q + window_));
   keys[0] = AxisKey{lo, false};
   if (hi == lo) return 1;
   keys[1] = AxisKey{hi, false};
@@ -157,15 +163,18 @@ std::size_t EndpointIndex<Table>::Slot(std::uint64_t hash) const {
 
 template <class Table>
 EndpointIndex<Table>::EndpointIndex(const Table& table, std::int32_t n,
-                                    double tolerance)
+                                    double tolerance, Queries queries)
     : table_(table),
       tolerance_(tolerance > 0 && std::isfinite(tolerance) ? tolerance
                                                            : kPointMatch),
-      cellsPerMm_(CellsPerMm(tolerance_)) {
+      cellsPerMm_(CellsPerMm(tolerance_)),
+      window_(std::min(2 * tolerance_ * cellsPerMm_, kCellWindow)) {
   n = internal::EntryCount(table, n);
+  const bool atEnds = queries == Queries::kAtEnds;
 
   // Every entry with finite ends (a non-finite end matches nothing) as one
-  // key, its cell hash above its index, sorted: by hash and, within a hash,
+  // key: its cell hash, its index, and whether its matches may lie in a
+  // neighbouring cell (its straddle bit); sorted by hash and, within a hash,
   // by index. Built in order of the hashes, the table is written front to
   // back rather than at random, which for a long chain is most of the cost.
   platform::LargeVector<std::uint64_t> keys;
@@ -173,18 +182,57 @@ EndpointIndex<Table>::EndpointIndex(const Table& table, std::int32_t n,
   for (std::int32_t i = 0; i < n; ++i) {
     const PlanePoint e = internal::EndPoint(table, i);
     if (!std::isfinite(e.x) || !std::isfinite(e.y)) continue;
+    AxisKey xs[2];
+    AxisKey ys[2];
+    const bool straddles = CandidateKeys(e.x, xs) + CandidateKeys(e.y, ys) > 2;
     keys.push_back(Hash(CellKey{KeyOf(e.x), KeyOf(e.y)}) << kIndexBits |
-                   static_cast<std::uint64_t>(i));
+                   static_cast<std::uint64_t>(i) << 1 | (straddles ? 1u : 0u));
   }
   SortKeys(keys);
   auto hashOf = [](std::uint64_t key) { return key >> kIndexBits; };
   auto indexOf = [](std::uint64_t key) {
-    return static_cast<std::int32_t>(key &
-                                     ((std::uint64_t{1} << kIndexBits) - 1));
+    return static_cast<std::int32_t>(
+        (key & ((std::uint64_t{1} << kIndexBits) - 1)) >> 1);
   };
+  auto straddles = [](std::uint64_t key) { return (key & 1u) != 0; };
+  // The end of the group of keys of equal hash that starts at k.
+  auto groupEnd = [&](std::size_t k) {
+    std::size_t end = k + 1;
+    while (end < keys.size() && hashOf(keys[end]) == hashOf(keys[k])) ++end;
+    return end;
+  };
+
+  // For the walk's questions: each end in a group of at most two, none of
+  // whose matches can lie in another cell, is linked to the other end of its
+  // group (or alone); every other end is asked through the cells, which are
+  // kept where such an end's matches can lie (needed, sorted).
+  std::vector<std::uint64_t> needed;
+  std::size_t largestCell = 0;
   std::size_t cellCount = 0;
-  for (std::size_t k = 0; k < keys.size(); ++k) {
-    if (k == 0 || hashOf(keys[k]) != hashOf(keys[k - 1])) ++cellCount;
+  if (atEnds) links_.assign(static_cast<std::size_t>(n), kLookUp);
+  for (std::size_t k = 0; k < keys.size();) {
+    const std::size_t end = groupEnd(k);
+    largestCell = std::max(largestCell, end - k);
+    ++cellCount;
+    for (std::size_t m = k; atEnds && m < end; ++m) {
+      const std::int32_t i = indexOf(keys[m]);
+      if (straddles(keys[m])) {
+        const PlanePoint e = internal::EndPoint(table, i);
+        ForCandidateKeys(
+            e.x, e.y, [&](const CellKey& key) { needed.push_back(Hash(key)); });
+      } else if (end - k > 2) {
+        needed.push_back(hashOf(keys[k]));
+      } else {
+        links_[static_cast<std::size_t>(i)] =
+            end - k == 1 ? kAlone : indexOf(keys[k + (m == k ? 1 : 0)]);
+      }
+    }
+    k = end;
+  }
+  if (atEnds) {
+    std::sort(needed.begin(), needed.end());
+    needed.erase(std::unique(needed.begin(), needed.end()), needed.end());
+    cellCount = needed.size();
   }
 
   // A table at most half full keeps probing short and always has an empty
@@ -196,12 +244,18 @@ EndpointIndex<Table>::EndpointIndex(const Table& table, std::int32_t n,
     --shift_;
   }
   cells_.assign(capacity, Cell{});
-  std::size_t largestCell = 0;
+  auto want = needed.cbegin();
   for (std::size_t k = 0; k < keys.size();) {
     const std::uint64_t hash = hashOf(keys[k]);
-    std::size_t end = k + 1;
-    while (end < keys.size() && hashOf(keys[end]) == hash) ++end;
-    largestCell = std::max(largestCell, end - k);
+    const std::size_t end = groupEnd(k);
+    if (atEnds) {
+      // Both in ascending order of hash: a merge.
+      while (want != needed.cend() && *want < hash) ++want;
+      if (want == needed.cend() || *want != hash) {
+        k = end;
+        continue;
+      }
+    }
     Cell& c = cells_[Slot(hash)];
     c.hash = hash;
     if (end - k <= 2) {
@@ -262,27 +316,34 @@ std::int32_t EndpointIndex<Table>::FindInCell(const Cell& c, double x, double y,
 
 template <class Table>
 template <class Visit>
-void EndpointIndex<Table>::ForCandidateCells(double x, double y,
-                                             Visit&& visit) {
+void EndpointIndex<Table>::ForCandidateKeys(double x, double y,
+                                            Visit&& visit) const {
   if (!std::isfinite(x) || !std::isfinite(y)) return;
   AxisKey xs[2];
   AxisKey ys[2];
   const std::int32_t nx = CandidateKeys(x, xs);
   const std::int32_t ny = CandidateKeys(y, ys);
+  for (std::int32_t a = 0; a < nx; ++a) {
+    for (std::int32_t b = 0; b < ny; ++b) visit(CellKey{xs[a], ys[b]});
+  }
+}
+
+template <class Table>
+template <class Visit>
+void EndpointIndex<Table>::ForCandidateCells(double x, double y,
+                                             Visit&& visit) {
   std::array<const Cell*, 4> visited{};
   std::size_t count = 0;
-  for (std::int32_t a = 0; a < nx; ++a) {
-    for (std::int32_t b = 0; b < ny; ++b) {
-      const Cell& cell = cells_[Slot(Hash(CellKey{xs[a], ys[b]}))];
-      if (cell.first == kEmptySlot) continue;
-      if (std::find(visited.begin(), visited.begin() + count, &cell) !=
-          visited.begin() + count) {
-        continue;
-      }
-      visited[count++] = &cell;
-      visit(cell);
+  ForCandidateKeys(x, y, [&](const CellKey& key) {
+    const Cell& cell = cells_[Slot(Hash(key))];
+    if (cell.first == kEmptySlot) return;
+    if (std::find(visited.begin(), visited.begin() + count, &cell) !=
+        visited.begin() + count) {
+      return;
     }
-  }
+    visited[count++] = &cell;
+    visit(cell);
+  });
 }
 
 template <class Table>
@@ -343,6 +404,40 @@ std::int32_t EndpointIndex<Table>::FindNearestFree(double x, double y,
                     [&](const Cell& cell) { NearestInCell(cell, x, y, best); });
   matches = std::min(best.matches, 2);
   return best.index;
+}
+
+template <class Table>
+std::int32_t EndpointIndex<Table>::FindFreeAt(std::int32_t e, EndChoice choice,
+                                              std::int32_t& matches) {
+  const std::int32_t link =
+      links_.empty() ? kLookUp : links_[static_cast<std::size_t>(e)];
+  const PlanePoint p = internal::EndPoint(table_, e);
+  if (link == kLookUp) {
+    if (choice == EndChoice::kNearest) {
+      return FindNearestFree(p.x, p.y, matches);
+    }
+    return FindFree(p.x, p.y);
+  }
+  // Every match of e's point is e or its partner: a cell of their own, in
+  // ascending order.
+  Cell own;
+  own.first = link == kAlone ? e : std::min(e, link);
+  own.second = link == kAlone ? -1 : std::max(e, link);
+  if (choice == EndChoice::kNearest) {
+    Nearest best;
+    NearestInCell(own, p.x, p.y, best);
+    matches = std::min(best.matches, 2);
+    return best.index;
+  }
+  return FindInCell(own, p.x, p.y, -1);
+}
+
+template <class Table>
+void EndpointIndex<Table>::Prefetch(std::int32_t i) const {
+  if (i < 0 || static_cast<std::size_t>(i) >= links_.size()) return;
+  internal::PrefetchEntry(table_, i);
+  const auto other = static_cast<std::size_t>(i ^ 1);
+  if (other < links_.size()) platform::PrefetchForRead(links_.data() + other);
 }
 
 // The two forms of the table the engine walks.

@@ -434,6 +434,10 @@ class TJGdata {
   /// Reads one line of the file from its bytes, all of them ASCII: the same
   /// fields and the same rules as ParseTempFile on the decoded line.
   void ParseAsciiLine(std::string_view line);
+  /// A plain line of the file (its four numbers read): the line entity, or
+  /// the dimension's line while a dimension is read, in the attributes in
+  /// force, which the next entity line no longer inherits.
+  void AddPlainLine(double x1, double y1, double x2, double y2);
   /// The command rules for the fields of one line (n of them), in either
   /// form (jwwgaibu/ReaderCommands.h).
   template <typename Char>

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "jwwgaibu/EntityTables.h"
 #include "jwwgaibu/HostCodes.h"
 #include "jwwgaibu/JwwGaibu.h"
 #include "jwwgaibu/ReaderCommands.h"
@@ -98,6 +99,23 @@ bool ForEachByteLine(std::string_view bytes, Parse&& parse) {
     if (*p == '\0') return false;
     if (*p == '\r' && p + 1 < end && p[1] == '\n') ++p;
     ++p;
+  }
+  return true;
+}
+
+/// The numbers of a line of exactly four plain decimals (ReadPlainDecimal)
+/// with one blank between them, or false. Such a line cut into fields is
+/// those four fields, which the rules take for a plain line.
+template <std::size_t N>
+bool ReadPlainNumbers(std::string_view line, double (&v)[N]) {
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < N; ++k) {
+    const std::size_t blank = k + 1 < N ? line.find(' ', start) : line.size();
+    if (blank == std::string_view::npos ||
+        !ReadPlainDecimal(line.substr(start, blank - start), v[k])) {
+      return false;
+    }
+    start = blank + 1;
   }
   return true;
 }
@@ -310,7 +328,33 @@ void TJGdata::ParseTempFile(const std::u16string& line) {
 }
 
 void TJGdata::ParseAsciiLine(std::string_view line) {
+  // Nearly every line of a large file is a plain line as the host writes
+  // it, four plain decimals with one blank between: read at once, without
+  // cutting the line into fields first. Any other line (other blanks, other
+  // forms of numbers, other words) takes the fields and the rules.
+  double v[4];
+  if (ReadPlainNumbers(line, v)) {
+    AddPlainLine(v[0], v[1], v[2], v[3]);
+    return;
+  }
   ParseFields(byteFields_, jwwgaibu::CutFields(line, byteFields_));
+}
+
+void TJGdata::AddPlainLine(double x1, double y1, double x2, double y2) {
+  TJwwEntLine* e = &EntSunLine;
+  if (w_DimFl) {
+    GetCurAttr(e->att);
+    e->CrvNo = 0;
+  } else {
+    e = &AddEntity(jwwgaibu::EntKind::Line, EntLine, EntLineN);
+    e->CrvNo = w_CrvFl ? w_CrvNo : 0;
+  }
+  e->x1 = x1;
+  e->y1 = y1;
+  e->x2 = x2;
+  e->y2 = y2;
+  w_Attr = 0;
+  w_IPNo = 0;
 }
 
 template <typename Char>

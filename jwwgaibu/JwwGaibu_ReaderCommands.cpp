@@ -628,19 +628,7 @@ template <typename Char>
 void CommandReader<Char>::ReadPlainLine() {
   // Field 0 is a number too.
   if (n_ != 4) return;
-  TJwwEntLine* e = &jg_.EntSunLine;
-  if (jg_.w_DimFl) {
-    jg_.GetCurAttr(e->att);
-    e->CrvNo = 0;
-  } else {
-    e = &Store(EntKind::Line, jg_.EntLine, jg_.EntLineN);
-    e->CrvNo = jg_.w_CrvFl ? jg_.w_CrvNo : 0;
-  }
-  e->x1 = R(0);
-  e->y1 = R(1);
-  e->x2 = R(2);
-  e->y2 = R(3);
-  Done(false);
+  jg_.AddPlainLine(R(0), R(1), R(2), R(3));
 }
 
 template class CommandReader<char16_t>;

@@ -42,6 +42,10 @@ double ValReal(std::u16string_view s);
 /// ValReal on a field of ASCII bytes (the reader's lines that need no
 /// decoding): the same rules, the same value.
 double ValReal(std::string_view s);
+/// A plain decimal field, -?digits(.digits)? (the form of nearly every number
+/// in a host's file): true and its value as ValReal reads it, or false for
+/// any other field.
+bool ReadPlainDecimal(std::string_view s, double& value);
 
 /// The shortest general form with at most 15 significant digits, fixed for
 /// magnitudes from 0.0001 to below 1e15, otherwise scientific ("1.5E-5").

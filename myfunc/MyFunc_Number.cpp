@@ -280,22 +280,65 @@ double ReadReal(std::basic_string_view<Char> s) {
   return value;
 }
 
-/// -?digits(.digits)?: a field the converter reads as it stands, as ValReal
-/// reads it (a sign, a missing integer part, a bare point or an exponent go
-/// through ReadReal's copy).
-bool IsPlainDecimal(std::string_view s) {
-  std::size_t i = !s.empty() && s[0] == '-' ? 1 : 0;
-  const std::size_t intStart = i;
-  while (i < s.size() && IsDigit(s[i])) ++i;
-  if (i == intStart) return false;
-  if (i == s.size()) return true;
-  if (s[i] != '.') return false;
-  const std::size_t fracStart = ++i;
-  while (i < s.size() && IsDigit(s[i])) ++i;
-  return i > fracStart && i == s.size();
-}
+/// Integers up to 2^53 are doubles exactly.
+constexpr std::uint64_t kExactIntegers = std::uint64_t{1} << 53;
+
+/// Powers of ten that are doubles exactly: 10^0 to 10^22.
+constexpr std::array<double, 23> kExactPowersOfTen = [] {
+  std::array<double, 23> p{};
+  double v = 1.0;
+  for (double& e : p) {
+    e = v;
+    v *= 10.0;
+  }
+  return p;
+}();
+
+/// Most decimal digits whose value always fits 64 bits.
+constexpr std::size_t kWordDigits = 19;
 
 }  // namespace
+
+bool ReadPlainDecimal(std::string_view s, double& value) {
+  // -?digits(.digits)?: the converter reads such a field as it stands (a
+  // sign, a missing integer part, a bare point or an exponent go through
+  // ReadReal's copy).
+  const bool negative = !s.empty() && s[0] == '-';
+  std::size_t i = negative ? 1 : 0;
+  const std::size_t intStart = i;
+  std::uint64_t digits = 0;
+  while (i < s.size() && IsDigit(s[i])) {
+    digits = digits * 10 + static_cast<std::uint64_t>(s[i++] - '0');
+  }
+  std::size_t count = i - intStart;
+  if (count == 0) return false;
+  std::size_t decimals = 0;
+  if (i < s.size()) {
+    if (s[i] != '.') return false;
+    const std::size_t fracStart = ++i;
+    while (i < s.size() && IsDigit(s[i])) {
+      digits = digits * 10 + static_cast<std::uint64_t>(s[i++] - '0');
+    }
+    decimals = i - fracStart;
+    if (decimals == 0 || i != s.size()) return false;
+    count += decimals;
+  }
+  // An integer of up to 53 bits and a power of ten of at most 22 are both
+  // doubles exactly, so their quotient, rounded once by the division, is the
+  // correctly rounded value of the field: the converter's own value. Any
+  // other field (more digits, or more decimals) goes to the converter.
+  if (count <= kWordDigits && digits <= kExactIntegers &&
+      decimals < kExactPowersOfTen.size()) {
+    const double magnitude =
+        static_cast<double>(digits) / kExactPowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+  }
+  const auto res = std::from_chars(s.data(), s.data() + s.size(), value);
+  // Out of range: a value beyond the doubles reads as 0, as ReadReal reads it.
+  if (res.ec != std::errc()) value = 0;
+  return true;
+}
 
 std::int32_t ValInt(std::u16string_view s) { return ReadInt(s); }
 
@@ -312,11 +355,8 @@ double ValReal(std::u16string_view s) { return ReadReal(s); }
 double ValReal(std::string_view s) {
   // A field of plain decimal digits, the form of nearly every number in a
   // host's file, is what the converter reads as it stands: no copy.
-  if (IsPlainDecimal(s)) {
-    double value = 0;
-    const auto res = std::from_chars(s.data(), s.data() + s.size(), value);
-    return res.ec == std::errc() ? value : 0;
-  }
+  double value = 0;
+  if (ReadPlainDecimal(s, value)) return value;
   return ReadReal(s);
 }
 

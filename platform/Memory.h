@@ -14,6 +14,16 @@ namespace platform {
 /// depends on it, and on Windows it does nothing.
 void AdviseLargeBuffer(void* data, std::size_t bytes);
 
+/// Asks the processor to bring the memory at p into its caches ahead of a
+/// read (a hint: nothing happens where the compiler offers no such request).
+inline void PrefetchForRead(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
+#endif
+}
+
 /// A buffer of at least this many bytes is large: worth AdviseLargeBuffer.
 inline constexpr std::size_t kLargeBufferBytes = std::size_t{4} << 20;
 

@@ -547,9 +547,32 @@ TEST(ChainSearch, TheIndexAgreesWithTheScanAtEveryTolerance) {
         }
         chain::EndpointIndex index(pnt, static_cast<std::int32_t>(pnt.size()),
                                    tolerance);
+        // The walk's index, asked only at entries' own places, on a table of
+        // its own that its answers use up in the same way.
+        std::vector<TPntField> walked = pnt;
+        using AtEndsIndex = chain::EndpointIndex<std::vector<TPntField>>;
+        AtEndsIndex atEnds(walked, static_cast<std::int32_t>(walked.size()),
+                           tolerance, AtEndsIndex::Queries::kAtEnds);
         for (int step = 0; step < 3 * segments; ++step) {
-          const TPntField& at = pnt[std::uniform_int_distribution<std::size_t>(
-              0, pnt.size() - 1)(rng)];
+          const auto k = std::uniform_int_distribution<std::int32_t>(
+              0, static_cast<std::int32_t>(pnt.size()) - 1)(rng);
+          const TPntField& at = pnt[static_cast<std::size_t>(k)];
+          {
+            const TPntField& own = walked[static_cast<std::size_t>(k)];
+            std::int32_t matches = 0;
+            const std::int32_t expected =
+                ScanFree(walked, own.x, own.y, tolerance, choice, matches);
+            std::int32_t counted = -1;
+            ASSERT_EQ(atEnds.FindFreeAt(k, choice, counted), expected)
+                << own.x << " " << own.y;
+            if (choice == EndChoice::kNearest) {
+              ASSERT_EQ(counted, std::min(matches, 2)) << own.x << " " << own.y;
+            }
+            if (expected >= 0) {
+              walked[static_cast<std::size_t>(expected)].fl = false;
+              walked[static_cast<std::size_t>(expected ^ 1)].fl = false;
+            }
+          }
           const double x = at.x + (step % 2 ? pick(offsets) * tolerance : 0.0);
           const double y = at.y + (step % 3 ? pick(offsets) * tolerance : 0.0);
           std::int32_t matches = 0;

@@ -282,6 +282,21 @@ const std::vector<std::string>& EveryRule() {
       " 00012.500 -0 -.5e-3 9007199254740993",
       "xx 1 2 3",
       "CI 1 2 3 4 5 6 7",
+      // Plain lines as the host writes them, read at once, and the forms
+      // beside them that take the fields and the rules.
+      "-1105.1149704294608 288.8349991816871 0.1 -0",
+      "12345678901234567890 0.00000000000000000000001 1 2",
+      "1  2 3 4",
+      "1 2 3 4 ",
+      "1 2\t3 4",
+      "1 2 3",
+      "1 2 3 4 5",
+      "1 2 3 4.",
+      "-1 -2 -3 --4",
+      "pl 2",
+      "1 2 3 4",
+      "#",
+      "1 2 3 4",
   };
   return lines;
 }

@@ -243,6 +243,23 @@ TEST(NumberFields, BytesReadAsTheirText) {
   fields.push_back(std::string(400, '9'));
   fields.push_back("0." + std::string(998, '0') + "1");
   fields.push_back("-" + std::string(70, '1') + "." + std::string(70, '2'));
+  // Plain decimals of every length around the exact quotient's bounds (2^53,
+  // 19 digits, 10^22), some of them halfway between two doubles.
+  std::mt19937_64 rng(20261218);
+  for (int k = 0; k < 3000; ++k) {
+    const int intDigits = std::uniform_int_distribution<int>(1, 20)(rng);
+    const int decimals = std::uniform_int_distribution<int>(0, 25)(rng);
+    std::string f = k % 2 ? "-" : "";
+    for (int d = 0; d < intDigits + decimals; ++d) {
+      if (d == intDigits) f += '.';
+      f += static_cast<char>(
+          '0' + std::uniform_int_distribution<int>(k % 3 ? 0 : 9, 9)(rng));
+    }
+    fields.push_back(f);
+  }
+  fields.push_back("9007199254740992.5");
+  fields.push_back("9007199254740993");
+  fields.push_back("0.9007199254740993");
   for (const std::string& f : fields) {
     SCOPED_TRACE(f);
     const std::u16string text = Widen(f);

@@ -219,12 +219,14 @@ std::int32_t ScanFirstFree(const std::vector<TPntField>& pnt, double x,
 TEST(EndpointIndex, AgreesWithTheScanOnRandomChains) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double cell = 1.0 / 1048576;  // the grid's cell, to sit on its edges
+  const double cell = 1.0 / 4096;  // the grid's cell, to sit on its edges
+  const double fine = 1.0 / 1048576;
   // Joint places: ordinary, on and beside cell edges, near zero on both
   // sides, large, huge and not finite.
-  const double bases[] = {
-      0.0,        -0.0,  12.5, -37.25, 3 * cell, -7 * cell, 1e-9, -1e-9,
-      123456.789, 6.7e7, 1e13, -1e13,  1e300,    -1e300,    inf,  nan};
+  const double bases[] = {0.0,        -0.0,     12.5,      -37.25, 3 * cell,
+                          -7 * cell,  5 * fine, -3 * fine, 1e-9,   -1e-9,
+                          123456.789, 6.7e7,    1e13,      -1e13,  1e300,
+                          -1e300,     inf,      nan};
   // Offsets within, at and just beyond the tolerance.
   const double offsets[] = {0.0,   4e-9,    -4e-9,    9.9e-9, -9.9e-9, 1e-8,
                             -1e-8, 1.01e-8, -1.01e-8, 2e-8,   -2e-8,   5e-7};
@@ -255,11 +257,18 @@ TEST(EndpointIndex, AgreesWithTheScanOnRandomChains) {
     }
     chain::EndpointIndex index(pnt, static_cast<std::int32_t>(pnt.size()),
                                chain::kPointMatch);
+    // The walk's index, asked only at entries' own places, on a table of its
+    // own that its answers use up in the same way.
+    std::vector<TPntField> walked = pnt;
+    using AtEndsIndex = chain::EndpointIndex<std::vector<TPntField>>;
+    AtEndsIndex atEnds(walked, static_cast<std::int32_t>(walked.size()),
+                       chain::kPointMatch, AtEndsIndex::Queries::kAtEnds);
     // Query at entries' own places and nearby, marking pairs used as a walk
     // would, until every entry is used.
     for (int step = 0; step < 4 * segments; ++step) {
-      const TPntField& at = pnt[std::uniform_int_distribution<std::size_t>(
-          0, pnt.size() - 1)(rng)];
+      const auto k = std::uniform_int_distribution<std::int32_t>(
+          0, static_cast<std::int32_t>(pnt.size()) - 1)(rng);
+      const TPntField& at = pnt[static_cast<std::size_t>(k)];
       const double x = at.x + (step % 2 ? pick(offsets) : 0.0);
       const double y = at.y + (step % 3 ? pick(offsets) : 0.0);
       const std::int32_t expected = ScanFirstFree(pnt, x, y);
@@ -267,6 +276,16 @@ TEST(EndpointIndex, AgreesWithTheScanOnRandomChains) {
       if (expected >= 0) {
         pnt[expected].fl = false;
         pnt[expected ^ 1].fl = false;  // its partner
+      }
+      const TPntField& own = walked[static_cast<std::size_t>(k)];
+      const std::int32_t expectedAt = ScanFirstFree(walked, own.x, own.y);
+      std::int32_t matches = -1;
+      ASSERT_EQ(atEnds.FindFreeAt(k, chain::EndChoice::kLowestIndex, matches),
+                expectedAt)
+          << own.x << " " << own.y;
+      if (expectedAt >= 0) {
+        walked[expectedAt].fl = false;
+        walked[expectedAt ^ 1].fl = false;
       }
     }
   }

@@ -45,7 +45,8 @@ struct WalkStep {
 template <class Table, class Visitor>
 void WalkChain(Table& table, std::int32_t n, std::int32_t start,
                double tolerance, EndChoice choice, Visitor&& visit) {
-  EndpointIndex<Table> index(table, n, tolerance);
+  EndpointIndex<Table> index(table, n, tolerance,
+                             EndpointIndex<Table>::Queries::kAtEnds);
   WalkStep step;
   step.entry = start;
   step.joint = EndPoint(table, start);
@@ -55,16 +56,18 @@ void WalkChain(Table& table, std::int32_t n, std::int32_t start,
     step.other = OtherEnd(table, j);
     const std::int32_t e = step.other;
     if (e < 0 || e >= n) return;
+    // The segment after the next, as the links foresee it, is fetched from
+    // memory while this one is visited: in a shuffled chain each joint is
+    // elsewhere in memory, and the visit's work then hides the wait.
+    const std::int32_t ahead = index.Partner(e);
+    if (ahead >= 0) index.Prefetch(index.Partner(ahead ^ 1));
     const Visit next = visit(std::as_const(step));
     if (next == Visit::kStopInside) return;
     MarkUsed(table, j);
     MarkUsed(table, e);
     if (next == Visit::kStopAfter) return;
     step.joint = EndPoint(table, e);
-    step.entry =
-        choice == EndChoice::kNearest
-            ? index.FindNearestFree(step.joint.x, step.joint.y, step.matches)
-            : index.FindFree(step.joint.x, step.joint.y);
+    step.entry = index.FindFreeAt(e, choice, step.matches);
     if (step.entry < 0) return;
   }
 }

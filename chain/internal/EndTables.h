@@ -61,6 +61,13 @@ class HostEndTable {
     return free_[static_cast<std::size_t>(i)] != 0;
   }
   void Use(std::int32_t i) { free_[static_cast<std::size_t>(i)] = 0; }
+  /// Brings entry i's end and free flag towards the caches (a hint).
+  void Prefetch(std::int32_t i) const {
+    if (i < lineEnds_) {
+      platform::PrefetchForRead(&lines_[static_cast<std::size_t>(i >> 1)]);
+    }
+    platform::PrefetchForRead(&free_[static_cast<std::size_t>(i)]);
+  }
 
  private:
   const TJwwEntLine* lines_ = nullptr;
@@ -98,6 +105,14 @@ inline void MarkUsed(std::vector<TPntField>& pnt, std::int32_t i) {
   pnt[static_cast<std::size_t>(i)].fl = false;
 }
 inline void MarkUsed(HostEndTable& t, std::int32_t i) { t.Use(i); }
+
+/// Brings entry i (within the table) towards the caches: a hint.
+inline void PrefetchEntry(const std::vector<TPntField>& pnt, std::int32_t i) {
+  platform::PrefetchForRead(&pnt[static_cast<std::size_t>(i)]);
+}
+inline void PrefetchEntry(const HostEndTable& t, std::int32_t i) {
+  t.Prefetch(i);
+}
 
 /// The other end of entry i's segment, beside it.
 inline std::int32_t OtherEnd(const std::vector<TPntField>& pnt,

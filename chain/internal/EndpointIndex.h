@@ -27,6 +27,13 @@ namespace chain {
 /// (internal::FreeEndTree) instead of among every end of the cells: a walk
 /// with a huge tolerance stays n log n rather than n squared.
 ///
+/// A walk asks only at the entries' own points (the other end of the segment
+/// it has just taken). An index built for that (Queries::kAtEnds) links every
+/// end whose matches can only lie in its own cell, which holds at most one
+/// other end, to that end: the walk's question is then answered from the two
+/// entries alone, without hashing a point or probing the table of cells,
+/// which keeps only the cells that the other ends' questions need.
+///
 /// The index reads the entries' coordinates and free flags from the table
 /// while it is used (either form of chain/internal/EndTables.h: divpoint's
 /// pnt, or the host's tables read in place); the table must not change size
@@ -34,11 +41,17 @@ namespace chain {
 template <class Table>
 class EndpointIndex {
  public:
+  /// What the index is asked: the free ends matching any point (FindFree,
+  /// FindNearestFree, FindFreeAt), or only those matching an entry's own
+  /// point (FindFreeAt alone).
+  enum class Queries { kAnyPoint, kAtEnds };
+
   /// The first n entries of table. tolerance: two ends match when both
   /// coordinates differ by at most this many mm (divpoint passes
   /// kPointMatch). One that is not a positive finite number is taken as
   /// kPointMatch.
-  EndpointIndex(const Table& table, std::int32_t n, double tolerance);
+  EndpointIndex(const Table& table, std::int32_t n, double tolerance,
+                Queries queries = Queries::kAnyPoint);
 
   /// The lowest index of a free entry that matches (x, y), or -1. A point
   /// with a coordinate that is not a finite number matches nothing.
@@ -54,6 +67,24 @@ class EndpointIndex {
     return choice == EndChoice::kNearest ? FindNearestFree(x, y)
                                          : FindFree(x, y);
   }
+  /// The free entry that matches entry e's own point (e within the first n
+  /// entries) as choice picks among them, or -1: FindFree or FindNearestFree
+  /// at that point. Under EndChoice::kNearest, matches is set as
+  /// FindNearestFree sets it; under kLowestIndex it is left alone.
+  std::int32_t FindFreeAt(std::int32_t e, EndChoice choice,
+                          std::int32_t& matches);
+  /// Entry e's linked partner: the one other entry that can match e's
+  /// point, or -1 (none, or e not linked). What a walk leaving its segment
+  /// at e will most likely take next, for Prefetch.
+  std::int32_t Partner(std::int32_t e) const {
+    if (e < 0 || static_cast<std::size_t>(e) >= links_.size()) return -1;
+    const std::int32_t link = links_[static_cast<std::size_t>(e)];
+    return link >= 0 ? link : -1;
+  }
+  /// Brings entry i and the link of its neighbour i ^ 1 (its segment's other
+  /// end in a table of pairs) towards the caches, for a walk about to enter a
+  /// segment at i: a hint, nothing for an entry outside the links.
+  void Prefetch(std::int32_t i) const;
 
  private:
   /// Where a coordinate lies: its grid cell, or, for a magnitude at which
@@ -108,10 +139,23 @@ class EndpointIndex {
   /// that is not finite.
   template <class Visit>
   void ForCandidateCells(double x, double y, Visit&& visit);
+  /// Calls visit(key) for each cell key in which a match of (x, y) can lie
+  /// (one to four); nothing for a point that is not finite.
+  template <class Visit>
+  void ForCandidateKeys(double x, double y, Visit&& visit) const;
+
+  /// links_[e]: e's one possible partner (an entry), or one of these.
+  static constexpr std::int32_t kAlone = -1;   ///< only e can match its point
+  static constexpr std::int32_t kLookUp = -2;  ///< asked through the cells
 
   const Table& table_;
   double tolerance_;
   double cellsPerMm_;  // a power of two: scaling by it is exact
+  /// Half width, in cells, of the window about a coordinate within which its
+  /// matches lie: twice the tolerance in cells (see CellsPerMm).
+  double window_;
+  /// Queries::kAtEnds: every entry's link; empty for kAnyPoint.
+  platform::LargeVector<std::int32_t> links_;
   // The index of a long chain is a large buffer (platform::LargeVector).
   platform::LargeVector<Cell> cells_;  // open addressing, size a power of two
   int shift_ = 30;                     // hash bits - log2(cells_.size())
