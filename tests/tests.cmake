@@ -49,6 +49,7 @@ divpoint_add_test(test_chain_plan LABELS unit chain LIBS chain)
 divpoint_add_test(test_divchain_options LABELS unit app LIBS divchain_form)
 divpoint_add_test(test_divchain_output LABELS unit app LIBS divchain_form)
 divpoint_add_test(test_divchain_label_text LABELS unit app LIBS divchain_form)
+divpoint_add_test(test_divchain_station_marks LABELS unit app LIBS divchain_preview)
 if(NOT WIN32)  # --version of the Linux programs, run through a shell
   divpoint_add_test(test_version_option LABELS program app tools LIBS unit1)
   target_compile_definitions(test_version_option PRIVATE

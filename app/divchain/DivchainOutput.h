@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "app/divchain/DivchainOptions.h"
+#include "app/divchain/FoundChain.h"
+#include "app/divchain/StationMarks.h"
 #include "chain/ChainPath.h"
 #include "chain/ChainSet.h"
 #include "chain/DivisionPlan.h"
@@ -86,28 +88,29 @@ class DivchainWriter {
   const DivchainOptions& options_;
   const CsvSink& csv_;
   HostFileSink host_;
-  std::string rows_;  ///< rows of the point list not yet handed over
+  std::string rows_;    ///< rows of the point list not yet handed over
+  StationMarks marks_;  ///< what stands at the point being written
   chain::EscapeTest escapeTest_;
   DivchainOutputResult result_;
 };
 
-/// The division of one chain (DivchainWriter's chain 1), then the comments
-/// "全長：L mm" and "点数：n　間隔：spacing mm", n counting every point
-/// written. A stop leaves the comments out.
+/// Every chain of found divided on its own, in the selection's order (the
+/// chain from indicated point 1 as chain 1), then the totals: of the chain
+/// from indicated point 1 the comments "全長：L mm" and "点数：n　間隔：
+/// spacing mm", of a selection "連続線：K本　全長：L mm" (L the sum of the
+/// chains divided) and "点数：n"; n counts every point written. Every
+/// chain's plan must be of status kOk (as the summary checked). A stop
+/// leaves the comments out.
+DivchainOutputResult WriteDivchain(TJGdata& JG, const FoundChain& found,
+                                   const DivchainOptions& options,
+                                   const CsvSink& csv = {},
+                                   const HostFileSink& host = {});
+
+/// The same for a selection of one chain given by its path and plan.
 DivchainOutputResult WriteDivchain(TJGdata& JG, const chain::ChainPath& path,
                                    const chain::DivisionPlan& plan,
                                    const DivchainOptions& options,
                                    const CsvSink& csv = {},
                                    const HostFileSink& host = {});
-
-/// Every chain of set (found in tables) divided on its own, in the set's
-/// order, then the comments "連続線：K本　全長：L mm" (L the sum of the
-/// chains' lengths) and "点数：n". Every chain's plan must be of status
-/// kOk (as the summary checked). A stop leaves the comments out.
-DivchainOutputResult WriteDivchainSet(TJGdata& JG, const TJGdata& tables,
-                                      const chain::ChainSet& set,
-                                      const DivchainOptions& options,
-                                      const CsvSink& csv = {},
-                                      const HostFileSink& host = {});
 
 }  // namespace divchain
