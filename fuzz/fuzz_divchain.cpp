@@ -379,12 +379,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   JG.StopJwwGaibu();
   JG.S_Init();
   std::string csv;
-  divchain::CsvSink sink;
+  divchain::ListOutputs sink;
   if (!options.csvFile.empty()) {
-    sink = [&csv](std::string_view bytes) {
-      csv += bytes;
-      return true;
-    };
+    sink.push_back({&divchain::kCsvList, [&csv](std::string_view bytes) {
+                      csv += bytes;
+                      return true;
+                    }});
   }
   const divchain::DivchainOutputResult out =
       divchain::WriteDivchain(JG, *found, options, sink);
@@ -393,7 +393,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::int64_t ticks = 0;
   const std::vector<std::u16string> points =
       CheckCommands(JG, options, written, ticks);
-  FUZZ_CHECK(!out.csvFailed);
+  FUZZ_CHECK(!out.listFailed);
   if (options.csvFile.empty()) {
     FUZZ_CHECK(csv.empty());
   } else {

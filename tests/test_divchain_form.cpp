@@ -373,8 +373,8 @@ TEST_F(DivchainFormTest, APointListThatCannotBeWrittenLeavesEverythingAsItWas) {
   window.controls.csvFile = u"no-such-folder/list.csv";
   form.Button1Click();
   EXPECT_EQ(window.closedCount, 0);
-  EXPECT_EQ(form.LastOutcome(), OkOutcome::kCsvFailed);
-  EXPECT_EQ(window.statuses.back(), divchain_texts::kCsvNoFolder);
+  EXPECT_EQ(form.LastOutcome(), OkOutcome::kListFailed);
+  EXPECT_EQ(window.statuses.back(), u"CSVファイルのフォルダがありません");
   EXPECT_EQ(ReadBytes(TempFile()), kLHost);
   // A second OK after putting it right writes the division once, not twice.
   window.controls.csv = false;

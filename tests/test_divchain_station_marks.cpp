@@ -103,12 +103,21 @@ TEST(DivchainStationMarks, TheOutputWritesWhatThePreviewDraws) {
   const std::vector<OptionCase> options = {
       {"points only", 0, LabelKind::kNone, LabelDirection::kHorizontal, {}},
       {"ticks", 2, LabelKind::kNone, LabelDirection::kHorizontal, {}},
-      {"numbers across a tick", 3, LabelKind::kNumber, LabelDirection::kAcross,
+      {"numbers across a tick",
+       3,
+       LabelKind::kNumber,
+       LabelDirection::kAcross,
        {}},
-      {"stations across, no tick", 0, LabelKind::kStation,
-       LabelDirection::kAcross, {}},
-      {"chainage horizontal, offsets", 1, LabelKind::kChainage,
-       LabelDirection::kHorizontal, {5, -2.5}},
+      {"stations across, no tick",
+       0,
+       LabelKind::kStation,
+       LabelDirection::kAcross,
+       {}},
+      {"chainage horizontal, offsets",
+       1,
+       LabelKind::kChainage,
+       LabelDirection::kHorizontal,
+       {5, -2.5}},
   };
   for (const ChainCase& c : chains) {
     for (const OptionCase& oc : options) {

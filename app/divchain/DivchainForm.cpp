@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <deque>
 #include <exception>
 #include <optional>
 #include <string>
@@ -495,20 +496,59 @@ bool FinishHostFile(TJGdata& JG, platform::ReplacingFile& file) {
   }) && file.Commit();
 }
 
-/// The refusal of a target by its state, or nothing for a writable one.
-std::optional<std::u16string_view> RefusalOf(platform::TargetState state,
-                                             bool csv) {
+/// The refusal of the host's file by its state, or nothing for a writable
+/// one.
+std::optional<std::u16string_view> HostRefusalOf(platform::TargetState state) {
   switch (state) {
     case platform::TargetState::kWritable:
       return std::nullopt;
     case platform::TargetState::kNoFolder:
-      return csv ? texts::kCsvNoFolder : texts::kSaveFailed;
     case platform::TargetState::kNotRegular:
-      return csv ? texts::kCsvNotFile : texts::kSaveFailed;
+      return texts::kSaveFailed;
     case platform::TargetState::kNotWritable:
-      return csv ? texts::kCsvNotWritable : texts::kSaveNotWritable;
+      return texts::kSaveNotWritable;
     case platform::TargetState::kFolderLocked:
-      return csv ? texts::kCsvFolderLocked : texts::kSaveFolderLocked;
+      return texts::kSaveFolderLocked;
+  }
+  return std::nullopt;
+}
+
+/// What is wrong with a point list's file by its state, or nothing for a
+/// writable one.
+std::optional<std::u16string_view> ListRefusalOf(platform::TargetState state) {
+  switch (state) {
+    case platform::TargetState::kWritable:
+      return std::nullopt;
+    case platform::TargetState::kNoFolder:
+      return texts::kListNoFolder;
+    case platform::TargetState::kNotRegular:
+      return texts::kListNotFile;
+    case platform::TargetState::kNotWritable:
+      return texts::kListNotWritable;
+    case platform::TargetState::kFolderLocked:
+      return texts::kListFolderLocked;
+  }
+  return std::nullopt;
+}
+
+/// "CSVファイルに書き込めませんでした": list k could not be written.
+std::u16string ListFailed(const std::vector<divchain::PointListTarget>& lists,
+                          std::size_t k) {
+  return divchain::ListText(*lists[k].format, texts::kListFailed);
+}
+
+/// Opens the temporary file of every list beside its target, with the
+/// output that writes to it; the list that could not be opened, if any.
+std::optional<std::size_t> OpenLists(
+    const std::vector<divchain::PointListTarget>& lists,
+    std::deque<platform::ReplacingFile>& files,
+    divchain::ListOutputs& outputs) {
+  for (std::size_t k = 0; k < lists.size(); ++k) {
+    platform::ReplacingFile& file = files.emplace_back(lists[k].file);
+    if (!file.Open()) return k;
+    outputs.push_back({lists[k].format, [&file](std::string_view bytes) {
+                         return file.Write(bytes);
+                       }});
   }
   return std::nullopt;
 }
@@ -547,24 +587,20 @@ void TDivchainForm::Ok() {
 
   const std::u16string tempFile =
       AppPath + std::u16string(jwwgaibu::kTempFileName);
-  const std::u16string& csvFile = s.options.csvFile;
-  auto fail = [&](OkOutcome outcome, std::u16string_view status) {
-    JG->StopJwwGaibu();
-    JG->S_Init();
-    outcome_ = outcome;
-    window_.SetStatusText(std::u16string(status));
-  };
+  const std::vector<divchain::PointListTarget> lists =
+      divchain::ListTargets(s.options);
   // Files that may not be written are refused before anything is written.
-  if (const auto refusal = RefuseTargets(tempFile, csvFile)) {
-    fail(refusal->first, refusal->second);
+  if (const auto refusal = RefuseTargets(tempFile, lists)) {
+    Fail(refusal->first, refusal->second);
     return;
   }
-  // The point list goes to a temporary file beside its target as it is
+  // Each point list goes to a temporary file beside its target as it is
   // produced, and over the target only once the host's file is written;
-  // any failure removes that temporary file and nothing else.
-  platform::ReplacingFile csv(csvFile);
-  if (!csvFile.empty() && !csv.Open()) {
-    fail(OkOutcome::kCsvFailed, texts::kCsvFailed);
+  // any failure removes those temporary files and nothing else.
+  std::deque<platform::ReplacingFile> listFiles;
+  divchain::ListOutputs listOutputs;
+  if (const auto failed = OpenLists(lists, listFiles, listOutputs)) {
+    Fail(OkOutcome::kListFailed, ListFailed(lists, *failed));
     return;
   }
   // So does the host's file, in pieces as the output buffer fills, so that
@@ -572,7 +608,7 @@ void TDivchainForm::Ok() {
   // once complete, and a stop, a failure or running out of memory removes it.
   platform::ReplacingFile hostFile(tempFile);
   if (!hostFile.Open()) {
-    fail(OkOutcome::kSaveFailed, texts::kSaveFailed);
+    Fail(OkOutcome::kSaveFailed, std::u16string(texts::kSaveFailed));
     return;
   }
   // The buffer starts empty and from the host's first attributes, also after
@@ -584,20 +620,24 @@ void TDivchainForm::Ok() {
   {
     // Ctrl-C in a terminal stands for Escape while the output runs.
     platform::EscapeWatch escapeWatch;
-    divchain::CsvSink sink;
-    if (!csvFile.empty()) {
-      sink = [&csv](std::string_view bytes) { return csv.Write(bytes); };
-    }
     const divchain::HostFileSink host{
         [&hostFile](std::string_view bytes) { return hostFile.Write(bytes); },
         hostFlushLines_};
-    out = divchain::WriteDivchain(*JG, *s.found, s.options, sink, host);
+    out = divchain::WriteDivchain(*JG, *s.found, s.options, listOutputs, host);
   }
+  Finish(out, tempFile, hostFile, lists, listFiles);
+}
+
+void TDivchainForm::Finish(const divchain::DivchainOutputResult& out,
+                           const std::u16string& tempFile,
+                           platform::ReplacingFile& hostFile,
+                           const std::vector<divchain::PointListTarget>& lists,
+                           std::deque<platform::ReplacingFile>& listFiles) {
   if (out.stopped) {
     // An abandoned output hands the host nothing: the file says "hq" only,
     // and no point list is written.
     hostFile.Discard();
-    csv.Discard();
+    for (platform::ReplacingFile& file : listFiles) file.Discard();
     JG->StopJwwGaibu();
     SaveHostFile(tempFile);
     outcome_ = OkOutcome::kStopped;
@@ -605,41 +645,56 @@ void TDivchainForm::Ok() {
     Close();
     return;
   }
-  if (out.csvFailed) {
-    fail(OkOutcome::kCsvFailed, texts::kCsvFailed);
+  if (out.listFailed) {
+    Fail(OkOutcome::kListFailed, ListFailed(lists, out.failedList));
     return;
   }
   if (out.hostFailed || !FinishHostFile(*JG, hostFile)) {
-    fail(OkOutcome::kSaveFailed, texts::kSaveFailed);
+    Fail(OkOutcome::kSaveFailed, std::u16string(texts::kSaveFailed));
     return;
   }
-  if (!csvFile.empty() && !csv.Commit()) {
-    // The host has its points; only the list is missing.
-    outcome_ = OkOutcome::kCsvFailed;
-    window_.SetStatusText(std::u16string(texts::kCsvFailed));
-    Close();
-    return;
+  for (std::size_t k = 0; k < lists.size(); ++k) {
+    if (!listFiles[k].Commit()) {
+      // The host has its points; only the list is missing.
+      outcome_ = OkOutcome::kListFailed;
+      window_.SetStatusText(ListFailed(lists, k));
+      Close();
+      return;
+    }
   }
   outcome_ = OkOutcome::kWritten;
   Close();
 }
 
-std::optional<std::pair<OkOutcome, std::u16string_view>>
-TDivchainForm::RefuseTargets(const std::u16string& tempFile,
-                             const std::u16string& csvFile) const {
-  if (const auto refusal = RefusalOf(platform::CheckTarget(tempFile), false)) {
-    return std::pair{OkOutcome::kSaveFailed, *refusal};
+void TDivchainForm::Fail(OkOutcome outcome, const std::u16string& status) {
+  JG->StopJwwGaibu();
+  JG->S_Init();
+  outcome_ = outcome;
+  window_.SetStatusText(status);
+}
+
+std::optional<std::pair<OkOutcome, std::u16string>>
+TDivchainForm::RefuseTargets(
+    const std::u16string& tempFile,
+    const std::vector<divchain::PointListTarget>& lists) const {
+  if (const auto refusal = HostRefusalOf(platform::CheckTarget(tempFile))) {
+    return std::pair{OkOutcome::kSaveFailed, std::u16string(*refusal)};
   }
-  if (csvFile.empty()) return std::nullopt;
-  // Never the files the run reads or keeps: the program, the host's file,
-  // the settings file, by identity (a link or another name included).
-  for (const std::u16string* reserved : {&exeFullName_, &tempFile, &DatFile}) {
-    if (platform::IsSameFile(csvFile, *reserved)) {
-      return std::pair{OkOutcome::kCsvFailed, texts::kCsvReserved};
+  for (const divchain::PointListTarget& list : lists) {
+    // Never the files the run reads or keeps: the program, the host's file,
+    // the settings file, by identity (a link or another name included).
+    for (const std::u16string* reserved :
+         {&exeFullName_, &tempFile, &DatFile}) {
+      if (platform::IsSameFile(list.file, *reserved)) {
+        return std::pair{
+            OkOutcome::kListFailed,
+            divchain::ListText(*list.format, texts::kListReserved)};
+      }
     }
-  }
-  if (const auto refusal = RefusalOf(platform::CheckTarget(csvFile), true)) {
-    return std::pair{OkOutcome::kCsvFailed, *refusal};
+    if (const auto refusal = ListRefusalOf(platform::CheckTarget(list.file))) {
+      return std::pair{OkOutcome::kListFailed,
+                       divchain::ListText(*list.format, *refusal)};
+    }
   }
   return std::nullopt;
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@
 #include "chain/ChainSearch.h"
 #include "chain/DivisionPlan.h"
 #include "jwwgaibu/JwwGaibu.h"
+#include "platform/SafeReplace.h"
 
 namespace divchain {
 
@@ -80,7 +82,7 @@ enum class OkOutcome {
   kWritten,        ///< the host's file (and the point list) written; closed
   kNoChain,        ///< no chain: the dialog stays open
   kTooManyPoints,  ///< refused: the dialog stays open
-  kCsvFailed,      ///< the point list's file refused or not written
+  kListFailed,     ///< a point list's file refused or not written
   kSaveFailed,     ///< the host's file may not or could not be written
   kStopped,        ///< abandoned by Escape: the file says "hq"; closed
   kFailed,         ///< out of memory on the way: nothing written; stays open
@@ -183,10 +185,19 @@ class TDivchainForm {
   /// Button1Click's work; it may run out of memory on a huge chain.
   void Ok();
   /// The refusal of the files OK would write (the host's file and the point
-  /// list's), or nothing when both may be written.
-  std::optional<std::pair<divchain::OkOutcome, std::u16string_view>>
-  RefuseTargets(const std::u16string& tempFile,
-                const std::u16string& csvFile) const;
+  /// lists'), or nothing when all may be written.
+  std::optional<std::pair<divchain::OkOutcome, std::u16string>> RefuseTargets(
+      const std::u16string& tempFile,
+      const std::vector<divchain::PointListTarget>& lists) const;
+  /// After the output: the files replaced, or removed on a stop or a
+  /// failure, and the outcome reported.
+  void Finish(const divchain::DivchainOutputResult& out,
+              const std::u16string& tempFile, platform::ReplacingFile& hostFile,
+              const std::vector<divchain::PointListTarget>& lists,
+              std::deque<platform::ReplacingFile>& listFiles);
+  /// Nothing reaches the host: the output is dropped and the outcome and
+  /// status are set.
+  void Fail(divchain::OkOutcome outcome, const std::u16string& status);
   /// Replaces the host's file with the buffer, whole or not at all.
   bool SaveHostFile(const std::u16string& tempFile);
   void OpenDatFile();

@@ -4,78 +4,35 @@
 #include <string_view>
 
 #include "myfunc/MyFunc.h"
-#include "platform/TextCodec.h"
 
 namespace divchain {
 namespace {
 
-constexpr std::string_view kCsvHeader = "no,x,y,station,angle,offset,chain\r\n";
-/// Rows collected before the sink takes them.
-constexpr std::size_t kCsvBlock = 1u << 16;
+/// Rows of a point list collected before its sink takes them.
+constexpr std::size_t kListBlock = 1u << 16;
 /// Text keyword number of the plain text command ("ch").
 constexpr std::int32_t kPlainText = 0;
-
-/// Appends a field of RealStr or IntStr (ASCII) to the bytes.
-void AppendField(std::string& out, std::u16string_view field) {
-  for (const char16_t c : field) {
-    if (c >= 0x80) {
-      out += platform::EncodeUtf8(field);  // never from numbers; kept whole
-      return;
-    }
-  }
-  for (const char16_t c : field) out.push_back(static_cast<char>(c));
-}
-
-/// The direction in degrees as the point list writes it: 0 <= a < 360 in
-/// the text too (an angle a hair below 360 would print as "360").
-std::u16string AngleText(double angle) {
-  std::u16string text = RealStr(angle);
-  if (text == u"360") text = u"0";
-  return text;
-}
-
-/// A row of the point list: the point (x, y), and of its point on the chain
-/// the number, station and direction; offset 0 for a point on the chain; the
-/// chain's number.
-void AppendRow(std::string& out, std::int64_t number, chain::PlanePoint xy,
-               const chain::PathStation& p, double station, double offset,
-               std::int32_t chainNumber) {
-  AppendField(out, IntStr(static_cast<std::int32_t>(number)));
-  out.push_back(',');
-  AppendField(out, RealStr(xy.x));
-  out.push_back(',');
-  AppendField(out, RealStr(xy.y));
-  out.push_back(',');
-  AppendField(out, RealStr(station));
-  out.push_back(',');
-  AppendField(out, AngleText(p.angle));
-  out.push_back(',');
-  AppendField(out, RealStr(offset));
-  out.push_back(',');
-  AppendField(out, IntStr(chainNumber));
-  out += "\r\n";
-}
 
 }  // namespace
 
 DivchainWriter::DivchainWriter(TJGdata& JG, const DivchainOptions& options,
-                               const CsvSink& csv, const HostFileSink& host)
-    : JG_(JG), options_(options), csv_(csv), host_(host) {
+                               const ListOutputs& lists,
+                               const HostFileSink& host)
+    : JG_(JG), options_(options), lists_(lists), host_(host) {
   chain::SendCurrentAttributes(JG);  // as divpoint's points
   if (options.label != LabelKind::kNone) {
     JG.S_Mjs(JG.CurMjs, JG.CurMjsW, JG.CurMjsH, JG.CurMjsD, JG.CurMjsC, 0);
   }
-  if (csv_) {
-    // The mark makes spreadsheet programs read the list as UTF-8.
-    rows_ = platform::kUtf8Mark;
-    rows_ += kCsvHeader;
+  rows_.reserve(lists_.size());
+  for (const ListOutput& list : lists_) {
+    rows_.emplace_back(list.format->mark);
+    rows_.back() += list.format->header;
   }
 }
 
 bool DivchainWriter::WriteChain(const chain::ChainPath& path,
                                 const chain::DivisionPlan& plan,
                                 std::int32_t chainNumber) {
-  const bool withCsv = static_cast<bool>(csv_);
   const DivchainOptions& options = options_;
   const double startStation = options.division.startStation;
   StationMarks& marks = marks_;
@@ -96,23 +53,18 @@ bool DivchainWriter::WriteChain(const chain::ChainPath& path,
       JG_.S_Text(kPlainText, label.at.x, label.at.y, label.dx, label.dy,
                  label.text);
     }
-    if (withCsv) AppendRow(rows_, i + 1, {p.x, p.y}, p, s, 0.0, chainNumber);
+    ListRow row{i + 1, {p.x, p.y}, &p, s, 0.0, chainNumber};
+    AppendRows(row);
     ++result_.points;
     for (std::size_t k = 0; k < marks.offsets.size(); ++k) {
       const chain::PlanePoint q = marks.offsets[k];
       JG_.S_Ten(q.x, q.y);
-      if (withCsv) {
-        AppendRow(rows_, i + 1, q, p, s, options.offsets[k], chainNumber);
-      }
+      row.xy = q;
+      row.offset = options.offsets[k];
+      AppendRows(row);
       ++result_.points;
     }
-    if (withCsv && rows_.size() >= kCsvBlock) {
-      if (!csv_(rows_)) {
-        result_.csvFailed = true;
-        return false;
-      }
-      rows_.clear();
-    }
+    if (!HandOverRows(kListBlock)) return false;
     if (host_.sink && JG_.t_MemN >= host_.lines &&
         !JG_.FlushTempFile(host_.sink)) {
       result_.hostFailed = true;
@@ -126,14 +78,26 @@ bool DivchainWriter::WriteChain(const chain::ChainPath& path,
   return true;
 }
 
-bool DivchainWriter::Finish() {
-  if (csv_ && !csv_(rows_)) {
-    result_.csvFailed = true;
-    return false;
+void DivchainWriter::AppendRows(const ListRow& row) {
+  for (std::size_t j = 0; j < lists_.size(); ++j) {
+    lists_[j].format->appendRow(rows_[j], row);
   }
-  rows_.clear();
+}
+
+bool DivchainWriter::HandOverRows(std::size_t atLeast) {
+  for (std::size_t j = 0; j < lists_.size(); ++j) {
+    if (rows_[j].size() < atLeast) continue;
+    if (!lists_[j].sink(rows_[j])) {
+      result_.listFailed = true;
+      result_.failedList = j;
+      return false;
+    }
+    rows_[j].clear();
+  }
   return true;
 }
+
+bool DivchainWriter::Finish() { return HandOverRows(0); }
 
 namespace {
 
@@ -158,9 +122,9 @@ void WriteTotals(TJGdata& JG, chain::ChainScope scope, std::int32_t chains,
 
 DivchainOutputResult WriteDivchain(TJGdata& JG, const FoundChain& found,
                                    const DivchainOptions& options,
-                                   const CsvSink& csv,
+                                   const ListOutputs& lists,
                                    const HostFileSink& host) {
-  DivchainWriter writer(JG, options, csv, host);
+  DivchainWriter writer(JG, options, lists, host);
   // Each chain of a selection is built in the memory of the one before.
   chain::ChainPath scratch(chain::PlanePoint{});
   chain::CompensatedSum total;
@@ -185,9 +149,9 @@ DivchainOutputResult WriteDivchain(TJGdata& JG, const FoundChain& found,
 DivchainOutputResult WriteDivchain(TJGdata& JG, const chain::ChainPath& path,
                                    const chain::DivisionPlan& plan,
                                    const DivchainOptions& options,
-                                   const CsvSink& csv,
+                                   const ListOutputs& lists,
                                    const HostFileSink& host) {
-  DivchainWriter writer(JG, options, csv, host);
+  DivchainWriter writer(JG, options, lists, host);
   if (!writer.WriteChain(path, plan, 1) || !writer.Finish()) {
     return writer.Result();
   }

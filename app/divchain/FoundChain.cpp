@@ -20,10 +20,10 @@ chain::ChainTurn TurnOf(bool clockwise) {
 /// segments are the selection's steps, its path is kept, and the rest of
 /// what the search found stays as its notes.
 void AdoptSearch(FoundChain& found, chain::ChainSearchResult&& result) {
-  found.search = SearchNotes{result.status,          result.pickedSegments,
-                             result.walkedSegments,  result.ambiguousJoints,
-                             result.largestGap,      result.stoppedShort,
-                             result.stopPoint,       result.gap};
+  found.search = SearchNotes{result.status,         result.pickedSegments,
+                             result.walkedSegments, result.ambiguousJoints,
+                             result.largestGap,     result.stoppedShort,
+                             result.stopPoint,      result.gap};
   found.set.origin = found.indicatedPoint1;
   found.set.originIsPoint1 = found.hasPoint1;
   if (result.status != chain::ChainStatus::kFound) return;
