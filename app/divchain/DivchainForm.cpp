@@ -496,37 +496,36 @@ bool FinishHostFile(TJGdata& JG, platform::ReplacingFile& file) {
   }) && file.Commit();
 }
 
-/// The refusal of the host's file by its state, or nothing for a writable
-/// one.
-std::optional<std::u16string_view> HostRefusalOf(platform::TargetState state) {
-  switch (state) {
-    case platform::TargetState::kWritable:
-      return std::nullopt;
-    case platform::TargetState::kNoFolder:
-    case platform::TargetState::kNotRegular:
-      return texts::kSaveFailed;
-    case platform::TargetState::kNotWritable:
-      return texts::kSaveNotWritable;
-    case platform::TargetState::kFolderLocked:
-      return texts::kSaveFolderLocked;
-  }
-  return std::nullopt;
-}
+/// What a target's refusal says for each state that is refused.
+struct RefusalTexts {
+  std::u16string_view noFolder;
+  std::u16string_view notRegular;
+  std::u16string_view notWritable;
+  std::u16string_view folderLocked;
+};
+/// The host's file's, whole texts.
+constexpr RefusalTexts kHostRefusals{texts::kSaveFailed, texts::kSaveFailed,
+                                     texts::kSaveNotWritable,
+                                     texts::kSaveFolderLocked};
+/// A point list's, after its file's name.
+constexpr RefusalTexts kListRefusals{texts::kListNoFolder, texts::kListNotFile,
+                                     texts::kListNotWritable,
+                                     texts::kListFolderLocked};
 
-/// What is wrong with a point list's file by its state, or nothing for a
-/// writable one.
-std::optional<std::u16string_view> ListRefusalOf(platform::TargetState state) {
+/// The refusal of a target by its state, or nothing for a writable one.
+std::optional<std::u16string_view> RefusalOf(platform::TargetState state,
+                                             const RefusalTexts& refusals) {
   switch (state) {
     case platform::TargetState::kWritable:
       return std::nullopt;
     case platform::TargetState::kNoFolder:
-      return texts::kListNoFolder;
+      return refusals.noFolder;
     case platform::TargetState::kNotRegular:
-      return texts::kListNotFile;
+      return refusals.notRegular;
     case platform::TargetState::kNotWritable:
-      return texts::kListNotWritable;
+      return refusals.notWritable;
     case platform::TargetState::kFolderLocked:
-      return texts::kListFolderLocked;
+      return refusals.folderLocked;
   }
   return std::nullopt;
 }
@@ -677,7 +676,8 @@ std::optional<std::pair<OkOutcome, std::u16string>>
 TDivchainForm::RefuseTargets(
     const std::u16string& tempFile,
     const std::vector<divchain::PointListTarget>& lists) const {
-  if (const auto refusal = HostRefusalOf(platform::CheckTarget(tempFile))) {
+  if (const auto refusal =
+          RefusalOf(platform::CheckTarget(tempFile), kHostRefusals)) {
     return std::pair{OkOutcome::kSaveFailed, std::u16string(*refusal)};
   }
   for (const divchain::PointListTarget& list : lists) {
@@ -691,7 +691,8 @@ TDivchainForm::RefuseTargets(
             divchain::ListText(*list.format, texts::kListReserved)};
       }
     }
-    if (const auto refusal = ListRefusalOf(platform::CheckTarget(list.file))) {
+    if (const auto refusal =
+            RefusalOf(platform::CheckTarget(list.file), kListRefusals)) {
       return std::pair{OkOutcome::kListFailed,
                        divchain::ListText(*list.format, *refusal)};
     }

@@ -43,7 +43,6 @@ void AppendCsvRow(std::string& out, const ListRow& row) {
   out += "\r\n";
 }
 
-
 }  // namespace
 
 // The mark makes spreadsheet programs read the list as UTF-8.

@@ -67,6 +67,7 @@ using ListOutputs = std::vector<ListOutput>;
 
 /// What happened to a list, in its own words: its file's name, then what
 /// ("CSVファイル" "に書き込めませんでした").
-std::u16string ListText(const PointListFormat& format, std::u16string_view what);
+std::u16string ListText(const PointListFormat& format,
+                        std::u16string_view what);
 
 }  // namespace divchain
