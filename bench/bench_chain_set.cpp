@@ -93,23 +93,16 @@ void BM_DivideTheSelection(benchmark::State& state, std::int32_t length,
   divchain::DivchainOptions options;
   options.division.mode = chain::DivisionMode::kCount;
   options.division.count = parts;
-  options.chains = scope;
+  options.scope = scope;
   std::int64_t points = 0;
   for (auto _ : state) {
     state.PauseTiming();
     jg->StopJwwGaibu();
     state.ResumeTiming();
-    const auto found = divchain::FindChainOf(std::shared_ptr<const TJGdata>(jg),
-                                             chain::kPointMatch, false, scope);
-    divchain::DivchainOutputResult out;
-    if (scope == chain::ChainScope::kOne) {
-      const chain::DivisionPlan plan(found->search.path.Length(),
-                                     found->search.closed, options.division);
-      out = divchain::WriteDivchain(*jg, found->search.path, plan, options);
-    } else {
-      out = divchain::WriteDivchainSet(*jg, *found->Tables(), found->set,
-                                       options);
-    }
+    const auto found = divchain::FindChainOf(
+        std::shared_ptr<const TJGdata>(jg), {chain::kPointMatch, false, scope});
+    const divchain::DivchainOutputResult out =
+        divchain::WriteDivchain(*jg, *found, options);
     points = out.points;
     benchmark::DoNotOptimize(points);
   }
@@ -125,11 +118,11 @@ void BM_SummaryOfTheSelection(benchmark::State& state, std::int32_t length,
   auto jg = std::make_shared<TJGdata>();
   Pick(*jg, segments, length);
   const auto found = divchain::FindChainOf(std::shared_ptr<const TJGdata>(jg),
-                                           chain::kPointMatch, false, scope);
+                                           {chain::kPointMatch, false, scope});
   divchain::DivchainControls controls;
   controls.mode = chain::DivisionMode::kCount;
   controls.value = std::u16string(1, u'4');  // four parts
-  controls.chains = scope;
+  controls.scope = scope;
   for (auto _ : state) {
     const divchain::DivchainSummary summary =
         divchain::Summarize(controls, found, u"");

@@ -52,7 +52,7 @@ const TJGdata& Spiral() {
 
 const std::shared_ptr<const divchain::FoundChain>& Found() {
   static const std::shared_ptr<const divchain::FoundChain> found =
-      divchain::FindChainOf(Spiral(), chain::kPointMatch);
+      divchain::FindChainOf(Spiral(), {chain::kPointMatch});
   return found;
 }
 
@@ -68,7 +68,7 @@ divchain::DivchainControls Controls() {
 void BM_FindChain(benchmark::State& state) {
   const TJGdata& JG = Spiral();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(divchain::FindChainOf(JG, chain::kPointMatch));
+    benchmark::DoNotOptimize(divchain::FindChainOf(JG, {chain::kPointMatch}));
   }
 }
 BENCHMARK(BM_FindChain)->Unit(benchmark::kMillisecond);

@@ -110,12 +110,10 @@ void Divchain(const std::u16string& file, double d) {
   jg->S_Init();
   log.End("read");
   std::shared_ptr<const divchain::FoundChain> found = divchain::FindChainOf(
-      std::shared_ptr<const TJGdata>(jg), chain::kPointMatch);
+      std::shared_ptr<const TJGdata>(jg), {chain::kPointMatch});
   log.End("chain_search");
   divchain::DivchainOptions options;
   options.division.distance = d;
-  const chain::DivisionPlan plan(found->search.path.Length(),
-                                 found->search.closed, options.division);
   jg->StopJwwGaibu();
   jg->S_Init();
   // The output goes to the host file's replacement in pieces as it is
@@ -126,7 +124,7 @@ void Divchain(const std::u16string& file, double d) {
     return replacement.Write(bytes);
   }};
   const divchain::DivchainOutputResult out =
-      divchain::WriteDivchain(*jg, found->search.path, plan, options, {}, host);
+      divchain::WriteDivchain(*jg, *found, options, {}, host);
   log.End("output_lines");
   jg->EncodeTempFile([&replacement](std::string_view bytes) {
     return replacement.Write(bytes);

@@ -147,8 +147,10 @@ class ChainPath {
   platform::LargeVector<PieceBound> pieces_;
 };
 
-/// The arc's far end as walked: its end point (parameter ea), or its start
-/// point when reversed.
+/// The arc's far end: its end point (parameter ea), or its start point when
+/// reversed, from the parameter as given (no whole turns taken off, kPi's
+/// radians). It may differ in the last bits from the endpoint table's end
+/// (ArcEnd), which a walk goes on from; AddArc without walkedEnd uses it.
 PlanePoint ArcFarEnd(const TJwwEntArc& arc, bool reversed);
 
 }  // namespace chain

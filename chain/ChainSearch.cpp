@@ -30,6 +30,47 @@ double NearestFreeEnd(const internal::HostEndTable& ends, PlanePoint p) {
   return best;
 }
 
+/// The path from the entered end of each walked segment to its far end, as
+/// the endpoint table had them: a joint's gap within the tolerance is never
+/// counted.
+ChainPath WalkedPath(const TJGdata& JG,
+                     const std::vector<WalkedSegment>& walked,
+                     PlanePoint start) {
+  ChainPath path(start);
+  path.Reserve(walked.size(),
+               static_cast<std::size_t>(std::max(JG.EntLineN, 0)));
+  for (const WalkedSegment& w : walked) {
+    const internal::WalkedEnds ends = internal::EndsOf(JG, w);
+    if (w.kind == kSegmentArc) {
+      path.AddArc(JG.EntArc[static_cast<std::size_t>(w.index)], w.reversed,
+                  ends.to);
+    } else {
+      path.AddLine(ends.from, ends.to);
+    }
+  }
+  return path;
+}
+
+/// A closed chain that encloses an area and runs against turn is walked the
+/// other way round from the same start: its segments in reverse order, each
+/// entered at its other end.
+void TurnAsAsked(const TJGdata& JG, ChainSearchResult& result, PlanePoint start,
+                 ChainTurn turn) {
+  // The ends of each segment as the endpoint table had them, the ones the
+  // walk went from and to.
+  const double twiceArea =
+      internal::TwiceEnclosedArea(JG, result.walked, start);
+  const bool counterClockwise = twiceArea > 0;
+  if (!internal::EnclosesArea(twiceArea, result.path.Length()) ||
+      counterClockwise == (turn == ChainTurn::kCounterClockwise)) {
+    return;
+  }
+  std::reverse(result.walked.begin(), result.walked.end());
+  for (WalkedSegment& w : result.walked) w.reversed = !w.reversed;
+  result.path = WalkedPath(JG, result.walked, start);
+  result.turned = true;
+}
+
 }  // namespace
 
 ChainSearchResult FindChain(TJGdata& JG, double tolerance, EndChoice choice,
@@ -105,48 +146,9 @@ ChainSearchResult FindChain(TJGdata& JG, double tolerance, EndChoice choice,
   // The path from the entered end of each segment to its far end, as the
   // endpoint table had them: a joint's gap within the tolerance is never
   // counted.
-  result.path = ChainPath(startPoint);
-  result.path.Reserve(static_cast<std::size_t>(result.walkedSegments),
-                      static_cast<std::size_t>(std::max(JG.EntLineN, 0)));
-  for (const WalkedSegment& w : result.walked) {
-    const internal::WalkedEnds ends = internal::EndsOf(JG, w);
-    if (w.kind == kSegmentArc) {
-      result.path.AddArc(JG.EntArc[static_cast<std::size_t>(w.index)],
-                         w.reversed, ends.to);
-    } else {
-      result.path.AddLine(ends.from, ends.to);
-    }
-  }
+  result.path = WalkedPath(JG, result.walked, startPoint);
   if (result.closed && turn != ChainTurn::kAsFound) {
-    // The ends of each segment as the endpoint table had them, the ones the
-    // walk went from and to.
-    const double twiceArea =
-        internal::TwiceEnclosedArea(JG, result.walked, startPoint);
-    const bool enclosesArea =
-        internal::EnclosesArea(twiceArea, result.path.Length());
-    const bool counterClockwise = twiceArea > 0;
-    if (enclosesArea &&
-        counterClockwise != (turn == ChainTurn::kCounterClockwise)) {
-      // The same segments from the same start the other way round.
-      ChainPath path(startPoint);
-      std::vector<WalkedSegment> walked;
-      walked.reserve(result.walked.size());
-      for (std::size_t k = result.walked.size(); k-- > 0;) {
-        WalkedSegment w = result.walked[k];
-        const internal::WalkedEnds ends = internal::EndsOf(JG, w);
-        w.reversed = !w.reversed;
-        if (w.kind == kSegmentArc) {
-          path.AddArc(JG.EntArc[static_cast<std::size_t>(w.index)], w.reversed,
-                      ends.from);
-        } else {
-          path.AddLine(ends.to, ends.from);
-        }
-        walked.push_back(w);
-      }
-      result.path = std::move(path);
-      result.walked = std::move(walked);
-      result.turned = true;
-    }
+    TurnAsAsked(JG, result, startPoint, turn);
   }
   return result;
 }

@@ -264,32 +264,27 @@ void AddArcToBox(PlaneBox& box, const TJwwEntArc& a) {
   }
 }
 
-ChainSet FindChains(TJGdata& JG, double tolerance, ChainScope scope,
-                    ChainTurn turn) {
-  const bool clockwise = turn == ChainTurn::kClockwise;
-  if (!(tolerance > 0) || !std::isfinite(tolerance)) tolerance = kPointMatch;
-  ChainSet set;
-  const FileOrder order(JG);
-  const std::int32_t lineCount = std::min<std::int32_t>(
-      JG.EntLineN, static_cast<std::int32_t>(JG.EntLine.size()));
-  const std::int32_t circleCount = std::min<std::int32_t>(
-      JG.EntCircN, static_cast<std::int32_t>(JG.EntCirc.size()));
-  const std::int32_t arcCount = std::min<std::int32_t>(
-      JG.EntArcN, static_cast<std::int32_t>(JG.EntArc.size()));
+namespace {
 
-  set.originIsPoint1 = JG.IPoints.size() > 1 && JG.IPoints[1].flg;
-  set.origin = set.originIsPoint1
-                   ? IndicatedPoint1(JG)
-                   : LowerLeft(JG, lineCount, circleCount, arcCount);
-  const PlanePoint origin = set.origin;
-
-  // The segments: lines, then the arcs that are not closed. Circles and
-  // closed arcs are chains of their own, kept for the end (their halves are
-  // appended to the arc table).
+/// The picked segments as FindChains takes them: lines, then the arcs that
+/// are not closed; circles and closed arcs aside, each a chain of its own
+/// (their halves are appended to the arc table).
+struct PickedSegments {
   platform::LargeVector<Segment> segments;
+  platform::LargeVector<std::uint8_t> zero;  ///< of zero length: a chain alone
+  std::vector<TJwwEntArc> wholes;
+  std::vector<std::int32_t> wholesInFile;
+};
+
+PickedSegments CollectSegments(const TJGdata& JG, const FileOrder& order,
+                               std::int32_t lineCount, std::int32_t circleCount,
+                               std::int32_t arcCount) {
+  PickedSegments picked;
+  platform::LargeVector<Segment>& segments = picked.segments;
+  platform::LargeVector<std::uint8_t>& zero = picked.zero;
+  std::vector<TJwwEntArc>& wholes = picked.wholes;
+  std::vector<std::int32_t>& wholesInFile = picked.wholesInFile;
   segments.reserve(static_cast<std::size_t>(lineCount + arcCount));
-  platform::LargeVector<std::uint8_t>
-      zero;  // of zero length: a chain of its own
   for (std::int32_t i = 0; i < lineCount; ++i) {
     const TJwwEntLine& l = JG.EntLine[static_cast<std::size_t>(i)];
     segments.push_back(Segment{kSegmentLine,
@@ -299,8 +294,6 @@ ChainSet FindChains(TJGdata& JG, double tolerance, ChainScope scope,
                                order.lines[static_cast<std::size_t>(i)]});
     zero.push_back(l.x1 == l.x2 && l.y1 == l.y2);
   }
-  std::vector<TJwwEntArc> wholes;
-  std::vector<std::int32_t> wholesInFile;
   for (std::int32_t i = 0; i < circleCount; ++i) {
     const TJwwEntCircle& c = JG.EntCirc[static_cast<std::size_t>(i)];
     TJwwEntArc whole;
@@ -326,141 +319,162 @@ ChainSet FindChains(TJGdata& JG, double tolerance, ChainScope scope,
         Segment{kSegmentArc, i, ArcEnd(a, a.sa), ArcEnd(a, a.ea), inFile});
     zero.push_back(a.cr == 0);
   }
+  return picked;
+}
 
-  // The chains as runs of one table of steps.
-  struct Run {
-    std::int32_t first = 0;
-    std::int32_t count = 0;
-    bool closed = false;
-    PlanePoint start;  ///< of a chain without steps
-    /// Position in the file of an entity that has no step (a circle of
-    /// radius 0); the steps' own positions are looked at besides.
-    std::int32_t inFile = std::numeric_limits<std::int32_t>::max();
-  };
+/// A chain as a run of one table of steps.
+struct Run {
+  std::int32_t first = 0;
+  std::int32_t count = 0;
+  bool closed = false;
+  PlanePoint start;  ///< of a chain without steps
+  /// Position in the file of an entity that has no step (a circle of
+  /// radius 0); the steps' own positions are looked at besides.
+  std::int32_t inFile = std::numeric_limits<std::int32_t>::max();
+};
+
+struct Runs {
   platform::LargeVector<Step> steps;
-  steps.reserve(segments.size() + 2 * wholes.size());
   platform::LargeVector<Run> runs;
-  const auto segmentCount = static_cast<std::int32_t>(segments.size());
-  const auto addRun = [&](std::size_t first, bool closed) {
+  /// The steps from first on as a chain.
+  void Add(std::size_t first, bool closed) {
     runs.push_back(Run{static_cast<std::int32_t>(first),
                        static_cast<std::int32_t>(steps.size() - first), closed,
                        PlanePoint{}});
-  };
-  if (scope == ChainScope::kEach) {
-    for (std::int32_t k = 0; k < segmentCount; ++k) {
-      steps.push_back(Step{k, false});
-      addRun(steps.size() - 1, false);
-    }
-  } else {
-    // Two ends per segment of nonzero length: 2k its first, 2k + 1 its
-    // second; a segment of zero length stays out of every group.
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    platform::LargeVector<PlanePoint> ends(2 * segments.size());
-    for (std::size_t k = 0; k < segments.size(); ++k) {
-      ends[2 * k] = zero[k] ? PlanePoint{nan, nan} : segments[k].first;
-      ends[2 * k + 1] = zero[k] ? PlanePoint{nan, nan} : segments[k].second;
-    }
-    const platform::LargeVector<std::int32_t> group =
-        internal::GroupEnds(ends, tolerance);
-    // Each group's size and, for a joint, the partner of each of its ends.
-    platform::LargeVector<std::int32_t> size(ends.size(), 0);
-    platform::LargeVector<std::int32_t> firstOf(ends.size(), -1);
-    platform::LargeVector<std::int32_t> partner(ends.size(), -1);
-    for (std::size_t e = 0; e < ends.size(); ++e) {
-      const auto g = static_cast<std::size_t>(group[e]);
-      ++size[g];
-      if (firstOf[g] < 0) {
-        firstOf[g] = static_cast<std::int32_t>(e);
-      } else if (size[g] == 2) {
-        partner[e] = firstOf[g];
-        partner[static_cast<std::size_t>(firstOf[g])] =
-            static_cast<std::int32_t>(e);
-      }
-    }
-    for (std::size_t e = 0; e < ends.size(); ++e) {
-      const auto g = static_cast<std::size_t>(group[e]);
-      if (size[g] != 2) partner[e] = -1;
-      if (firstOf[g] == static_cast<std::int32_t>(e) && size[g] >= 3) {
-        ++set.branches;
-      }
-    }
+  }
+};
 
-    platform::LargeVector<std::uint8_t> walked(segments.size(), 0);
-    // Walks from end `entry` while the far end is a joint, stopping where the
-    // chain comes back to a walked segment (a ring closes).
-    const auto walk = [&](std::int32_t entry, bool closed) {
-      const std::size_t first = steps.size();
-      for (;;) {
-        const std::int32_t k = entry / 2;
-        walked[static_cast<std::size_t>(k)] = 1;
-        steps.push_back(Step{k, (entry & 1) != 0});
-        const std::int32_t next = partner[static_cast<std::size_t>(entry ^ 1)];
-        if (next < 0 || walked[static_cast<std::size_t>(next / 2)]) break;
-        entry = next;
-      }
-      addRun(first, closed);
-    };
-    for (std::int32_t k = 0; k < segmentCount; ++k) {
-      if (zero[static_cast<std::size_t>(k)]) {
-        walked[static_cast<std::size_t>(k)] = 1;
-        steps.push_back(Step{k, false});
-        addRun(steps.size() - 1, false);
-      }
-    }
-    // Open chains from every end that is not a joint, in the order of the
-    // ends; then the rings left, each from its first segment.
-    for (std::size_t e = 0; e < ends.size(); ++e) {
-      if (partner[e] >= 0 || walked[e / 2]) continue;
-      walk(static_cast<std::int32_t>(e), false);
-    }
-    for (std::int32_t k = 0; k < segmentCount; ++k) {
-      if (!walked[static_cast<std::size_t>(k)]) walk(2 * k, true);
+/// kAll: the segments joined at their ends into runs, cut at free ends and
+/// branches; the branches counted.
+std::int32_t JoinRuns(Runs& r, const PickedSegments& picked, double tolerance) {
+  const platform::LargeVector<Segment>& segments = picked.segments;
+  const platform::LargeVector<std::uint8_t>& zero = picked.zero;
+  const auto segmentCount = static_cast<std::int32_t>(segments.size());
+  platform::LargeVector<Step>& steps = r.steps;
+  std::int32_t branches = 0;
+  // Two ends per segment of nonzero length: 2k its first, 2k + 1 its
+  // second; a segment of zero length stays out of every group.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  platform::LargeVector<PlanePoint> ends(2 * segments.size());
+  for (std::size_t k = 0; k < segments.size(); ++k) {
+    ends[2 * k] = zero[k] ? PlanePoint{nan, nan} : segments[k].first;
+    ends[2 * k + 1] = zero[k] ? PlanePoint{nan, nan} : segments[k].second;
+  }
+  const platform::LargeVector<std::int32_t> group =
+      internal::GroupEnds(ends, tolerance);
+  // Each group's size and, for a joint, the partner of each of its ends.
+  platform::LargeVector<std::int32_t> size(ends.size(), 0);
+  platform::LargeVector<std::int32_t> firstOf(ends.size(), -1);
+  platform::LargeVector<std::int32_t> partner(ends.size(), -1);
+  for (std::size_t e = 0; e < ends.size(); ++e) {
+    const auto g = static_cast<std::size_t>(group[e]);
+    ++size[g];
+    if (firstOf[g] < 0) {
+      firstOf[g] = static_cast<std::int32_t>(e);
+    } else if (size[g] == 2) {
+      partner[e] = firstOf[g];
+      partner[static_cast<std::size_t>(firstOf[g])] =
+          static_cast<std::int32_t>(e);
     }
   }
-  for (const Run& r : runs) {
-    const std::span<Step> run(steps.data() + r.first,
-                              static_cast<std::size_t>(r.count));
-    if (r.closed) {
-      DirectRing(JG, segments, run, origin, clockwise);
-    } else {
-      DirectOpen(segments, run, origin);
+  for (std::size_t e = 0; e < ends.size(); ++e) {
+    const auto g = static_cast<std::size_t>(group[e]);
+    if (size[g] != 2) partner[e] = -1;
+    if (firstOf[g] == static_cast<std::int32_t>(e) && size[g] >= 3) {
+      ++branches;
     }
   }
-  for (std::size_t i = 0; i < wholes.size(); ++i) {
+
+  platform::LargeVector<std::uint8_t> walked(segments.size(), 0);
+  // Walks from end `entry` while the far end is a joint, stopping where the
+  // chain comes back to a walked segment (a ring closes).
+  const auto walk = [&](std::int32_t entry, bool closed) {
     const std::size_t first = steps.size();
-    const std::optional<std::array<Step, 2>> halves = CutWholeEllipse(
-        JG, segments, wholes[i], wholesInFile[i], origin, clockwise);
+    for (;;) {
+      const std::int32_t k = entry / 2;
+      walked[static_cast<std::size_t>(k)] = 1;
+      steps.push_back(Step{k, (entry & 1) != 0});
+      const std::int32_t next = partner[static_cast<std::size_t>(entry ^ 1)];
+      if (next < 0 || walked[static_cast<std::size_t>(next / 2)]) break;
+      entry = next;
+    }
+    r.Add(first, closed);
+  };
+  for (std::int32_t k = 0; k < segmentCount; ++k) {
+    if (zero[static_cast<std::size_t>(k)]) {
+      walked[static_cast<std::size_t>(k)] = 1;
+      steps.push_back(Step{k, false});
+      r.Add(steps.size() - 1, false);
+    }
+  }
+  // Open chains from every end that is not a joint, in the order of the
+  // ends; then the rings left, each from its first segment.
+  for (std::size_t e = 0; e < ends.size(); ++e) {
+    if (partner[e] >= 0 || walked[e / 2]) continue;
+    walk(static_cast<std::int32_t>(e), false);
+  }
+  for (std::int32_t k = 0; k < segmentCount; ++k) {
+    if (!walked[static_cast<std::size_t>(k)]) walk(2 * k, true);
+  }
+  return branches;
+}
+
+/// Each run started and directed; then every circle and closed arc a closed
+/// chain of its own, cut into two halves at its start (appended to the
+/// segments and to JG's arc table).
+void DirectRuns(TJGdata& JG, PickedSegments& picked, Runs& r, PlanePoint origin,
+                bool clockwise) {
+  for (const Run& run : r.runs) {
+    const std::span<Step> steps(r.steps.data() + run.first,
+                                static_cast<std::size_t>(run.count));
+    if (run.closed) {
+      DirectRing(JG, picked.segments, steps, origin, clockwise);
+    } else {
+      DirectOpen(picked.segments, steps, origin);
+    }
+  }
+  for (std::size_t i = 0; i < picked.wholes.size(); ++i) {
+    const std::size_t first = r.steps.size();
+    const std::optional<std::array<Step, 2>> halves =
+        CutWholeEllipse(JG, picked.segments, picked.wholes[i],
+                        picked.wholesInFile[i], origin, clockwise);
     if (!halves) {
       // A circle the library takes no arc of (a radius of 0, or below its
       // entities' tolerance, or negative): a chain of length 0 at its
       // centre, without a segment to walk.
-      addRun(first, false);
-      runs.back().start = {wholes[i].cx, wholes[i].cy};
-      runs.back().inFile = wholesInFile[i];
+      r.Add(first, false);
+      r.runs.back().start = {picked.wholes[i].cx, picked.wholes[i].cy};
+      r.runs.back().inFile = picked.wholesInFile[i];
       continue;
     }
-    for (const Step& s : *halves) steps.push_back(s);
-    addRun(first, true);
+    for (const Step& s : *halves) r.steps.push_back(s);
+    r.Add(first, true);
   }
+}
 
-  // The chains in order: by the distance of the start, then by the file.
+/// The chains of the runs in order: by the distance of the start from the
+/// origin, then by the file; their steps written into set after one another.
+void OrderChains(ChainSet& set, const PickedSegments& picked, const Runs& r,
+                 PlanePoint origin) {
+  const platform::LargeVector<Segment>& segments = picked.segments;
+  const platform::LargeVector<Step>& steps = r.steps;
   std::vector<SetChain> chains;
-  chains.reserve(runs.size());
-  for (const Run& r : runs) {
+  chains.reserve(r.runs.size());
+  for (const Run& run : r.runs) {
     SetChain c;
-    c.firstStep = r.first;
-    c.stepCount = r.count;
-    c.closed = r.closed;
-    c.firstInFile = r.inFile;
-    for (std::int32_t i = r.first; i < r.first + r.count; ++i) {
+    c.firstStep = run.first;
+    c.stepCount = run.count;
+    c.closed = run.closed;
+    c.firstInFile = run.inFile;
+    for (std::int32_t i = run.first; i < run.first + run.count; ++i) {
       const Segment& s = segments[static_cast<std::size_t>(
           steps[static_cast<std::size_t>(i)].segment)];
       c.firstInFile = std::min(c.firstInFile, s.inFile);
     }
-    if (r.count == 0) {
-      c.start = r.start;
+    if (run.count == 0) {
+      c.start = run.start;
     } else {
-      const Step& head = steps[static_cast<std::size_t>(r.first)];
+      const Step& head = steps[static_cast<std::size_t>(run.first)];
       c.start = Entry(segments[static_cast<std::size_t>(head.segment)],
                       head.reversed);
     }
@@ -484,6 +498,43 @@ ChainSet FindChains(TJGdata& JG, double tolerance, ChainScope scope,
     c.firstStep = first;
   }
   set.chains = std::move(chains);
+}
+
+}  // namespace
+
+ChainSet FindChains(TJGdata& JG, double tolerance, ChainScope scope,
+                    ChainTurn turn) {
+  const bool clockwise = turn == ChainTurn::kClockwise;
+  if (!(tolerance > 0) || !std::isfinite(tolerance)) tolerance = kPointMatch;
+  ChainSet set;
+  const FileOrder order(JG);
+  const std::int32_t lineCount = std::min<std::int32_t>(
+      JG.EntLineN, static_cast<std::int32_t>(JG.EntLine.size()));
+  const std::int32_t circleCount = std::min<std::int32_t>(
+      JG.EntCircN, static_cast<std::int32_t>(JG.EntCirc.size()));
+  const std::int32_t arcCount = std::min<std::int32_t>(
+      JG.EntArcN, static_cast<std::int32_t>(JG.EntArc.size()));
+
+  set.originIsPoint1 = JG.IPoints.size() > 1 && JG.IPoints[1].flg;
+  set.origin = set.originIsPoint1
+                   ? IndicatedPoint1(JG)
+                   : LowerLeft(JG, lineCount, circleCount, arcCount);
+  const PlanePoint origin = set.origin;
+
+  PickedSegments picked =
+      CollectSegments(JG, order, lineCount, circleCount, arcCount);
+  Runs runs;
+  runs.steps.reserve(picked.segments.size() + 2 * picked.wholes.size());
+  if (scope == ChainScope::kEach) {
+    for (std::size_t k = 0; k < picked.segments.size(); ++k) {
+      runs.steps.push_back(Step{static_cast<std::int32_t>(k), false});
+      runs.Add(runs.steps.size() - 1, false);
+    }
+  } else {
+    set.branches = JoinRuns(runs, picked, tolerance);
+  }
+  DirectRuns(JG, picked, runs, origin, clockwise);
+  OrderChains(set, picked, runs, origin);
   return set;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "chain/DivisionLimits.h"
 
@@ -50,91 +51,17 @@ DivisionPlan::DivisionPlan(double length, bool closed,
   // A division point lies strictly between 0 and L - epsilon.
   const double limit = length - epsilon;
 
-  std::int64_t maxCount = 0;
-  double estimate = 0;
-  bool noDivisionPoints = false;
-  if (request.mode == DivisionMode::kCount) {
-    if (request.count < 1) {
-      status_ = PlanStatus::kBadRequest;
-      return;
-    }
-    equalParts_ = true;
-    parts_ = request.count;
-    spacing_ = length / static_cast<double>(parts_);
-    maxCount = parts_ - 1;
-    estimate = static_cast<double>(maxCount);
-  } else {
-    const double d = request.distance;
-    if (!(d > 0) || !std::isfinite(d)) {
-      status_ = PlanStatus::kBadRequest;
-      return;
-    }
-    if (!(length / d <= kRefuseAbove)) {
-      status_ = PlanStatus::kTooManyPoints;
-      return;
-    }
-    const Quotient q = DivideLength(length, d, epsilon);
-    // The leftover of floor(L / D) distances; none for a whole number.
-    const double leftover = q.whole ? 0.0 : std::max(0.0, length - q.floor * d);
-    spacing_ = d;
-    step_ = d;
-    estimate = q.floor;
-    switch (request.remainder) {
-      case Remainder::kEnd:
-        break;
-      case Remainder::kStart:
-        offset_ = leftover;
-        break;
-      case Remainder::kCentre:
-        offset_ = leftover / 2;
-        estimate = q.floor + 1;
-        break;
-      case Remainder::kStation: {
-        const double shift = request.startStation;
-        if (!std::isfinite(shift) ||
-            !(std::fabs(shift / d) < kWholeNumbersExact)) {
-          status_ = PlanStatus::kBadStartStation;
-          return;
-        }
-        roundStations_ = true;
-        shift_ = shift;
-        if (!(limit > epsilon)) {
-          // No station lies strictly inside a chain this short.
-          noDivisionPoints = true;
-          break;
-        }
-        // The first multiple beyond the start: k D - S > epsilon. D is at
-        // least L / kRefuseAbove here, so epsilon / D is small and the
-        // quotient a whole number in range; the stations themselves settle
-        // its rounding in a step or two.
-        first_ =
-            static_cast<std::int64_t>(std::floor((shift + epsilon) / d)) + 1;
-        while (DivisionStation(first_ - 1) > epsilon) --first_;
-        while (!(DivisionStation(first_) > epsilon)) ++first_;
-        estimate =
-            std::floor((shift + length) / d) - static_cast<double>(first_) + 1;
-        break;
-      }
-      case Remainder::kFit:
-        equalParts_ = true;
-        parts_ = std::max<std::int64_t>(1, static_cast<std::int64_t>(q.round));
-        spacing_ = length / static_cast<double>(parts_);
-        estimate = static_cast<double>(parts_ - 1);
-        break;
-    }
-    if (!equalParts_) leftover_ = leftover;
-    maxCount = static_cast<std::int64_t>(kRefuseAbove);
-    if (equalParts_) maxCount = parts_ - 1;
-  }
-  // The first division point is the offset itself when it lies beyond the
-  // start, else one step on (at the round stations, found above).
-  if (!roundStations_) first_ = !equalParts_ && offset_ > 0 ? 0 : 1;
-  if (!noDivisionPoints) {
-    CountBelow(
-        limit,
-        std::clamp<std::int64_t>(
-            static_cast<std::int64_t>(std::max(estimate, 0.0)), 0, maxCount),
-        maxCount);
+  const std::optional<Setup> setup =
+      request.mode == DivisionMode::kCount
+          ? SetUpCount(request)
+          : SetUpDistance(request, epsilon, limit);
+  if (!setup) return;  // the status says why
+  if (!setup->noDivisionPoints) {
+    CountBelow(limit,
+               std::clamp<std::int64_t>(
+                   static_cast<std::int64_t>(std::max(setup->estimate, 0.0)), 0,
+                   setup->maxCount),
+               setup->maxCount);
   }
 
   const std::int64_t points =
@@ -147,12 +74,100 @@ DivisionPlan::DivisionPlan(double length, bool closed,
   }
 }
 
-double DivisionPlan::DivisionStation(std::int64_t j) const {
-  if (equalParts_) {
-    return static_cast<double>(j) * length_ / static_cast<double>(parts_);
+std::optional<DivisionPlan::Setup> DivisionPlan::SetUpCount(
+    const DivisionRequest& request) {
+  if (request.count < 1) {
+    status_ = PlanStatus::kBadRequest;
+    return std::nullopt;
   }
-  // Each point from its own multiple: k D - S, never by adding up steps.
-  if (roundStations_) return static_cast<double>(j) * step_ - shift_;
+  return SetUpEqualParts(request.count);
+}
+
+DivisionPlan::Setup DivisionPlan::SetUpEqualParts(std::int64_t parts) {
+  kind_ = PlanKind::kEqualParts;
+  parts_ = parts;
+  spacing_ = length_ / static_cast<double>(parts_);
+  first_ = 1;
+  return {static_cast<double>(parts_ - 1), parts_ - 1};
+}
+
+std::optional<DivisionPlan::Setup> DivisionPlan::SetUpDistance(
+    const DivisionRequest& request, double epsilon, double limit) {
+  const double d = request.distance;
+  if (!(d > 0) || !std::isfinite(d)) {
+    status_ = PlanStatus::kBadRequest;
+    return std::nullopt;
+  }
+  if (!(length_ / d <= kRefuseAbove)) {
+    status_ = PlanStatus::kTooManyPoints;
+    return std::nullopt;
+  }
+  const Quotient q = DivideLength(length_, d, epsilon);
+  if (request.remainder == Remainder::kFit) {
+    return SetUpEqualParts(
+        std::max<std::int64_t>(1, static_cast<std::int64_t>(q.round)));
+  }
+  // The leftover of floor(L / D) distances; none for a whole number.
+  const double leftover = q.whole ? 0.0 : std::max(0.0, length_ - q.floor * d);
+  spacing_ = d;
+  step_ = d;
+  if (request.remainder == Remainder::kStation) {
+    const std::optional<Setup> setup =
+        SetUpRoundStations(request.startStation, epsilon, limit);
+    if (setup) leftover_ = leftover;
+    return setup;
+  }
+  kind_ = PlanKind::kDistance;
+  leftover_ = leftover;
+  Setup setup{q.floor, static_cast<std::int64_t>(kRefuseAbove)};
+  if (request.remainder == Remainder::kStart) offset_ = leftover;
+  if (request.remainder == Remainder::kCentre) {
+    offset_ = leftover / 2;
+    setup.estimate = q.floor + 1;
+  }
+  // The first division point is the offset itself when it lies beyond the
+  // start, else one step on.
+  first_ = offset_ > 0 ? 0 : 1;
+  return setup;
+}
+
+std::optional<DivisionPlan::Setup> DivisionPlan::SetUpRoundStations(
+    double shift, double epsilon, double limit) {
+  const double d = step_;
+  if (!std::isfinite(shift) || !(std::fabs(shift / d) < kWholeNumbersExact)) {
+    status_ = PlanStatus::kBadStartStation;
+    return std::nullopt;
+  }
+  kind_ = PlanKind::kRoundStations;
+  shift_ = shift;
+  if (!(limit > epsilon)) {
+    // No station lies strictly inside a chain this short.
+    return Setup{0.0, 0, true};
+  }
+  // The first multiple beyond the start: k D - S > epsilon. D is at least
+  // L / kRefuseAbove here, so epsilon / D is small and the quotient a whole
+  // number in range; the stations themselves settle its rounding in a step
+  // or two.
+  first_ = static_cast<std::int64_t>(std::floor((shift + epsilon) / d)) + 1;
+  while (DivisionStation(first_ - 1) > epsilon) --first_;
+  while (!(DivisionStation(first_) > epsilon)) ++first_;
+  return Setup{
+      std::floor((shift + length_) / d) - static_cast<double>(first_) + 1,
+      static_cast<std::int64_t>(kRefuseAbove)};
+}
+
+double DivisionPlan::DivisionStation(std::int64_t j) const {
+  switch (kind_) {
+    case PlanKind::kEqualParts:
+      return static_cast<double>(j) * length_ / static_cast<double>(parts_);
+    case PlanKind::kRoundStations:
+      // Each point from its own multiple: k D - S, never by adding up steps.
+      return static_cast<double>(j) * step_ - shift_;
+    case PlanKind::kListed:
+      return listed_[static_cast<std::size_t>(j)];
+    case PlanKind::kDistance:
+      break;
+  }
   return offset_ + static_cast<double>(j) * step_;
 }
 

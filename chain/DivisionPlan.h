@@ -4,13 +4,16 @@
 // multiples of D counted from the chain's start station) or by a count of
 // equal parts, with the chain's start and end points when asked for.
 //
-// The stations are not stored: the plan describes them arithmetically and
-// computes each on request, so that a division of millions of points costs
-// no memory, and its size is known (and refused above kMaxDivisionPoints)
-// before any station is computed.
+// A plan is of one kind per shape of its division points (PlanKind), each
+// set up by a small function of its own. The stations of the arithmetic
+// kinds are not stored: the plan describes them and computes each on
+// request, so that a division of millions of points costs no memory, and its
+// size is known (and refused above kMaxDivisionPoints) before any station is
+// computed. A kind of stations given one by one (kListed) holds them.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace chain {
@@ -50,6 +53,15 @@ enum class PlanStatus {
   kBadStartStation,
 };
 
+/// The shape of a plan's division points proper (the start and end points
+/// aside).
+enum class PlanKind {
+  kEqualParts,     ///< (k L) / n: by count, or by distance fitted
+  kDistance,       ///< offset + j D: the leftover at the end, start or centre
+  kRoundStations,  ///< j D - S: the whole multiples of D past S
+  kListed,         ///< stations held one by one, ascending
+};
+
 class DivisionPlan {
  public:
   /// The plan of a chain of length L, closed or open. A closed chain's end
@@ -73,12 +85,29 @@ class DivisionPlan {
   /// points FirstDivision() .. FirstDivision() + DivisionCount() - 1.
   std::int64_t FirstDivision() const { return withStart_ ? 1 : 0; }
   std::int64_t DivisionCount() const { return count_; }
+  PlanKind Kind() const { return kind_; }
 
  private:
+  /// What a kind's setup leaves for counting its division points: an
+  /// estimate of their count and its upper bound, or none at all.
+  struct Setup {
+    double estimate = 0.0;
+    std::int64_t maxCount = 0;
+    bool noDivisionPoints = false;
+  };
+  // The setup of each kind; none (status_ set) when the request is refused.
+  std::optional<Setup> SetUpCount(const DivisionRequest& request);
+  Setup SetUpEqualParts(std::int64_t parts);
+  std::optional<Setup> SetUpDistance(const DivisionRequest& request,
+                                     double epsilon, double limit);
+  /// After SetUpDistance has set step_ to D.
+  std::optional<Setup> SetUpRoundStations(double shift, double epsilon,
+                                          double limit);
+
   /// The division points proper (0 < s < L - epsilon) are
   /// offset_ + j x step_ for j = first_ .. first_ + count_ - 1 (by distance;
-  /// j x step_ - shift_ at the round stations), or (k x L) / parts_ for
-  /// k = first_ .. (equal parts).
+  /// j x step_ - shift_ at the round stations), (k x L) / parts_ for
+  /// k = first_ .. (equal parts), or listed_[j] (listed).
   double DivisionStation(std::int64_t j) const;
   /// count_ from its estimate: the j from first_ on whose station lies below
   /// limit, by the stations themselves at the boundary.
@@ -90,12 +119,12 @@ class DivisionPlan {
   double leftover_ = 0.0;
   bool withStart_ = false;
   bool withEnd_ = false;
-  bool equalParts_ = false;
+  PlanKind kind_ = PlanKind::kDistance;
   double offset_ = 0.0;
   double step_ = 0.0;
   double shift_ = 0.0;  ///< S, at the round stations
-  bool roundStations_ = false;
   std::int64_t parts_ = 0;
+  std::vector<double> listed_;  ///< the stations of kListed
   std::int64_t first_ = 1;
   std::int64_t count_ = 0;
 };

@@ -86,23 +86,21 @@ bool BoxesNear(const PlaneBox& a, const PlaneBox& b, double tolerance) {
          a.minY - b.maxY <= tolerance && b.minY - a.maxY <= tolerance;
 }
 
-}  // namespace
+/// The finite points sorted into cells of cellSize: order holds the points'
+/// indices by cell, and within a cell by index; each cell its run of order.
+struct CellTable {
+  platform::LargeVector<std::int32_t> order;
+  platform::LargeVector<Cell> cells;
+};
 
-platform::LargeVector<std::int32_t> GroupEnds(
-    std::span<const PlanePoint> points, double tolerance) {
-  if (!(tolerance > 0) || !std::isfinite(tolerance)) tolerance = kPointMatch;
-  const double cellSize = tolerance * kCellMargin;
-  const std::size_t n = points.size();
-  UnionFind groups(n);
-
-  // The points by cell, and within a cell by index.
+CellTable SortIntoCells(std::span<const PlanePoint> points, double cellSize) {
   struct Keyed {
     CellKey key;
     std::int32_t index = 0;
   };
   platform::LargeVector<Keyed> keyed;
-  keyed.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
+  keyed.reserve(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
     const PlanePoint& p = points[i];
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
     keyed.push_back({{std::floor(p.x / cellSize), std::floor(p.y / cellSize)},
@@ -111,103 +109,145 @@ platform::LargeVector<std::int32_t> GroupEnds(
   std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
     return a.key < b.key || (a.key == b.key && a.index < b.index);
   });
-  platform::LargeVector<std::int32_t> order(keyed.size());
-  platform::LargeVector<Cell> cells;
+  CellTable table;
+  table.order.resize(keyed.size());
   for (std::size_t i = 0; i < keyed.size();) {
     Cell c;
     c.key = keyed[i].key;
     c.begin = i;
     while (i < keyed.size() && keyed[i].key == c.key) {
-      order[i] = keyed[i].index;
+      table.order[i] = keyed[i].index;
       c.box.Add(points[static_cast<std::size_t>(keyed[i].index)]);
       ++i;
     }
     c.end = i;
-    cells.push_back(c);
+    table.cells.push_back(c);
   }
-  platform::LargeVector<Keyed>().swap(keyed);
-  auto point = [&](std::size_t pos) -> const PlanePoint& {
-    return points[static_cast<std::size_t>(order[pos])];
-  };
+  return table;
+}
 
-  // Within a cell every point nearly always matches the cell's first; the
-  // few that do not (the cell is a little larger than the tolerance) are
-  // tested against every other point of the cell.
-  platform::LargeVector<std::uint8_t> oneGroup(cells.size(), 1);
-  for (std::size_t c = 0; c < cells.size(); ++c) {
-    const Cell& cell = cells[c];
-    const PlanePoint& first = point(cell.begin);
-    for (std::size_t i = cell.begin + 1; i < cell.end; ++i) {
-      if (Within(first, point(i), tolerance)) {
-        groups.Join(order[cell.begin], order[i]);
-        continue;
+/// The groups of the points sorted into cells, joined as they are found.
+class CellGrouping {
+ public:
+  CellGrouping(std::span<const PlanePoint> points, const CellTable& table,
+               double tolerance)
+      : points_(points),
+        order_(table.order),
+        cells_(table.cells),
+        tolerance_(tolerance),
+        groups_(points.size()),
+        oneGroup_(table.cells.size(), 1) {}
+
+  /// Within a cell every point nearly always matches the cell's first; the
+  /// few that do not (the cell is a little larger than the tolerance) are
+  /// tested against every other point of the cell.
+  void JoinWithinCells() {
+    for (std::size_t c = 0; c < cells_.size(); ++c) {
+      const Cell& cell = cells_[c];
+      const PlanePoint& first = Point(cell.begin);
+      for (std::size_t i = cell.begin + 1; i < cell.end; ++i) {
+        if (Within(first, Point(i), tolerance_)) {
+          groups_.Join(order_[cell.begin], order_[i]);
+          continue;
+        }
+        for (std::size_t j = cell.begin + 1; j < cell.end; ++j) {
+          if (j != i && Within(Point(i), Point(j), tolerance_)) {
+            groups_.Join(order_[i], order_[j]);
+          }
+        }
       }
-      for (std::size_t j = cell.begin + 1; j < cell.end; ++j) {
-        if (j != i && Within(point(i), point(j), tolerance)) {
-          groups.Join(order[i], order[j]);
+      for (std::size_t i = cell.begin + 1; i < cell.end; ++i) {
+        if (groups_.Find(order_[i]) != groups_.Find(order_[cell.begin])) {
+          oneGroup_[c] = 0;
+          break;
         }
       }
     }
-    for (std::size_t i = cell.begin + 1; i < cell.end; ++i) {
-      if (groups.Find(order[i]) != groups.Find(order[cell.begin])) {
-        oneGroup[c] = 0;
-        break;
+  }
+
+  /// Each cell against the four neighbours that follow it in the sorted
+  /// order (the other four see it from their side): the one above, found
+  /// next in the order, and the three of the next column, found by a cursor
+  /// that only moves forward as the cells do.
+  void JoinNeighbourCells() {
+    std::size_t cursor = 0;
+    for (std::size_t c = 0; c < cells_.size(); ++c) {
+      const CellKey k = cells_[c].key;
+      if (c + 1 < cells_.size() &&
+          cells_[c + 1].key == CellKey{k.x, NextKey(k.y)}) {
+        TryPair(c, c + 1);
+      }
+      const double column = NextKey(k.x);
+      if (column == k.x) continue;  // no next column at an infinite key
+      const CellKey from{column, PreviousKey(k.y)};
+      while (cursor < cells_.size() && cells_[cursor].key < from) ++cursor;
+      for (std::size_t d = cursor; d < cells_.size() && d < cursor + 3; ++d) {
+        const CellKey& dk = cells_[d].key;
+        if (dk.x != column || NextKey(k.y) < dk.y) break;
+        TryPair(c, d);
       }
     }
   }
 
-  // Each cell against the four neighbours that follow it in the sorted
-  // order (the other four see it from their side): the one above, found
-  // next in the order, and the three of the next column, found by a cursor
-  // that only moves forward as the cells do.
-  const auto tryPair = [&](std::size_t c, std::size_t d) {
-    const Cell& a = cells[c];
-    const Cell& b = cells[d];
-    if (!BoxesNear(a.box, b.box, tolerance)) return;
-    const bool single = oneGroup[c] && oneGroup[d];
-    if (single && groups.Find(order[a.begin]) == groups.Find(order[b.begin])) {
+  /// Ids in the order of each group's first point.
+  platform::LargeVector<std::int32_t> Ids() {
+    const std::size_t n = points_.size();
+    platform::LargeVector<std::int32_t> id(n, -1);
+    platform::LargeVector<std::int32_t> rootId(n, -1);
+    std::int32_t next = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto root =
+          static_cast<std::size_t>(groups_.Find(static_cast<std::int32_t>(i)));
+      if (rootId[root] < 0) rootId[root] = next++;
+      id[i] = rootId[root];
+    }
+    return id;
+  }
+
+ private:
+  const PlanePoint& Point(std::size_t pos) const {
+    return points_[static_cast<std::size_t>(order_[pos])];
+  }
+
+  void TryPair(std::size_t c, std::size_t d) {
+    const Cell& a = cells_[c];
+    const Cell& b = cells_[d];
+    if (!BoxesNear(a.box, b.box, tolerance_)) return;
+    const bool single = oneGroup_[c] && oneGroup_[d];
+    if (single &&
+        groups_.Find(order_[a.begin]) == groups_.Find(order_[b.begin])) {
       return;
     }
     for (std::size_t i = a.begin; i < a.end; ++i) {
       for (std::size_t j = b.begin; j < b.end; ++j) {
-        if (groups.Find(order[i]) == groups.Find(order[j])) continue;
-        if (Within(point(i), point(j), tolerance)) {
-          groups.Join(order[i], order[j]);
+        if (groups_.Find(order_[i]) == groups_.Find(order_[j])) continue;
+        if (Within(Point(i), Point(j), tolerance_)) {
+          groups_.Join(order_[i], order_[j]);
           // Two cells of one group each are one group now.
           if (single) return;
         }
       }
     }
-  };
-  std::size_t cursor = 0;
-  for (std::size_t c = 0; c < cells.size(); ++c) {
-    const CellKey k = cells[c].key;
-    if (c + 1 < cells.size() &&
-        cells[c + 1].key == CellKey{k.x, NextKey(k.y)}) {
-      tryPair(c, c + 1);
-    }
-    const double column = NextKey(k.x);
-    if (column == k.x) continue;  // no next column at an infinite key
-    const CellKey from{column, PreviousKey(k.y)};
-    while (cursor < cells.size() && cells[cursor].key < from) ++cursor;
-    for (std::size_t d = cursor; d < cells.size() && d < cursor + 3; ++d) {
-      const CellKey& dk = cells[d].key;
-      if (dk.x != column || NextKey(k.y) < dk.y) break;
-      tryPair(c, d);
-    }
   }
 
-  // Ids in the order of each group's first point.
-  platform::LargeVector<std::int32_t> id(n, -1);
-  platform::LargeVector<std::int32_t> rootId(n, -1);
-  std::int32_t next = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto root =
-        static_cast<std::size_t>(groups.Find(static_cast<std::int32_t>(i)));
-    if (rootId[root] < 0) rootId[root] = next++;
-    id[i] = rootId[root];
-  }
-  return id;
+  std::span<const PlanePoint> points_;
+  const platform::LargeVector<std::int32_t>& order_;
+  const platform::LargeVector<Cell>& cells_;
+  double tolerance_;
+  UnionFind groups_;
+  platform::LargeVector<std::uint8_t> oneGroup_;
+};
+
+}  // namespace
+
+platform::LargeVector<std::int32_t> GroupEnds(
+    std::span<const PlanePoint> points, double tolerance) {
+  if (!(tolerance > 0) || !std::isfinite(tolerance)) tolerance = kPointMatch;
+  const CellTable table = SortIntoCells(points, tolerance * kCellMargin);
+  CellGrouping grouping(points, table, tolerance);
+  grouping.JoinWithinCells();
+  grouping.JoinNeighbourCells();
+  return grouping.Ids();
 }
 
 }  // namespace chain::internal

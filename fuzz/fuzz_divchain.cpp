@@ -172,7 +172,7 @@ std::vector<std::u16string> CheckCommands(const TJGdata& JG,
   // and the spacing; of a selection the chains, their length and the points.
   FUZZ_CHECK(i + 2 == lines.size());
   const std::u16string count = IntStr(static_cast<std::int32_t>(n));
-  if (o.chains == chain::ChainScope::kOne) {
+  if (o.scope == chain::ChainScope::kOne) {
     FUZZ_CHECK(lines[i].starts_with(u"h#全長：") && lines[i].ends_with(u"mm"));
     FUZZ_CHECK(lines[i + 1].starts_with(u"h#点数：" + count + u"　間隔：") &&
                lines[i + 1].ends_with(u"mm"));
@@ -329,9 +329,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   JG.S_Init();
 
   const std::shared_ptr<const divchain::FoundChain> found =
-      divchain::FindChainOf(JG, options.tolerance, options.clockwise,
-                            options.chains);
-  const bool selection = options.chains != chain::ChainScope::kOne;
+      divchain::FindChainOf(
+          JG, {options.tolerance, options.clockwise, options.scope});
+  const bool selection = options.scope != chain::ChainScope::kOne;
   std::int64_t n = 0;
   std::vector<double> lengths;
   if (selection) {
@@ -339,19 +339,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     if (n < 0) return 0;
     lengths = found->lengths;
   } else {
-    const chain::ChainSearchResult& search = found->search;
+    const divchain::SearchNotes& search = found->search;
     if (search.status != chain::ChainStatus::kFound) return 0;
+    FUZZ_CHECK(found->Count() == 1);
     FUZZ_CHECK(search.walkedSegments >= 1);
     FUZZ_CHECK(search.walkedSegments <= search.pickedSegments);
-    FUZZ_CHECK(search.path.SegmentCount() == search.walkedSegments);
+    FUZZ_CHECK(found->searchedPath.SegmentCount() == search.walkedSegments);
     // A closed chain is complete whatever is left over.
-    FUZZ_CHECK(
-        search.stoppedShort ==
-        (!search.closed && search.walkedSegments < search.pickedSegments));
+    const bool closed = found->Closed(0);
+    FUZZ_CHECK(search.stoppedShort ==
+               (!closed && search.walkedSegments < search.pickedSegments));
     FUZZ_CHECK(!(search.gap < 0));
 
-    const double length = search.path.Length();
-    const chain::DivisionPlan plan(length, search.closed, options.division);
+    const double length = found->searchedPath.Length();
+    const chain::DivisionPlan plan(length, closed, options.division);
     if (plan.Status() != chain::PlanStatus::kOk) {
       FUZZ_CHECK(plan.Status() == chain::PlanStatus::kTooManyPoints ||
                  plan.Status() == chain::PlanStatus::kNotMeasurable ||
@@ -378,27 +379,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   JG.StopJwwGaibu();
   JG.S_Init();
   std::string csv;
-  divchain::CsvSink sink;
+  divchain::ListOutputs sink;
   if (!options.csvFile.empty()) {
-    sink = [&csv](std::string_view bytes) {
-      csv += bytes;
-      return true;
-    };
+    sink.push_back({&divchain::kCsvList, [&csv](std::string_view bytes) {
+                      csv += bytes;
+                      return true;
+                    }});
   }
   const divchain::DivchainOutputResult out =
-      selection ? divchain::WriteDivchainSet(JG, *found->Tables(), found->set,
-                                             options, sink)
-                : divchain::WriteDivchain(
-                      JG, found->search.path,
-                      chain::DivisionPlan(lengths[0], found->search.closed,
-                                          options.division),
-                      options, sink);
+      divchain::WriteDivchain(JG, *found, options, sink);
   FUZZ_CHECK(!out.stopped);
   FUZZ_CHECK(out.points == written);
   std::int64_t ticks = 0;
   const std::vector<std::u16string> points =
       CheckCommands(JG, options, written, ticks);
-  FUZZ_CHECK(!out.csvFailed);
+  FUZZ_CHECK(!out.listFailed);
   if (options.csvFile.empty()) {
     FUZZ_CHECK(csv.empty());
   } else {

@@ -373,8 +373,8 @@ TEST_F(DivchainFormTest, APointListThatCannotBeWrittenLeavesEverythingAsItWas) {
   window.controls.csvFile = u"no-such-folder/list.csv";
   form.Button1Click();
   EXPECT_EQ(window.closedCount, 0);
-  EXPECT_EQ(form.LastOutcome(), OkOutcome::kCsvFailed);
-  EXPECT_EQ(window.statuses.back(), divchain_texts::kCsvNoFolder);
+  EXPECT_EQ(form.LastOutcome(), OkOutcome::kListFailed);
+  EXPECT_EQ(window.statuses.back(), u"CSVファイルのフォルダがありません");
   EXPECT_EQ(ReadBytes(TempFile()), kLHost);
   // A second OK after putting it right writes the division once, not twice.
   window.controls.csv = false;
@@ -394,14 +394,14 @@ TEST_F(DivchainFormTest, TheChainIsFoundOnAnotherThreadOncePerTolerance) {
 
   std::shared_ptr<const divchain::FoundChain> found;
   std::thread worker([picked = form.Picked(), &found] {
-    found = divchain::FindChainOf(picked, 1e-8);
+    found = divchain::FindChainOf(picked, {1e-8});
   });
   worker.join();
   form.AdoptChain(found);
   EXPECT_EQ(form.HeldChain(1e-8), found);
   const divchain::DivchainSummary s = form.UpdateSummary(false);
   EXPECT_EQ(s.status, SummaryStatus::kReady);
-  EXPECT_EQ(s.chain, found);
+  EXPECT_EQ(s.found, found);
   // The walked chain and what is left for the preview.
   EXPECT_EQ(found->search.walkedSegments, 2);
   EXPECT_EQ(found->Tables()->EntLineN, 2);
@@ -495,26 +495,30 @@ TEST(DivchainFindChainOf, TheTablesAsReadGiveTheChainOfACopy) {
     picked->IPoints[1].flg = true;
     const std::int32_t lines = picked->EntLineN;
     const std::int32_t arcs = picked->EntArcN;
-    const auto copy = divchain::FindChainOf(*picked, 1e-8);
+    const auto copy = divchain::FindChainOf(*picked, {1e-8});
     const auto asRead =
-        divchain::FindChainOf(std::shared_ptr<const TJGdata>(picked), 1e-8);
+        divchain::FindChainOf(std::shared_ptr<const TJGdata>(picked), {1e-8});
     EXPECT_EQ(picked->EntLineN, lines);
     EXPECT_EQ(picked->EntArcN, arcs);
     EXPECT_EQ(asRead->data != nullptr, c.copied);
     EXPECT_EQ(asRead->Tables() == picked.get(), !c.copied);
-    const chain::ChainSearchResult& a = copy->search;
-    const chain::ChainSearchResult& b = asRead->search;
+    const divchain::SearchNotes& a = copy->search;
+    const divchain::SearchNotes& b = asRead->search;
     EXPECT_EQ(b.status, chain::ChainStatus::kFound);
     EXPECT_EQ(a.status, b.status);
     EXPECT_EQ(a.walkedSegments, b.walkedSegments);
     EXPECT_EQ(a.pickedSegments, b.pickedSegments);
-    EXPECT_EQ(a.path.Length(), b.path.Length());
-    EXPECT_EQ(a.closed, b.closed);
-    ASSERT_EQ(a.walked.size(), b.walked.size());
-    for (std::size_t i = 0; i < a.walked.size(); ++i) {
-      EXPECT_EQ(a.walked[i].kind, b.walked[i].kind);
-      EXPECT_EQ(a.walked[i].index, b.walked[i].index);
-      EXPECT_EQ(a.walked[i].reversed, b.walked[i].reversed);
+    EXPECT_EQ(copy->totalLength, asRead->totalLength);
+    ASSERT_EQ(copy->Count(), 1u);
+    ASSERT_EQ(asRead->Count(), 1u);
+    EXPECT_EQ(copy->Closed(0), asRead->Closed(0));
+    const std::vector<chain::WalkedSegment>& sa = copy->set.steps;
+    const std::vector<chain::WalkedSegment>& sb = asRead->set.steps;
+    ASSERT_EQ(sa.size(), sb.size());
+    for (std::size_t i = 0; i < sa.size(); ++i) {
+      EXPECT_EQ(sa[i].kind, sb[i].kind);
+      EXPECT_EQ(sa[i].index, sb[i].index);
+      EXPECT_EQ(sa[i].reversed, sb[i].reversed);
     }
     EXPECT_EQ(asRead->Tables()->EntArcN, copy->Tables()->EntArcN);
   }
@@ -549,7 +553,7 @@ TEST_F(DivchainFormTest, EveryChainOfASelectionSummedUpAndPreviewed) {
   TDivchainForm form(window, Exe());
   form.FormShow();
   window.controls.value = u"5";
-  window.controls.chains = chain::ChainScope::kAll;
+  window.controls.scope = chain::ChainScope::kAll;
   // 3 points on each 20 mm chain, 7 on the ring (its end is its start).
   const divchain::DivchainSummary s = form.UpdateSummary();
   ASSERT_EQ(s.status, SummaryStatus::kReady);
@@ -571,7 +575,7 @@ TEST_F(DivchainFormTest, EveryChainOfASelectionSummedUpAndPreviewed) {
   // on its own is a search of its own, held beside nothing else.
   window.controls.mode = chain::DivisionMode::kCount;
   window.controls.value = u"4";
-  window.controls.chains = chain::ChainScope::kEach;
+  window.controls.scope = chain::ChainScope::kEach;
   EXPECT_EQ(form.UpdateSummary().text, U16("連続線 8本　全長 120.000mm　24点"));
   EXPECT_EQ(form.HeldChain(1e-8, false, chain::ChainScope::kAll), nullptr);
   EXPECT_NE(form.HeldChain(1e-8, false, chain::ChainScope::kEach), nullptr);

@@ -296,7 +296,7 @@ divchain::DivchainControls EveryControlSet() {
   c.csvFile = u"C:\\点\\list.csv";
   c.tolerance = u" 0.001 ";
   c.clockwise = true;
-  c.chains = chain::ChainScope::kEach;
+  c.scope = chain::ChainScope::kEach;
   return c;
 }
 

@@ -56,6 +56,11 @@ DivchainOptions ByDistance(double d, bool start, bool end) {
   return o;
 }
 
+/// The point list in CSV to sink.
+divchain::ListOutputs Csv(divchain::ListSink sink) {
+  return {{&divchain::kCsvList, std::move(sink)}};
+}
+
 const std::vector<std::u16string> kAttributes = {u"lg2", u"lyB", u"lc3",
                                                  u"pn3", u"lt2", u"lw5"};
 
@@ -111,7 +116,7 @@ TEST_F(DivchainOutputTest, PointsTicksLabelsAndComments) {
         divchain::WriteDivchain(JG, path, plan, c.options);
     EXPECT_FALSE(r.stopped);
     EXPECT_EQ(r.points, plan.Size());
-    EXPECT_FALSE(r.csvFailed);
+    EXPECT_FALSE(r.listFailed);
     std::vector<std::u16string> want = kAttributes;
     want.insert(want.end(), c.body.begin(), c.body.end());
     EXPECT_EQ(Buffer(), want);
@@ -215,10 +220,10 @@ TEST_F(DivchainOutputTest, OffsetRowsOfAClosedChain) {
                                  o.division);
   std::string csv;
   const divchain::DivchainOutputResult r = divchain::WriteDivchain(
-      JG, path, plan, o, [&csv](std::string_view bytes) {
+      JG, path, plan, o, Csv([&csv](std::string_view bytes) {
         csv += bytes;
         return true;
-      });
+      }));
   const std::string want =
       "\xEF\xBB\xBF"
       "no,x,y,station,angle,offset,chain\r\n"
@@ -248,10 +253,10 @@ TEST_F(DivchainOutputTest, PointListBytes) {
                                  o.division);
   std::string csv;
   const divchain::DivchainOutputResult r = divchain::WriteDivchain(
-      JG, path, plan, o, [&csv](std::string_view bytes) {
+      JG, path, plan, o, Csv([&csv](std::string_view bytes) {
         csv += bytes;
         return true;
-      });
+      }));
   const std::string want =
       "\xEF\xBB\xBF"
       "no,x,y,station,angle,offset,chain\r\n"
@@ -274,20 +279,20 @@ TEST_F(DivchainOutputTest, ThePointListIsHandedOnAsItIsProduced) {
   std::size_t blocks = 0;
   std::size_t bytes = 0;
   const divchain::DivchainOutputResult whole =
-      divchain::WriteDivchain(JG, path, plan, o, [&](std::string_view b) {
-        ++blocks;
-        bytes += b.size();
-        return true;
-      });
-  EXPECT_FALSE(whole.csvFailed);
+      divchain::WriteDivchain(JG, path, plan, o, Csv([&](std::string_view b) {
+                                ++blocks;
+                                bytes += b.size();
+                                return true;
+                              }));
+  EXPECT_FALSE(whole.listFailed);
   EXPECT_EQ(whole.points, plan.Size());
   EXPECT_GT(blocks, 10u) << "never held whole";
   EXPECT_GT(bytes, 100000u * 10);
 
   JG.StopJwwGaibu();
   const divchain::DivchainOutputResult refused = divchain::WriteDivchain(
-      JG, path, plan, o, [](std::string_view) { return false; });
-  EXPECT_TRUE(refused.csvFailed);
+      JG, path, plan, o, Csv([](std::string_view) { return false; }));
+  EXPECT_TRUE(refused.listFailed);
   EXPECT_LT(refused.points, plan.Size());
 }
 
@@ -359,7 +364,7 @@ TEST_F(DivchainOutputTest, EscapeStopsTheOutputEveryThousandPoints) {
   std::atomic<int> calls{0};
   platform::OverrideEscPressed([&calls] { return ++calls == 2; });
   const divchain::DivchainOutputResult stopped = divchain::WriteDivchain(
-      JG, path, plan, o, [](std::string_view) { return true; });
+      JG, path, plan, o, Csv([](std::string_view) { return true; }));
   EXPECT_TRUE(stopped.stopped);
   EXPECT_EQ(stopped.points, 2000);
   EXPECT_EQ(JG.t_Mem[JG.t_MemN - 1].rfind(u"pt ", 0), 0u)

@@ -204,10 +204,12 @@ TEST(DivchainPreviewChain, WalkedSegmentsMakeTheChainTheRestLieBeside) {
   JG.A_Arc(10, 15, 5, 270, 90, 1, 0);     // 1: walked from (10, 10)
   JG.A_Arc(100, 100, 5, 0, 180, 1, 0);    // 2: a half of arc 0, not walked
   JG.A_Arc(100, 100, 5, 180, 360, 1, 0);  // 3: the other half, not walked
+  // The chain from indicated point 1: a selection of one chain.
   found.search.status = chain::ChainStatus::kFound;
-  found.search.walked = {{chain::kSegmentLine, 0, false},
-                         {chain::kSegmentLine, 1, true},
-                         {chain::kSegmentArc, 1, false}};
+  found.set.steps = {{chain::kSegmentLine, 0, false},
+                     {chain::kSegmentLine, 1, true},
+                     {chain::kSegmentArc, 1, false}};
+  found.set.chains = {chain::SetChain{0, 3, false, 0, {0, 0}}};
   found.search.stoppedShort = true;
   found.search.stopPoint = {10, 20};
   found.indicatedPoint1 = {0, 0};
@@ -248,7 +250,7 @@ TEST(DivchainPreviewChain, EveryChainOfASelectionWithItsStartAndDirection) {
   JG.A_Line(110, 10, 110, 0);
   JG.A_Line(110, 0, 100, 0);
   const auto found =
-      divchain::FindChainOf(JG, 1e-8, false, chain::ChainScope::kAll);
+      divchain::FindChainOf(JG, {1e-8, false, chain::ChainScope::kAll});
   PreviewModel m;
   divchain::AddChainGeometry(m, *found);
   EXPECT_FALSE(m.start.has_value());

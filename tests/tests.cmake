@@ -4,20 +4,23 @@ if(NOT WIN32)  # POSIX layer: signals, /proc, UTF-8 names; Windows: test_platfor
   divpoint_add_test(test_platform LABELS unit platform LIBS platform)
   divpoint_add_test(test_safe_replace LABELS unit platform LIBS platform)
 endif()
-divpoint_add_test(test_myfunc_number LABELS unit myfunc LIBS myfunc)
+divpoint_add_test(test_myfunc_number LABELS unit myfunc LIBS myfunc
+  SLOW "IntegerDigitsOfDrawingMagnitudes")
 divpoint_add_test(test_myfunc_text LABELS unit myfunc LIBS myfunc)
 divpoint_add_test(test_myfunc_geometry LABELS unit myfunc LIBS myfunc)
 divpoint_add_test(test_myfunc_elementary LABELS unit myfunc LIBS myfunc)
 # The 113-bit reference is GCC's libquadmath: native GCC build only.
 if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  divpoint_add_test(test_myfunc_elementary_accuracy LABELS unit myfunc LIBS myfunc quadmath)
+  divpoint_add_test(test_myfunc_elementary_accuracy LABELS unit myfunc LIBS myfunc quadmath
+    SLOW "^ElementaryAccuracy\\.")
   # Ten million arguments; a tenth of them under the sanitizers.
   target_compile_definitions(test_myfunc_elementary_accuracy PRIVATE
     DIVPOINT_ELEMENTARY_SCALE=$<IF:$<BOOL:${DIVPOINT_SANITIZE}>,1,10>)
 endif()
 divpoint_add_test(test_jwwgaibu_data LABELS unit jwwgaibu LIBS jwwgaibu)
 divpoint_add_test(test_jwwgaibu_reader LABELS unit jwwgaibu LIBS jwwgaibu)
-divpoint_add_test(test_jwwgaibu_reader_bytes LABELS unit jwwgaibu LIBS jwwgaibu)
+divpoint_add_test(test_jwwgaibu_reader_bytes LABELS unit jwwgaibu LIBS jwwgaibu
+  SLOW "ReadInPiecesAsTheDecodedText")
 divpoint_add_test(test_jwwgaibu_output LABELS unit jwwgaibu LIBS jwwgaibu)
 divpoint_add_test(test_jwwgaibu_entity LABELS unit jwwgaibu LIBS jwwgaibu)
 divpoint_add_test(test_jwwgaibu_store LABELS unit jwwgaibu LIBS jwwgaibu)
@@ -46,11 +49,13 @@ if(NOT WIN32)  # bad input and failing file systems, through the Linux program
   add_dependencies(test_divchain_files divchain)
 endif()
 divpoint_add_test(test_svg_tool LABELS unit tools LIBS runpicture)
-divpoint_add_test(test_chain_path LABELS unit chain LIBS chain)
+divpoint_add_test(test_chain_path LABELS unit chain LIBS chain
+  SLOW "EllipseLengthAgainstSimpson|LengthsPointsAndDirectionsMatchTheGeometry|EveryModeOnEveryChain")
 divpoint_add_test(test_chain_plan LABELS unit chain LIBS chain)
 divpoint_add_test(test_divchain_options LABELS unit app LIBS divchain_form)
 divpoint_add_test(test_divchain_output LABELS unit app LIBS divchain_form)
 divpoint_add_test(test_divchain_label_text LABELS unit app LIBS divchain_form)
+divpoint_add_test(test_divchain_station_marks LABELS unit app LIBS divchain_preview)
 if(NOT WIN32)  # --version of the Linux programs, run through a shell
   divpoint_add_test(test_version_option LABELS program app tools LIBS unit1)
   target_compile_definitions(test_version_option PRIVATE

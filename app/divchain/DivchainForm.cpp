@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <deque>
 #include <exception>
 #include <optional>
 #include <string>
@@ -99,7 +100,7 @@ std::u16string GapText(double v) {
 /// The parts of a summary or a report line on how the chain was joined:
 /// "　結合があいまい 3か所" and "　連続線外 2本" (a closed chain with picked
 /// segments off it).
-std::u16string JoinNotes(const chain::ChainSearchResult& search) {
+std::u16string JoinNotes(const SearchNotes& search, bool closed) {
   std::u16string notes;
   if (search.ambiguousJoints > 0) {
     notes += texts::kGap;
@@ -107,7 +108,7 @@ std::u16string JoinNotes(const chain::ChainSearchResult& search) {
     notes += IntStr(search.ambiguousJoints);
     notes += texts::kPlaces;
   }
-  if (search.closed && search.walkedSegments < search.pickedSegments) {
+  if (closed && search.walkedSegments < search.pickedSegments) {
     notes += texts::kGap;
     notes += texts::kOffChain;
     notes += IntStr(search.pickedSegments - search.walkedSegments);
@@ -116,102 +117,6 @@ std::u16string JoinNotes(const chain::ChainSearchResult& search) {
   return notes;
 }
 
-chain::ChainTurn TurnOf(bool clockwise) {
-  return clockwise ? chain::ChainTurn::kClockwise
-                   : chain::ChainTurn::kCounterClockwise;
-}
-
-}  // namespace
-
-namespace {
-
-/// The search of found's request on its tables (which it may cut circles
-/// into): the chain from indicated point 1, or every chain with its length.
-void Search(FoundChain& found, TJGdata& tables) {
-  const chain::ChainTurn turn = TurnOf(found.clockwise);
-  if (found.chains == chain::ChainScope::kOne) {
-    found.search = chain::FindChain(tables, found.tolerance,
-                                    chain::EndChoice::kNearest, turn);
-    return;
-  }
-  found.set = chain::FindChains(tables, found.tolerance, found.chains, turn);
-  found.lengths.reserve(found.set.chains.size());
-  chain::ChainPath path(chain::PlanePoint{});
-  chain::CompensatedSum total;
-  for (const chain::SetChain& c : found.set.chains) {
-    chain::PathOf(tables, found.set, c, path);
-    found.lengths.push_back(path.Length());
-    if (chain::IsDivisible(c, path.Length())) total.Add(path.Length());
-  }
-  found.totalLength = total.Value();
-}
-
-std::shared_ptr<FoundChain> NewFound(const TJGdata& picked, double tolerance,
-                                     bool clockwise, chain::ChainScope chains) {
-  auto found = std::make_shared<FoundChain>();
-  found->tolerance = tolerance;
-  found->clockwise = clockwise;
-  found->chains = chains;
-  found->hasPoint1 = picked.IPoints.size() > 1 && picked.IPoints[1].flg;
-  found->indicatedPoint1 = chain::IndicatedPoint1(picked);
-  return found;
-}
-
-/// The search would cut something of JG in two (a circle, or an arc whose
-/// ends are one point) and append the halves to its arc table.
-bool SearchCuts(const TJGdata& JG) {
-  if (std::min<std::size_t>(static_cast<std::size_t>(std::max(JG.EntCircN, 0)),
-                            JG.EntCirc.size()) > 0) {
-    return true;
-  }
-  const std::size_t arcs = std::min<std::size_t>(
-      static_cast<std::size_t>(std::max(JG.EntArcN, 0)), JG.EntArc.size());
-  for (std::size_t i = 0; i < arcs; ++i) {
-    if (chain::IsClosedArc(JG.EntArc[i])) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-std::shared_ptr<const FoundChain> FindChainOf(const TJGdata& picked,
-                                              double tolerance, bool clockwise,
-                                              chain::ChainScope chains) {
-  std::shared_ptr<FoundChain> found =
-      NewFound(picked, tolerance, clockwise, chains);
-  found->data = std::make_unique<TJGdata>();
-  TJGdata& work = *found->data;
-  // Only what the search reads: the search cuts circles and closed arcs into
-  // the copy's arc table, never into the host's file as read.
-  work.EntLine = picked.EntLine;
-  work.EntLineN = picked.EntLineN;
-  work.EntCirc = picked.EntCirc;
-  work.EntCircN = picked.EntCircN;
-  work.EntArc = picked.EntArc;
-  work.EntArcN = picked.EntArcN;
-  work.IPoints = picked.IPoints;
-  Search(*found, work);
-  return found;
-}
-
-std::shared_ptr<const FoundChain> FindChainOf(
-    std::shared_ptr<const TJGdata> picked, double tolerance, bool clockwise,
-    chain::ChainScope chains) {
-  if (!picked || SearchCuts(*picked)) {
-    return picked ? FindChainOf(*picked, tolerance, clockwise, chains)
-                  : nullptr;
-  }
-  std::shared_ptr<FoundChain> found =
-      NewFound(*picked, tolerance, clockwise, chains);
-  // The search writes to its tables only to append the halves it cuts, and
-  // there are none: picked is only read, as other threads may read it too.
-  Search(*found, const_cast<TJGdata&>(*picked));  // NOLINT
-  found->picked = std::move(picked);
-  return found;
-}
-
-namespace {
-
 /// "　分岐 3か所": the branches where chains of the selection end.
 std::u16string BranchNote(const chain::ChainSet& set) {
   if (set.branches == 0) return {};
@@ -219,54 +124,120 @@ std::u16string BranchNote(const chain::ChainSet& set) {
          IntStr(set.branches) + std::u16string(texts::kPlaces);
 }
 
-/// The summary of every chain of a selection, each divided on its own:
-/// "連続線 12本　全長 1234.567mm　340点", the spacing by distance (every
-/// chain's D) and the branches.
-void SummarizeSet(DivchainSummary& s) {
-  const FoundChain& found = *s.chain;
-  const std::vector<chain::SetChain>& chains = found.set.chains;
-  if (chains.empty()) {
-    s.status = SummaryStatus::kNoChain;
-    s.text = texts::kNoEnds;
-    return;
+/// Points written per point on the chain: it and its offset points.
+std::int64_t PointsPerPoint(const DivchainOptions& options) {
+  return static_cast<std::int64_t>(1 + options.offsets.size());
+}
+
+/// Why found gives no chain to divide, or nothing when it gives one.
+std::optional<std::u16string_view> NoChainText(const FoundChain& found) {
+  if (found.scope != chain::ChainScope::kOne) {
+    if (found.Count() > 0) return std::nullopt;
+    return texts::kNoEnds;
   }
-  const auto perPoint = static_cast<std::int64_t>(1 + s.options.offsets.size());
+  const SearchNotes& search = found.search;
+  if (search.status == chain::ChainStatus::kFound && found.hasPoint1) {
+    return std::nullopt;
+  }
+  return search.status == chain::ChainStatus::kNoEnds ? texts::kNoEnds
+         : !found.hasPoint1                           ? texts::kNoPoint1
+                                                      : texts::kNoStart;
+}
+
+/// Plans every chain that is divided and counts their points into s; false,
+/// with s refused, at a start station too far or too many points. first
+/// receives the first chain's plan (the one chain of scope kOne).
+bool PlanChains(DivchainSummary& s, std::optional<chain::DivisionPlan>& first) {
+  const FoundChain& found = *s.found;
+  const std::int64_t perPoint = PointsPerPoint(s.options);
+  // Every point on a chain has its offset points beside it.
   const std::int64_t limit = chain::kMaxDivisionPoints / perPoint;
   std::int64_t total = 0;
-  for (std::size_t k = 0; k < chains.size(); ++k) {
-    if (!chain::IsDivisible(chains[k], found.lengths[k])) continue;
-    const chain::DivisionPlan plan(found.lengths[k], chains[k].closed,
+  for (std::size_t k = 0; k < found.Count(); ++k) {
+    if (!found.Divisible(k)) continue;
+    const chain::DivisionPlan plan(found.lengths[k], found.Closed(k),
                                    s.options.division);
+    if (!first) first = plan;
     if (plan.Status() == chain::PlanStatus::kBadStartStation) {
       s.status = SummaryStatus::kBadOption;
       s.text = texts::kStartStationTooFar;
-      return;
+      return false;
     }
     if (plan.Status() == chain::PlanStatus::kOk) total += plan.Size();
     if (plan.Status() != chain::PlanStatus::kOk || total > limit) {
+      // The request is valid and L finite: too many points is all that is
+      // left.
       s.status = SummaryStatus::kTooManyPoints;
       s.text = std::u16string(texts::kTooManyHead) + MaxPointsText() +
                std::u16string(texts::kTooManyTail);
-      return;
+      return false;
     }
   }
-  s.status = SummaryStatus::kReady;
-  s.length = found.totalLength;
   s.points = total * perPoint;
-  const bool byDistance =
-      s.options.division.mode == chain::DivisionMode::kDistance &&
-      s.options.division.remainder != chain::Remainder::kFit;
-  s.spacing = byDistance ? s.options.division.distance : 0.0;
-  s.text = std::u16string(texts::kChain) +
-           IntStr(static_cast<std::int32_t>(chains.size()));
-  s.text += texts::kSegments;
-  s.text += LengthAndPoints(s.length, s.points);
-  if (byDistance) {
-    s.text += texts::kGap;
-    s.text += texts::kSpacing;
-    s.text += Mm(s.spacing);
+  return true;
+}
+
+/// The status line of the chain from indicated point 1: "全長 228.540mm　23点
+/// 間隔 10.000mm", the leftover by distance, with round stations or chainage
+/// labels the first and last division point's stations, and the search's
+/// notes.
+std::u16string OneChainText(const DivchainSummary& s,
+                            const chain::DivisionPlan& plan) {
+  std::u16string text = std::u16string(texts::kLength) + Mm(s.length);
+  text += texts::kGap;
+  text += IntStr(static_cast<std::int32_t>(s.points));
+  text += texts::kPoints;
+  text += texts::kGap;
+  text += texts::kSpacing;
+  text += Mm(s.spacing);
+  const chain::DivisionRequest& division = s.options.division;
+  const bool byDistance = division.mode == chain::DivisionMode::kDistance;
+  const bool roundStations =
+      byDistance && division.remainder == chain::Remainder::kStation;
+  if (byDistance && !roundStations &&
+      division.remainder != chain::Remainder::kFit) {
+    text += texts::kGap;
+    text += texts::kLeftover;
+    text += Mm(s.leftover);
   }
-  s.text += BranchNote(found.set);
+  if ((roundStations || s.options.label == LabelKind::kChainage) &&
+      plan.DivisionCount() > 0) {
+    // The first and last division point's stations, as chainage labels.
+    auto chainage = [&](std::int64_t i) {
+      return ChainageText(division.startStation + plan.Station(i),
+                          s.options.pitch,
+                          s.options.decimals.value_or(kChainageDecimals));
+    };
+    const std::int64_t first = plan.FirstDivision();
+    text += texts::kGap;
+    text += texts::kStations;
+    text += chainage(first);
+    text += texts::kStationsTo;
+    text += chainage(first + plan.DivisionCount() - 1);
+  }
+  text += JoinNotes(s.found->search, s.found->Closed(0));
+  if (s.found->search.stoppedShort) {
+    text += texts::kGap;
+    text += texts::kStoppedShort;
+  }
+  return text;
+}
+
+/// The status line of every chain of a selection, each divided on its own:
+/// "連続線 12本　全長 1234.567mm　340点", the spacing by distance (every
+/// chain's D) and the branches.
+std::u16string SelectionText(const DivchainSummary& s) {
+  std::u16string text = std::u16string(texts::kChain) +
+                        IntStr(static_cast<std::int32_t>(s.found->Count()));
+  text += texts::kSegments;
+  text += LengthAndPoints(s.length, s.points);
+  if (s.spacing > 0) {
+    text += texts::kGap;
+    text += texts::kSpacing;
+    text += Mm(s.spacing);
+  }
+  text += BranchNote(s.found->set);
+  return text;
 }
 
 }  // namespace
@@ -275,7 +246,7 @@ DivchainSummary Summarize(const DivchainControls& controls,
                           std::shared_ptr<const FoundChain> found,
                           const std::u16string& appPath) {
   DivchainSummary s;
-  s.chain = std::move(found);
+  s.found = std::move(found);
   ControlsCheck check = CheckControls(controls, appPath);
   if (!check.options) {
     s.status = SummaryStatus::kBadOption;
@@ -283,155 +254,68 @@ DivchainSummary Summarize(const DivchainControls& controls,
     return s;
   }
   s.options = std::move(*check.options);
-  if (!s.chain) {
+  if (!s.found) {
     s.status = SummaryStatus::kPending;
     s.text = texts::kSearching;
     return s;
   }
-  if (s.chain->chains != chain::ChainScope::kOne) {
-    SummarizeSet(s);
-    return s;
-  }
-  const chain::ChainSearchResult& search = s.chain->search;
-  if (search.status != chain::ChainStatus::kFound || !s.chain->hasPoint1) {
+  if (const auto noChain = NoChainText(*s.found)) {
     s.status = SummaryStatus::kNoChain;
-    s.text = search.status == chain::ChainStatus::kNoEnds ? texts::kNoEnds
-             : !s.chain->hasPoint1                        ? texts::kNoPoint1
-                                                          : texts::kNoStart;
+    s.text = *noChain;
     return s;
   }
-  s.length = search.path.Length();
-  s.plan.emplace(s.length, search.closed, s.options.division);
-  if (s.plan->Status() == chain::PlanStatus::kBadStartStation) {
-    s.status = SummaryStatus::kBadOption;
-    s.text = texts::kStartStationTooFar;
-    return s;
-  }
-  // Every point on the chain has its offset points beside it.
-  const auto perPoint = static_cast<std::int64_t>(1 + s.options.offsets.size());
-  if (s.plan->Status() != chain::PlanStatus::kOk ||
-      s.plan->Size() > chain::kMaxDivisionPoints / perPoint) {
-    // The request is valid and L finite: too many points is all that is left.
-    s.status = SummaryStatus::kTooManyPoints;
-    s.text = std::u16string(texts::kTooManyHead) + MaxPointsText() +
-             std::u16string(texts::kTooManyTail);
-    return s;
-  }
+  std::optional<chain::DivisionPlan> plan;
+  if (!PlanChains(s, plan)) return s;
   s.status = SummaryStatus::kReady;
-  s.points = s.plan->Size() * perPoint;
-  s.spacing = s.plan->Spacing();
-  s.leftover = s.plan->Leftover();
-  s.text = std::u16string(texts::kLength) + Mm(s.length);
-  s.text += texts::kGap;
-  s.text += IntStr(static_cast<std::int32_t>(s.points));
-  s.text += texts::kPoints;
-  s.text += texts::kGap;
-  s.text += texts::kSpacing;
-  s.text += Mm(s.spacing);
-  const bool byDistance =
-      s.options.division.mode == chain::DivisionMode::kDistance;
-  const bool roundStations =
-      byDistance && s.options.division.remainder == chain::Remainder::kStation;
-  if (byDistance && !roundStations &&
-      s.options.division.remainder != chain::Remainder::kFit) {
-    s.text += texts::kGap;
-    s.text += texts::kLeftover;
-    s.text += Mm(s.leftover);
+  s.length = s.found->totalLength;
+  if (s.found->scope == chain::ChainScope::kOne) {
+    s.spacing = plan->Spacing();
+    s.leftover = plan->Leftover();
+    s.text = OneChainText(s, *plan);
+    return s;
   }
-  if ((roundStations || s.options.label == LabelKind::kChainage) &&
-      s.plan->DivisionCount() > 0) {
-    // The first and last division point's stations, as chainage labels.
-    auto chainage = [&s](std::int64_t i) {
-      return ChainageText(s.options.division.startStation + s.plan->Station(i),
-                          s.options.pitch,
-                          s.options.decimals.value_or(kChainageDecimals));
-    };
-    const std::int64_t first = s.plan->FirstDivision();
-    s.text += texts::kGap;
-    s.text += texts::kStations;
-    s.text += chainage(first);
-    s.text += texts::kStationsTo;
-    s.text += chainage(first + s.plan->DivisionCount() - 1);
-  }
-  s.text += JoinNotes(search);
-  if (search.stoppedShort) {
-    s.text += texts::kGap;
-    s.text += texts::kStoppedShort;
-  }
+  const chain::DivisionRequest& division = s.options.division;
+  const bool byDistance = division.mode == chain::DivisionMode::kDistance &&
+                          division.remainder != chain::Remainder::kFit;
+  s.spacing = byDistance ? division.distance : 0.0;
+  s.text = SelectionText(s);
   return s;
 }
 
-namespace {
-
-/// PreviewPoints of every chain of a selection: the points of the chains one
-/// after another, spread evenly over all of them; only the chains that give
-/// a point are built.
-std::vector<chain::PathStation> SelectionPreviewPoints(
-    const DivchainSummary& summary, std::size_t maxPoints) {
+std::vector<chain::PathStation> PreviewPoints(const DivchainSummary& summary,
+                                              std::size_t maxPoints) {
   std::vector<chain::PathStation> points;
-  const FoundChain& found = *summary.chain;
-  if (found.Tables() == nullptr) return points;
-  const auto perPoint =
-      static_cast<std::int64_t>(1 + summary.options.offsets.size());
-  const std::int64_t n = summary.points / perPoint;  // points on the chains
+  if (summary.status != SummaryStatus::kReady || !summary.found ||
+      maxPoints == 0) {
+    return points;
+  }
+  const FoundChain& found = *summary.found;
+  const std::int64_t n =  // points on the chains
+      summary.points / PointsPerPoint(summary.options);
   const std::int64_t m = std::min(n, static_cast<std::int64_t>(maxPoints));
-  // The k-th point shown is point Pick(k) of them all.
+  // The k-th point shown is point pick(k) of them all: every one, or m
+  // spread evenly over them, the first and the last included.
   const auto pick = [n, m](std::int64_t k) {
     return m == n ? k : m == 1 ? 0 : k * (n - 1) / (m - 1);
   };
   points.reserve(static_cast<std::size_t>(m));
-  chain::ChainPath path(chain::PlanePoint{});
+  // Only the chains that give a point shown are built.
+  chain::ChainPath scratch(chain::PlanePoint{});
   std::int64_t first = 0;  // of the chain's points among them all
   std::int64_t k = 0;
-  for (std::size_t c = 0; c < found.set.chains.size() && k < m; ++c) {
-    const chain::SetChain& sc = found.set.chains[c];
-    if (!chain::IsDivisible(sc, found.lengths[c])) continue;
-    const chain::DivisionPlan plan(found.lengths[c], sc.closed,
+  for (std::size_t c = 0; c < found.Count() && k < m; ++c) {
+    if (!found.Divisible(c)) continue;
+    const chain::DivisionPlan plan(found.lengths[c], found.Closed(c),
                                    summary.options.division);
     const std::int64_t size = plan.Size();
     if (pick(k) < first + size) {
-      chain::PathOf(*found.Tables(), found.set, sc, path);
+      const chain::ChainPath& path = found.PathOf(c, scratch);
       chain::StationCursor cursor;
       for (; k < m && pick(k) < first + size; ++k) {
         points.push_back(path.StationAt(plan.Station(pick(k) - first), cursor));
       }
     }
     first += size;
-  }
-  return points;
-}
-
-}  // namespace
-
-std::vector<chain::PathStation> PreviewPoints(const DivchainSummary& summary,
-                                              std::size_t maxPoints) {
-  std::vector<chain::PathStation> points;
-  if (summary.status != SummaryStatus::kReady || !summary.chain ||
-      maxPoints == 0 ||
-      (!summary.plan && summary.chain->chains == chain::ChainScope::kOne)) {
-    return points;
-  }
-  if (summary.chain->chains != chain::ChainScope::kOne) {
-    return SelectionPreviewPoints(summary, maxPoints);
-  }
-  const chain::DivisionPlan& plan = *summary.plan;
-  const chain::ChainPath& path = summary.chain->search.path;
-  const std::int64_t n = plan.Size();
-  chain::StationCursor cursor;
-  if (n <= static_cast<std::int64_t>(maxPoints)) {
-    points.reserve(static_cast<std::size_t>(n));
-    for (std::int64_t i = 0; i < n; ++i) {
-      points.push_back(path.StationAt(plan.Station(i), cursor));
-    }
-    return points;
-  }
-  // Evenly spread, the first and the last included (maxPoints >= 2 here,
-  // n > maxPoints >= 1).
-  const auto m = static_cast<std::int64_t>(maxPoints);
-  points.reserve(maxPoints);
-  for (std::int64_t k = 0; k < m; ++k) {
-    const std::int64_t i = m == 1 ? 0 : k * (n - 1) / (m - 1);
-    points.push_back(path.StationAt(plan.Station(i), cursor));
   }
   return points;
 }
@@ -446,7 +330,9 @@ namespace texts = divchain_texts;
 
 TDivchainForm::TDivchainForm(TDivchainWindow& window,
                              std::u16string exeFullName)
-    : window_(window), exeFullName_(std::move(exeFullName)) {}
+    : window_(window),
+      exeFullName_(std::move(exeFullName)),
+      chains_(std::make_shared<divchain::ChainCache>()) {}
 
 TDivchainForm::~TDivchainForm() = default;
 
@@ -518,23 +404,19 @@ void TDivchainForm::FormShowFirst() {
   window_.SetStatusText(u"");
   outcome_ = OkOutcome::kNone;
   report_.clear();
-  held_.reset();
+  chains_->Clear();
   JG.reset();
   shown_ = true;
 }
 
 std::shared_ptr<const divchain::FoundChain> TDivchainForm::HeldChain(
-    double tolerance, bool clockwise, chain::ChainScope chains) const {
-  if (held_ && held_->tolerance == tolerance && held_->clockwise == clockwise &&
-      held_->chains == chains) {
-    return held_;
-  }
-  return nullptr;
+    double tolerance, bool clockwise, chain::ChainScope scope) const {
+  return chains_->Held({tolerance, clockwise, scope});
 }
 
 void TDivchainForm::AdoptChain(
     std::shared_ptr<const divchain::FoundChain> found) {
-  if (found) held_ = std::move(found);
+  chains_->Adopt(std::move(found));
 }
 
 DivchainSummary TDivchainForm::Summary(bool findChain) {
@@ -548,12 +430,10 @@ DivchainSummary TDivchainForm::Summary(bool findChain) {
   const std::optional<double> tolerance = divchain::JoinToleranceOf(controls);
   std::shared_ptr<const divchain::FoundChain> found;
   if (tolerance) {
-    found = HeldChain(*tolerance, controls.clockwise, controls.chains);
-    if (!found && findChain && JG) {
-      found = divchain::FindChainOf(Picked(), *tolerance, controls.clockwise,
-                                    controls.chains);
-      held_ = found;
-    }
+    const divchain::ChainRequest request{*tolerance, controls.clockwise,
+                                         controls.scope};
+    found = findChain && JG ? chains_->Find(Picked(), request)
+                            : chains_->Held(request);
   }
   return divchain::Summarize(controls, std::move(found), AppPath);
 }
@@ -576,24 +456,23 @@ using divchain::MessageNumber;
 /// when above divpoint's own point match), and, when an open chain stopped
 /// short, "　連続線が途切れました (x, y) 隙間 g mm".
 std::u16string ReportLine(const DivchainSummary& s) {
-  if (s.chain->chains != chain::ChainScope::kOne) {
-    // Every chain of a selection: "連続線 12本　全長 1234.567mm　340点" and
-    // the branches.
-    std::u16string line(texts::kChain);
-    line += IntStr(static_cast<std::int32_t>(s.chain->set.chains.size()));
-    line += texts::kSegments;
-    line += LengthAndPoints(s.length, s.points);
-    line += divchain::BranchNote(s.chain->set);
-    return line;
-  }
-  const chain::ChainSearchResult& search = s.chain->search;
+  const divchain::FoundChain& found = *s.found;
+  const divchain::SearchNotes& search = found.search;
+  const bool one = found.scope == chain::ChainScope::kOne;
+  // Every chain of a selection: "連続線 12本　全長 1234.567mm　340点" and
+  // the branches.
   std::u16string line(texts::kChain);
-  line += IntStr(search.walkedSegments);
-  line += u'/';
-  line += IntStr(search.pickedSegments);
+  if (one) {
+    line += IntStr(search.walkedSegments);
+    line += u'/';
+    line += IntStr(search.pickedSegments);
+  } else {
+    line += IntStr(static_cast<std::int32_t>(found.Count()));
+  }
   line += texts::kSegments;
   line += LengthAndPoints(s.length, s.points);
-  line += JoinNotes(search);
+  if (!one) return line + divchain::BranchNote(found.set);
+  line += JoinNotes(search, found.Closed(0));
   if (search.largestGap > chain::kPointMatch) {
     line += texts::kGap;
     line += texts::kLargestGap;
@@ -618,22 +497,61 @@ bool EncodeHostFile(TJGdata& JG, platform::ReplacingFile& file) {
       [&file](std::string_view bytes) { return file.Write(bytes); });
 }
 
+/// What a target's refusal says for each state that is refused.
+struct RefusalTexts {
+  std::u16string_view noFolder;
+  std::u16string_view notRegular;
+  std::u16string_view notWritable;
+  std::u16string_view folderLocked;
+  std::u16string_view nameChanged;
+};
+/// The host's file's, whole texts.
+constexpr RefusalTexts kHostRefusals{
+    texts::kSaveFailed, texts::kSaveFailed, texts::kSaveNotWritable,
+    texts::kSaveFolderLocked, texts::kSaveFailed};
+/// A point list's, after its file's name.
+constexpr RefusalTexts kListRefusals{
+    texts::kListNoFolder, texts::kListNotFile, texts::kListNotWritable,
+    texts::kListFolderLocked, texts::kListNameChanged};
+
 /// The refusal of a target by its state, or nothing for a writable one.
 std::optional<std::u16string_view> RefusalOf(platform::TargetState state,
-                                             bool csv) {
+                                             const RefusalTexts& refusals) {
   switch (state) {
     case platform::TargetState::kWritable:
       return std::nullopt;
     case platform::TargetState::kNoFolder:
-      return csv ? texts::kCsvNoFolder : texts::kSaveFailed;
+      return refusals.noFolder;
     case platform::TargetState::kNotRegular:
-      return csv ? texts::kCsvNotFile : texts::kSaveFailed;
+      return refusals.notRegular;
     case platform::TargetState::kNotWritable:
-      return csv ? texts::kCsvNotWritable : texts::kSaveNotWritable;
+      return refusals.notWritable;
     case platform::TargetState::kFolderLocked:
-      return csv ? texts::kCsvFolderLocked : texts::kSaveFolderLocked;
+      return refusals.folderLocked;
     case platform::TargetState::kNameChanged:
-      return csv ? texts::kCsvNameChanged : texts::kSaveFailed;
+      return refusals.nameChanged;
+  }
+  return std::nullopt;
+}
+
+/// "CSVファイルに書き込めませんでした": list k could not be written.
+std::u16string ListFailed(const std::vector<divchain::PointListTarget>& lists,
+                          std::size_t k) {
+  return divchain::ListText(*lists[k].format, texts::kListFailed);
+}
+
+/// Opens the temporary file of every list beside its target, with the
+/// output that writes to it; the list that could not be opened, if any.
+std::optional<std::size_t> OpenLists(
+    const std::vector<divchain::PointListTarget>& lists,
+    std::deque<platform::ReplacingFile>& files,
+    divchain::ListOutputs& outputs) {
+  for (std::size_t k = 0; k < lists.size(); ++k) {
+    platform::ReplacingFile& file = files.emplace_back(lists[k].file);
+    if (!file.Open()) return k;
+    outputs.push_back({lists[k].format, [&file](std::string_view bytes) {
+                         return file.Write(bytes);
+                       }});
   }
   return std::nullopt;
 }
@@ -672,24 +590,20 @@ void TDivchainForm::Ok() {
 
   const std::u16string tempFile =
       AppPath + std::u16string(jwwgaibu::kTempFileName);
-  const std::u16string& csvFile = s.options.csvFile;
-  auto fail = [&](OkOutcome outcome, std::u16string_view status) {
-    JG->StopJwwGaibu();
-    JG->S_Init();
-    outcome_ = outcome;
-    window_.SetStatusText(std::u16string(status));
-  };
+  const std::vector<divchain::PointListTarget> lists =
+      divchain::ListTargets(s.options);
   // Files that may not be written are refused before anything is written.
-  if (const auto refusal = RefuseTargets(tempFile, csvFile)) {
-    fail(refusal->first, refusal->second);
+  if (const auto refusal = RefuseTargets(tempFile, lists)) {
+    Fail(refusal->first, refusal->second);
     return;
   }
-  // The point list goes to a temporary file beside its target as it is
-  // produced, and over the target only together with the host's file; any
-  // failure removes that temporary file and nothing else.
-  platform::ReplacingFile csv(csvFile);
-  if (!csvFile.empty() && !csv.Open()) {
-    fail(OkOutcome::kCsvFailed, texts::kCsvFailed);
+  // Each point list goes to a temporary file beside its target as it is
+  // produced, and over the target only once the host's file is written;
+  // any failure removes those temporary files and nothing else.
+  std::deque<platform::ReplacingFile> listFiles;
+  divchain::ListOutputs listOutputs;
+  if (const auto failed = OpenLists(lists, listFiles, listOutputs)) {
+    Fail(OkOutcome::kListFailed, ListFailed(lists, *failed));
     return;
   }
   // So does the host's file, in pieces as the output buffer fills, so that
@@ -697,7 +611,7 @@ void TDivchainForm::Ok() {
   // once complete, and a stop, a failure or running out of memory removes it.
   platform::ReplacingFile hostFile(tempFile);
   if (!hostFile.Open()) {
-    fail(OkOutcome::kSaveFailed, texts::kSaveFailed);
+    Fail(OkOutcome::kSaveFailed, std::u16string(texts::kSaveFailed));
     return;
   }
   // The buffer starts empty and from the host's first attributes, also after
@@ -709,26 +623,24 @@ void TDivchainForm::Ok() {
   {
     // Ctrl-C in a terminal stands for Escape while the output runs.
     platform::EscapeWatch escapeWatch;
-    divchain::CsvSink sink;
-    if (!csvFile.empty()) {
-      sink = [&csv](std::string_view bytes) { return csv.Write(bytes); };
-    }
     const divchain::HostFileSink host{
         [&hostFile](std::string_view bytes) { return hostFile.Write(bytes); },
         hostFlushLines_};
-    if (s.chain->chains == chain::ChainScope::kOne) {
-      out = divchain::WriteDivchain(*JG, s.chain->search.path, *s.plan,
-                                    s.options, sink, host);
-    } else {
-      out = divchain::WriteDivchainSet(*JG, *s.chain->Tables(), s.chain->set,
-                                       s.options, sink, host);
-    }
+    out = divchain::WriteDivchain(*JG, *s.found, s.options, listOutputs, host);
   }
+  Finish(out, tempFile, hostFile, lists, listFiles);
+}
+
+void TDivchainForm::Finish(const divchain::DivchainOutputResult& out,
+                           const std::u16string& tempFile,
+                           platform::ReplacingFile& hostFile,
+                           const std::vector<divchain::PointListTarget>& lists,
+                           std::deque<platform::ReplacingFile>& listFiles) {
   if (out.stopped) {
     // An abandoned output hands the host nothing: the file says "hq" only,
     // and no point list is written.
     hostFile.Discard();
-    csv.Discard();
+    for (platform::ReplacingFile& file : listFiles) file.Discard();
     JG->StopJwwGaibu();
     SaveHostFile(tempFile);
     outcome_ = OkOutcome::kStopped;
@@ -736,54 +648,70 @@ void TDivchainForm::Ok() {
     Close();
     return;
   }
-  if (out.csvFailed) {
-    fail(OkOutcome::kCsvFailed, texts::kCsvFailed);
+  if (out.listFailed) {
+    Fail(OkOutcome::kListFailed, ListFailed(lists, out.failedList));
     return;
   }
   if (out.hostFailed || !EncodeHostFile(*JG, hostFile)) {
-    fail(OkOutcome::kSaveFailed, texts::kSaveFailed);
+    Fail(OkOutcome::kSaveFailed, std::u16string(texts::kSaveFailed));
     return;
   }
   // Both files complete on the disk before either is replaced; the host's
-  // file last, and only over the file that was read.
+  // file last, and only over the file that was read. The one list format
+  // there is goes with it (ReplaceTogether takes one list).
   hostFile.ExpectTarget(hostStamp_);
-  switch (
-      platform::ReplaceTogether(csvFile.empty() ? nullptr : &csv, hostFile)) {
+  platform::ReplacingFile* list = listFiles.empty() ? nullptr : &listFiles[0];
+  switch (platform::ReplaceTogether(list, hostFile)) {
     case platform::ReplaceOutcome::kReplaced:
       outcome_ = OkOutcome::kWritten;
       Close();
       return;
     case platform::ReplaceOutcome::kFirstFailed:
-      fail(OkOutcome::kCsvFailed, texts::kCsvFailed);
+      Fail(OkOutcome::kListFailed, ListFailed(lists, 0));
       return;
     case platform::ReplaceOutcome::kFailed:
-      fail(OkOutcome::kSaveFailed, texts::kSaveFailed);
+      Fail(OkOutcome::kSaveFailed, std::u16string(texts::kSaveFailed));
       return;
     case platform::ReplaceOutcome::kTargetChanged:
-      fail(OkOutcome::kSaveFailed, texts::kHostFileChanged);
+      Fail(OkOutcome::kSaveFailed, std::u16string(texts::kHostFileChanged));
       return;
     case platform::ReplaceOutcome::kFirstOnly:
-      fail(OkOutcome::kSaveFailed, texts::kCsvOnlyWritten);
+      Fail(OkOutcome::kSaveFailed, std::u16string(texts::kCsvOnlyWritten));
       return;
   }
 }
 
-std::optional<std::pair<OkOutcome, std::u16string_view>>
-TDivchainForm::RefuseTargets(const std::u16string& tempFile,
-                             const std::u16string& csvFile) const {
-  if (const auto refusal = RefusalOf(platform::CheckTarget(tempFile), false)) {
-    return std::pair{OkOutcome::kSaveFailed, *refusal};
+void TDivchainForm::Fail(OkOutcome outcome, const std::u16string& status) {
+  JG->StopJwwGaibu();
+  JG->S_Init();
+  outcome_ = outcome;
+  window_.SetStatusText(status);
+}
+
+std::optional<std::pair<OkOutcome, std::u16string>>
+TDivchainForm::RefuseTargets(
+    const std::u16string& tempFile,
+    const std::vector<divchain::PointListTarget>& lists) const {
+  if (const auto refusal =
+          RefusalOf(platform::CheckTarget(tempFile), kHostRefusals)) {
+    return std::pair{OkOutcome::kSaveFailed, std::u16string(*refusal)};
   }
-  if (csvFile.empty()) return std::nullopt;
-  // Never the files the run reads or keeps: the program, the host's file,
-  // the settings file, by identity (a link or another name included).
-  for (const std::u16string* reserved : {&exeFullName_, &tempFile, &DatFile}) {
-    if (platform::IsSameFile(csvFile, *reserved)) {
-      return std::pair{OkOutcome::kCsvFailed, texts::kCsvReserved};
+  for (const divchain::PointListTarget& list : lists) {
+    // Never the files the run reads or keeps: the program, the host's file,
+    // the settings file, by identity (a link or another name included).
+    for (const std::u16string* reserved :
+         {&exeFullName_, &tempFile, &DatFile}) {
+      if (platform::IsSameFile(list.file, *reserved)) {
+        return std::pair{
+            OkOutcome::kListFailed,
+            divchain::ListText(*list.format, texts::kListReserved)};
+      }
     }
-  }
-  if (const auto refusal = RefusalOf(platform::CheckTarget(csvFile), true)) {
-    return std::pair{OkOutcome::kCsvFailed, *refusal};
+    if (const auto refusal =
+            RefusalOf(platform::CheckTarget(list.file), kListRefusals)) {
+      return std::pair{OkOutcome::kListFailed,
+                       divchain::ListText(*list.format, *refusal)};
+    }
   }
   return std::nullopt;
 }
@@ -800,7 +728,7 @@ void TDivchainForm::Button2Click() { Close(); }
 void TDivchainForm::FormClose() {
   SaveDatFile();
   JG.reset();
-  held_.reset();
+  chains_->Clear();
 }
 
 void TDivchainForm::Close() {

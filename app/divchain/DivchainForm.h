@@ -4,12 +4,15 @@
 // shows the summary of the division they describe, and on OK validates,
 // divides the chain and rewrites JWC_TEMP.TXT (and the point list).
 //
-// The chain is found once per join tolerance. The search is a pure function
-// (FindChainOf) that a window may run on a thread of its own and hand back
-// with AdoptChain; every other summary is arithmetic on the chain held.
+// The chains are found once per request (tolerance, direction, scope) and
+// held in a cache that a window's worker thread shares; the search is a pure
+// function (FindChainOf) that a window may run on a thread of its own. Every
+// other summary is arithmetic on the chains held, one chain from indicated
+// point 1 being a selection of one.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +22,7 @@
 
 #include "app/divchain/DivchainOptions.h"
 #include "app/divchain/DivchainOutput.h"
+#include "app/divchain/FoundChain.h"
 #include "app/window/WindowEdges.h"
 #include "chain/ChainPath.h"
 #include "chain/ChainSearch.h"
@@ -27,53 +31,6 @@
 #include "platform/SafeReplace.h"
 
 namespace divchain {
-
-/// The chain of the picked segments at one join tolerance, or every chain of
-/// them, found once and shared read-only (between the form and a window's
-/// worker thread).
-struct FoundChain {
-  double tolerance = chain::kPointMatch;
-  bool clockwise = false;  ///< a closed chain runs clockwise
-  /// Which chains were found: kOne fills search, kAll and kEach fill set.
-  chain::ChainScope chains = chain::ChainScope::kOne;
-  /// The host sent indicated point 1 (the search starts from (0, 0) else).
-  bool hasPoint1 = false;
-  /// The tables searched: a copy of the picked lines, circles and arcs with
-  /// the halves of the circles and closed arcs appended to EntArc, or, where
-  /// there was nothing to cut, nullptr and picked is what was searched.
-  /// search.walked and set.steps index EntLine and EntArc of Tables(); the
-  /// segments not walked are the rest.
-  std::unique_ptr<TJGdata> data;
-  /// The host's file as read, when it was searched as it stands.
-  std::shared_ptr<const TJGdata> picked;
-  /// The tables searched (data, else picked; nullptr when neither).
-  const TJGdata* Tables() const { return data ? data.get() : picked.get(); }
-  chain::ChainSearchResult search;
-  chain::PlanePoint indicatedPoint1;
-  /// kAll and kEach: the chains in the order they are divided, and the
-  /// length L of each, in that order, with the sum of those that are
-  /// divided (chain::IsDivisible).
-  chain::ChainSet set;
-  std::vector<double> lengths;
-  double totalLength = 0.0;
-};
-
-/// Finds the chain of picked (the host's file as read) at tolerance, on a copy
-/// of its lines, circles, arcs and indicated points: picked is only read, and
-/// no window is called, so any thread may run it while the form goes on.
-/// Within the tolerance the nearest free end is taken; a closed chain runs
-/// counter-clockwise from its start, or clockwise. With chains kAll or kEach,
-/// every chain of the picked segments (chain::FindChains) and their lengths.
-std::shared_ptr<const FoundChain> FindChainOf(
-    const TJGdata& picked, double tolerance, bool clockwise = false,
-    chain::ChainScope chains = chain::ChainScope::kOne);
-/// As FindChainOf(*picked, tolerance, clockwise, chains), the same chains,
-/// but where the search has nothing to cut (no circle, no closed arc) it
-/// reads picked as it stands and the chain keeps it, instead of copying the
-/// tables of a long chain.
-std::shared_ptr<const FoundChain> FindChainOf(
-    std::shared_ptr<const TJGdata> picked, double tolerance,
-    bool clockwise = false, chain::ChainScope chains = chain::ChainScope::kOne);
 
 enum class SummaryStatus {
   kReady,          ///< OK would write plan.Size() points
@@ -92,24 +49,25 @@ struct DivchainSummary {
   /// place of the leftover ("測点 No.4～No.11"), with chainage labels after
   /// it.
   std::u16string text;
-  /// The chain (nullptr while pending or when the tolerance is refused).
-  std::shared_ptr<const FoundChain> chain;
+  /// The chains (nullptr while pending or when the tolerance is refused).
+  std::shared_ptr<const FoundChain> found;
   /// The options OK would use (valid for kReady and kTooManyPoints).
   DivchainOptions options;
-  /// The division (for kReady and kTooManyPoints).
-  std::optional<chain::DivisionPlan> plan;
-  /// L of the chain; with chains kAll or kEach the sum over the chains, and
-  /// plan and leftover are not given (every chain has a plan of its own).
+  /// The sum of L over the chains divided (kReady).
   double length = 0.0;
   std::int64_t points = 0;  ///< points OK would write, offset points too
-  double spacing = 0.0;     ///< D, or L / n
-  double leftover = 0.0;    ///< by distance: L - floor(L / D) D; else 0
+  /// Of the chain from indicated point 1: D, or L / n; of a selection, D
+  /// by distance, else 0.
+  double spacing = 0.0;
+  /// Of the chain from indicated point 1 by distance: L - floor(L / D) D;
+  /// else 0.
+  double leftover = 0.0;
 };
 
-/// The summary of controls on chain (found at the controls' tolerance; nullptr
+/// The summary of controls on the chains found for their request (nullptr
 /// gives kPending). Arithmetic only: no station is computed.
 DivchainSummary Summarize(const DivchainControls& controls,
-                          std::shared_ptr<const FoundChain> chain,
+                          std::shared_ptr<const FoundChain> found,
                           const std::u16string& appPath);
 
 /// The points the preview marks, with their directions (for the ticks): all
@@ -124,7 +82,7 @@ enum class OkOutcome {
   kWritten,        ///< the host's file (and the point list) written; closed
   kNoChain,        ///< no chain: the dialog stays open
   kTooManyPoints,  ///< refused: the dialog stays open
-  kCsvFailed,      ///< the point list's file refused or not written
+  kListFailed,     ///< a point list's file refused or not written
   kSaveFailed,     ///< the host's file may not or could not be written
   kStopped,        ///< abandoned by Escape: the file says "hq"; closed
   kFailed,         ///< out of memory on the way: nothing written; stays open
@@ -199,7 +157,11 @@ class TDivchainForm {
   /// The chain held for this tolerance, direction and scope, or nullptr.
   std::shared_ptr<const divchain::FoundChain> HeldChain(
       double tolerance, bool clockwise = false,
-      chain::ChainScope chains = chain::ChainScope::kOne) const;
+      chain::ChainScope scope = chain::ChainScope::kOne) const;
+  /// The chains found last, shared with a window's worker thread.
+  const std::shared_ptr<divchain::ChainCache>& Chains() const {
+    return chains_;
+  }
   /// Keeps a chain found by FindChainOf (replacing the one held).
   void AdoptChain(std::shared_ptr<const divchain::FoundChain> found);
   /// The summary of the controls as they stand (std::bad_alloc when a huge
@@ -225,10 +187,19 @@ class TDivchainForm {
   /// Button1Click's work; it may run out of memory on a huge chain.
   void Ok();
   /// The refusal of the files OK would write (the host's file and the point
-  /// list's), or nothing when both may be written.
-  std::optional<std::pair<divchain::OkOutcome, std::u16string_view>>
-  RefuseTargets(const std::u16string& tempFile,
-                const std::u16string& csvFile) const;
+  /// lists'), or nothing when all may be written.
+  std::optional<std::pair<divchain::OkOutcome, std::u16string>> RefuseTargets(
+      const std::u16string& tempFile,
+      const std::vector<divchain::PointListTarget>& lists) const;
+  /// After the output: the files replaced, or removed on a stop or a
+  /// failure, and the outcome reported.
+  void Finish(const divchain::DivchainOutputResult& out,
+              const std::u16string& tempFile, platform::ReplacingFile& hostFile,
+              const std::vector<divchain::PointListTarget>& lists,
+              std::deque<platform::ReplacingFile>& listFiles);
+  /// Nothing reaches the host: the output is dropped and the outcome and
+  /// status are set.
+  void Fail(divchain::OkOutcome outcome, const std::u16string& status);
   /// Replaces the host's file with the buffer, whole or not at all.
   bool SaveHostFile(const std::u16string& tempFile);
   void OpenDatFile();
@@ -236,7 +207,7 @@ class TDivchainForm {
 
   TDivchainWindow& window_;
   std::u16string exeFullName_;
-  std::shared_ptr<const divchain::FoundChain> held_;
+  std::shared_ptr<divchain::ChainCache> chains_;
   divchain::OkOutcome outcome_ = divchain::OkOutcome::kNone;
   std::u16string report_;
   /// What is wrong with the host's file as FormShow found it (empty when it

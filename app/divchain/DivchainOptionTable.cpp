@@ -254,12 +254,10 @@ constexpr OptionRow kRows[] = {
              u"segment on its own. Each chain is divided\n"
              u"on its own, its numbers and stations afresh",
      .line = 16,
-     .choice = ChoiceOf<&DivchainControls::chains>(kScopes),
+     .choice = ChoiceOf<&DivchainControls::scope>(kScopes),
      .caption = u"対象 (&O)",
-     .storeChoice =
-         [](DivchainOptions& o, int v) {
-           o.chains = static_cast<chain::ChainScope>(v);
-         }},
+     .storeChoice = [](DivchainOptions& o,
+                       int v) { o.scope = static_cast<chain::ChainScope>(v); }},
     {.name = u"tolerance",
      .valueName = u"T",
      .help = u"ends within T mm in x and y join",

@@ -431,12 +431,51 @@ void ReadSettingsLines(std::span<const std::u16string> lines,
   }
 }
 
+namespace {
+
+/// The items given of a choice whose items are options, by row.
+using ItemOptions =
+    std::vector<std::pair<const OptionRow*, std::vector<const ChoiceItem*>>>;
+
+/// What is wrong with the options given together, or nothing: two items of
+/// one choice, none of a choice that needs one, an option given without the
+/// item it applies with.
+std::u16string CheckGivenTogether(
+    const ItemOptions& itemOptions,
+    const std::vector<const OptionRow*>& givenRows, const DivchainControls& c) {
+  for (const auto& [row, given] : itemOptions) {
+    std::vector<std::u16string> names;
+    for (const ChoiceItem& item : row->choice.items) {
+      if (given.size() < 2 ||
+          std::find(given.begin(), given.end(), &item) != given.end()) {
+        names.push_back(OptionName(item.word));
+      }
+    }
+    if (given.size() > 1) {
+      return u"options " + Listed(names, u"and") + u" exclude each other";
+    }
+    if (given.empty()) {
+      return u"one of " + Listed(names, u"and") + u" is required";
+    }
+  }
+  for (const OptionRow* row : givenRows) {
+    if (row->onlyWith.empty()) continue;
+    const CommandLineOption with = FindOption(row->onlyWith);
+    if (with.item != nullptr && &ChosenItem(*with.row, c) != with.item) {
+      return u"option " + OptionName(row->name) + u" applies only with " +
+             OptionName(row->onlyWith);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
 ParseResult ParseDivchainArgs(const std::vector<std::u16string>& args) {
   ParseResult result;
   DivchainControls& c = result.controls;
   // The items given of each choice whose items are options (one required).
-  std::vector<std::pair<const OptionRow*, std::vector<const ChoiceItem*>>>
-      itemOptions;
+  ItemOptions itemOptions;
   for (const OptionRow& row : OptionRows()) {
     if (row.name.empty() && row.choice.get != nullptr) {
       itemOptions.push_back({&row, {}});
@@ -499,29 +538,9 @@ ParseResult ParseDivchainArgs(const std::vector<std::u16string>& args) {
       }
     }
   }
-  for (const auto& [row, given] : itemOptions) {
-    std::vector<std::u16string> names;
-    for (const ChoiceItem& item : row->choice.items) {
-      if (given.size() < 2 ||
-          std::find(given.begin(), given.end(), &item) != given.end()) {
-        names.push_back(OptionName(item.word));
-      }
-    }
-    if (given.size() > 1) {
-      return UsageError(u"options " + Listed(names, u"and") +
-                        u" exclude each other");
-    }
-    if (given.empty()) {
-      return UsageError(u"one of " + Listed(names, u"and") + u" is required");
-    }
-  }
-  for (const OptionRow* row : givenRows) {
-    if (row->onlyWith.empty()) continue;
-    const CommandLineOption with = FindOption(row->onlyWith);
-    if (with.item != nullptr && &ChosenItem(*with.row, c) != with.item) {
-      return UsageError(u"option " + OptionName(row->name) +
-                        u" applies only with " + OptionName(row->onlyWith));
-    }
+  if (std::u16string error = CheckGivenTogether(itemOptions, givenRows, c);
+      !error.empty()) {
+    return UsageError(std::move(error));
   }
   ControlsCheck check = CheckControls(c, u"");
   if (!check.options) return UsageError(std::move(check.refusal));

@@ -76,7 +76,7 @@ struct DivchainControls {
   bool clockwise = false;  ///< a closed chain runs clockwise
   /// Which chains are divided: the one from indicated point 1, every chain
   /// of the picked segments, or every segment on its own.
-  chain::ChainScope chains = chain::ChainScope::kOne;
+  chain::ChainScope scope = chain::ChainScope::kOne;
 
   bool operator==(const DivchainControls&) const = default;
 };
@@ -100,7 +100,7 @@ struct DivchainOptions {
   /// A closed chain runs clockwise from its start (else counter-clockwise).
   bool clockwise = false;
   /// Which chains are divided, each on its own with these options.
-  chain::ChainScope chains = chain::ChainScope::kOne;
+  chain::ChainScope scope = chain::ChainScope::kOne;
 };
 
 // ---------------------------------------------------------------------------

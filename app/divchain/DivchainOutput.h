@@ -10,6 +10,9 @@
 #include <string_view>
 
 #include "app/divchain/DivchainOptions.h"
+#include "app/divchain/FoundChain.h"
+#include "app/divchain/PointList.h"
+#include "app/divchain/StationMarks.h"
 #include "chain/ChainPath.h"
 #include "chain/ChainSet.h"
 #include "chain/DivisionPlan.h"
@@ -23,15 +26,13 @@ struct DivchainOutputResult {
   /// The user stopped the output (Escape; Ctrl-C in a terminal): the caller
   /// abandons the run to "hq" (JG.StopJwwGaibu()) and writes no point list.
   bool stopped = false;
-  /// The point list's sink refused its bytes: the output was abandoned.
-  bool csvFailed = false;
+  /// A point list's sink refused its bytes (list failedList of those
+  /// given): the output was abandoned.
+  bool listFailed = false;
+  std::size_t failedList = 0;
   /// The host file's sink refused its bytes: the output was abandoned.
   bool hostFailed = false;
 };
-
-/// Takes the point list's bytes a block at a time as they are produced;
-/// false when they could not be kept.
-using CsvSink = std::function<bool(std::string_view)>;
 
 /// Output lines gathered before they go to the host's file: about 0.4 to
 /// 1.2 MB of it (a point's line to a label's), so that the buffer stays
@@ -62,52 +63,58 @@ struct HostFileSink {
 /// With a host sink, the output buffer goes to the host's file in pieces
 /// (HostFileSink).
 ///
-/// With a csv sink, the point list goes to it as it is produced: UTF-8 with
-/// a byte-order mark, CR LF, a header "no,x,y,station,angle,offset,chain" and
-/// one row per point; an offset point repeats its point's no, station and
-/// angle; chain is the chain's number, from 1.
+/// Every point list given goes to its sink as it is produced, in its format
+/// (PointList.h), one row per point written.
 class DivchainWriter {
  public:
   DivchainWriter(TJGdata& JG, const DivchainOptions& options,
-                 const CsvSink& csv, const HostFileSink& host = {});
+                 const ListOutputs& lists, const HostFileSink& host = {});
   /// Appends the points of the plan on path as chain number chainNumber. The
   /// plan must be one of path.Length() whose status is kOk. False when the
   /// output ended: stopped by the user or refused by a sink (Result() says
   /// which); nothing more may be written then.
   bool WriteChain(const chain::ChainPath& path, const chain::DivisionPlan& plan,
                   std::int32_t chainNumber);
-  /// Hands the point list's last rows to the sink; false when it refused
-  /// them.
+  /// Hands the point lists' last rows to their sinks; false when one
+  /// refused them.
   bool Finish();
   const DivchainOutputResult& Result() const { return result_; }
 
  private:
   TJGdata& JG_;
   const DivchainOptions& options_;
-  const CsvSink& csv_;
+  /// The row of every list appended to its rows.
+  void AppendRows(const ListRow& row);
+  /// Every list's rows of at least atLeast bytes handed to its sink; false
+  /// when one refused them.
+  bool HandOverRows(std::size_t atLeast);
+
+  const ListOutputs& lists_;
   HostFileSink host_;
-  std::string rows_;  ///< rows of the point list not yet handed over
+  /// Rows of each point list not yet handed over.
+  std::vector<std::string> rows_;
+  StationMarks marks_;  ///< what stands at the point being written
   chain::EscapeTest escapeTest_;
   DivchainOutputResult result_;
 };
 
-/// The division of one chain (DivchainWriter's chain 1), then the comments
-/// "全長：L mm" and "点数：n　間隔：spacing mm", n counting every point
-/// written. A stop leaves the comments out.
+/// Every chain of found divided on its own, in the selection's order (the
+/// chain from indicated point 1 as chain 1), then the totals: of the chain
+/// from indicated point 1 the comments "全長：L mm" and "点数：n　間隔：
+/// spacing mm", of a selection "連続線：K本　全長：L mm" (L the sum of the
+/// chains divided) and "点数：n"; n counts every point written. Every
+/// chain's plan must be of status kOk (as the summary checked). A stop
+/// leaves the comments out.
+DivchainOutputResult WriteDivchain(TJGdata& JG, const FoundChain& found,
+                                   const DivchainOptions& options,
+                                   const ListOutputs& lists = {},
+                                   const HostFileSink& host = {});
+
+/// The same for a selection of one chain given by its path and plan.
 DivchainOutputResult WriteDivchain(TJGdata& JG, const chain::ChainPath& path,
                                    const chain::DivisionPlan& plan,
                                    const DivchainOptions& options,
-                                   const CsvSink& csv = {},
+                                   const ListOutputs& lists = {},
                                    const HostFileSink& host = {});
-
-/// Every chain of set (found in tables) divided on its own, in the set's
-/// order, then the comments "連続線：K本　全長：L mm" (L the sum of the
-/// chains' lengths) and "点数：n". Every chain's plan must be of status
-/// kOk (as the summary checked). A stop leaves the comments out.
-DivchainOutputResult WriteDivchainSet(TJGdata& JG, const TJGdata& tables,
-                                      const chain::ChainSet& set,
-                                      const DivchainOptions& options,
-                                      const CsvSink& csv = {},
-                                      const HostFileSink& host = {});
 
 }  // namespace divchain

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/divchain/StationMarks.h"
 #include "chain/ChainSet.h"
 #include "chain/EndpointTable.h"
 
@@ -277,7 +278,7 @@ void AddStarts(PreviewModel& model, const FoundChain& found) {
 }  // namespace
 
 void AddChainGeometry(PreviewModel& model, const FoundChain& found) {
-  const bool selection = found.chains != chain::ChainScope::kOne;
+  const bool selection = found.scope != chain::ChainScope::kOne;
   if (!selection || found.hasPoint1) model.start = found.indicatedPoint1;
   if (found.Tables() == nullptr) return;
   const TJGdata& JG = *found.Tables();
@@ -288,22 +289,16 @@ void AddChainGeometry(PreviewModel& model, const FoundChain& found) {
   std::vector<bool> lineWalked(static_cast<std::size_t>(lines));
   std::vector<bool> arcWalked(static_cast<std::size_t>(arcs));
 
-  if (selection) {
-    const std::span<const chain::WalkedSegment> steps(found.set.steps);
-    for (const chain::SetChain& c : found.set.chains) {
-      model.chain.Begin(c.start);
-      AddWalked(model.chain, JG,
-                steps.subspan(static_cast<std::size_t>(c.firstStep),
-                              static_cast<std::size_t>(c.stepCount)),
-                lineWalked, arcWalked);
-    }
-    AddStarts(model, found);
-  } else if (found.search.status == chain::ChainStatus::kFound) {
-    const chain::ChainSearchResult& search = found.search;
-    model.chain.Begin(search.path.Start());
-    AddWalked(model.chain, JG, search.walked, lineWalked, arcWalked);
-    if (search.stoppedShort) model.stop = search.stopPoint;
+  const std::span<const chain::WalkedSegment> steps(found.set.steps);
+  for (const chain::SetChain& c : found.set.chains) {
+    model.chain.Begin(c.start);
+    AddWalked(model.chain, JG,
+              steps.subspan(static_cast<std::size_t>(c.firstStep),
+                            static_cast<std::size_t>(c.stepCount)),
+              lineWalked, arcWalked);
   }
+  if (selection) AddStarts(model, found);
+  if (found.search.stoppedShort) model.stop = found.search.stopPoint;
 
   for (std::int32_t i = 0; i < lines; ++i) {
     if (!lineWalked[static_cast<std::size_t>(i)]) {
@@ -322,52 +317,45 @@ void AddChainGeometry(PreviewModel& model, const FoundChain& found) {
 
 PreviewDivision MakePreviewDivision(std::span<const chain::PathStation> points,
                                     double tick) {
-  PreviewDivision division;
-  division.points.reserve(points.size());
-  for (const chain::PathStation& p : points) {
-    division.points.push_back({p.x, p.y});
-  }
-  if (!(tick > 0) || !std::isfinite(tick)) return division;
-  division.ticks.reserve(points.size());
-  const double half = tick / 2;
-  for (const chain::PathStation& p : points) {
-    // Across the direction of travel (dx, dy): along (-dy, dx).
-    division.ticks.push_back({{p.x + p.dy * half, p.y - p.dx * half},
-                              {p.x - p.dy * half, p.y + p.dx * half}});
-  }
-  return division;
+  DivchainOptions options;
+  options.tick = std::isfinite(tick) ? tick : 0.0;
+  return MakePreviewDivision(points, options);
 }
 
 PreviewDivision MakePreviewDivision(std::span<const chain::PathStation> points,
                                     const DivchainOptions& options) {
-  PreviewDivision division = MakePreviewDivision(points, options.tick);
+  PreviewDivision division;
+  division.points.reserve(points.size());
+  if (options.tick > 0) division.ticks.reserve(points.size());
+  if (options.label != LabelKind::kNone) division.labels.reserve(points.size());
   const std::size_t perPoint = options.offsets.size();
-  if (perPoint > 0 && !points.empty()) {
-    for (const double w : options.offsets) {
-      division.reach = std::max(division.reach, std::fabs(w));
-    }
-    // Every point's offsets while they fit the marks, else those of evenly
-    // spread points.
-    const std::size_t shown =
-        std::max<std::size_t>(1, kMaxPreviewMarks / perPoint);
-    const std::size_t step = (points.size() + shown - 1) / shown;
-    division.offsetPoints.reserve((points.size() / step + 1) * perPoint);
-    for (std::size_t i = 0; i < points.size(); i += step) {
-      for (const double w : options.offsets) {
-        division.offsetPoints.push_back(chain::OffsetPoint(points[i], w));
-      }
-    }
+  for (const double w : options.offsets) {
+    division.reach = std::max(division.reach, std::fabs(w));
   }
-  if (options.label == LabelKind::kNone) return division;
-  division.labels.reserve(points.size());
-  const bool across = options.labelDirection == LabelDirection::kAcross;
-  const double half = options.tick > 0 ? options.tick / 2 : 0.0;
-  for (const chain::PathStation& p : points) {
-    // As the output: horizontal at the point, or across from the tick's
-    // left end along the left normal.
-    division.labels.push_back(
-        across ? PreviewLabel{chain::OffsetPoint(p, half), -p.dy, p.dx}
-               : PreviewLabel{{p.x, p.y}, 1.0, 0.0});
+  // Every point's offsets while they fit the marks, else those of evenly
+  // spread points.
+  const std::size_t shown = std::max<std::size_t>(
+      1, kMaxPreviewMarks / std::max<std::size_t>(1, perPoint));
+  const std::size_t step = (points.size() + shown - 1) / shown;
+  if (perPoint > 0) {
+    division.offsetPoints.reserve((points.size() / step + 1) * perPoint);
+  }
+  // What stands at each point as the output places it; the preview shows no
+  // label's text, and no number or station is needed for it.
+  StationMarks marks;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    PlaceStation(points[i], options, 0, 0.0, marks, false);
+    division.points.push_back(marks.point);
+    if (marks.tick)
+      division.ticks.push_back({marks.tick->from, marks.tick->to});
+    if (marks.label) {
+      division.labels.push_back(
+          {marks.label->at, marks.label->dx, marks.label->dy});
+    }
+    if (i % step == 0) {
+      division.offsetPoints.insert(division.offsetPoints.end(),
+                                   marks.offsets.begin(), marks.offsets.end());
+    }
   }
   return division;
 }

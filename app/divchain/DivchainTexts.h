@@ -87,8 +87,6 @@ inline constexpr std::u16string_view kStartStationTooFar =
 inline constexpr std::u16string_view kDividing =
     u"分割点を作図中です[ESC:中断]";
 inline constexpr std::u16string_view kStopped = u"中断しました";
-inline constexpr std::u16string_view kCsvFailed =
-    u"CSVファイルに書き込めませんでした";
 inline constexpr std::u16string_view kFailed =
     u"メモリが足りないため分割出来ませんでした";
 inline constexpr std::u16string_view kSaveFailed =
@@ -106,24 +104,26 @@ inline constexpr std::u16string_view kSaveNotWritable =
 inline constexpr std::u16string_view kSaveFolderLocked =
     u"JWC_TEMP.TXTのフォルダにファイルを作れません";
 
-// Refusals of the point list's file, before anything is written.
-inline constexpr std::u16string_view kCsvNotFile =
-    u"CSVファイルにフォルダや装置は指定できません";
-inline constexpr std::u16string_view kCsvNoFolder =
-    u"CSVファイルのフォルダがありません";
-inline constexpr std::u16string_view kCsvNotWritable =
-    u"CSVファイルは書き込みが許されていません";
-inline constexpr std::u16string_view kCsvFolderLocked =
-    u"CSVファイルのフォルダにファイルを作れません";
 /// Linux: a name's bytes that are no UTF-8 have no place in the system's
 /// texts; another file would be written than the one named.
 inline constexpr std::u16string_view kNameNotUtf8 =
     u"UTF-8でない名前は扱えません";
+// A point list's file: its name (PointListFormat::fileName), then what
+// happened to it. Refusals come before anything is written.
+inline constexpr std::u16string_view kCsvFile = u"CSVファイル";
+inline constexpr std::u16string_view kListFailed = u"に書き込めませんでした";
+inline constexpr std::u16string_view kListNotFile =
+    u"にフォルダや装置は指定できません";
+inline constexpr std::u16string_view kListNoFolder = u"のフォルダがありません";
+inline constexpr std::u16string_view kListNotWritable =
+    u"は書き込みが許されていません";
+inline constexpr std::u16string_view kListFolderLocked =
+    u"のフォルダにファイルを作れません";
 /// Windows drops a blank or a dot at the end of a name's part: another file
 /// would be written than the one named.
-inline constexpr std::u16string_view kCsvNameChanged =
-    u"CSVファイル名の区切りの前や末尾に空白やピリオドは使えません";
-inline constexpr std::u16string_view kCsvReserved =
-    u"CSVファイルにプログラム、JWC_TEMP.TXT、設定ファイルは指定できません";
+inline constexpr std::u16string_view kListNameChanged =
+    u"名の区切りの前や末尾に空白やピリオドは使えません";
+inline constexpr std::u16string_view kListReserved =
+    u"にプログラム、JWC_TEMP.TXT、設定ファイルは指定できません";
 
 }  // namespace divchain_texts

@@ -106,8 +106,9 @@ struct PreviewJob {
   std::optional<double> tolerance;  ///< none: the tolerance is refused
   /// The host's file; the worker reads it (once) when null.
   std::shared_ptr<const TJGdata> picked;
-  /// The chain held for the tolerance; found by the worker when null.
-  std::shared_ptr<const divchain::FoundChain> chain;
+  /// The chains found last, the form's: the worker takes the chains of the
+  /// job's request from there, or finds them and keeps them there.
+  std::shared_ptr<divchain::ChainCache> chains;
   std::u16string appPath;
   std::int32_t width = 0;
   std::int32_t height = 0;
@@ -136,11 +137,6 @@ class PreviewWorker {
       job_ = std::move(job);
     }
     wake_.notify_all();
-  }
-  /// The last chain found, taken.
-  std::shared_ptr<const divchain::FoundChain> TakeChain() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(foundChain_, nullptr);
   }
   /// The host's file the worker read, taken.
   TDivchainForm::PickedFile TakePicked() {
@@ -197,25 +193,17 @@ class PreviewWorker {
       }
       picked = ownPicked_;
     }
-    std::shared_ptr<const divchain::FoundChain> chain = job.chain;
-    if (job.tolerance && chain == nullptr && picked != nullptr) {
-      // A job sent while the search of its tolerance ran (the user typing
-      // on) takes that search's chain instead of searching again.
-      if (lastFound_ != nullptr && lastFound_->tolerance == *job.tolerance &&
-          lastFound_->clockwise == job.controls.clockwise &&
-          lastFound_->chains == job.controls.chains) {
-        chain = lastFound_;
-      } else {
-        chain =
-            divchain::FindChainOf(picked, *job.tolerance,
-                                  job.controls.clockwise, job.controls.chains);
-        lastFound_ = chain;
+    std::shared_ptr<const divchain::FoundChain> chain;
+    if (job.tolerance) {
+      const divchain::ChainRequest request{
+          *job.tolerance, job.controls.clockwise, job.controls.scope};
+      chain = job.chains->Held(request);
+      if (chain == nullptr && picked != nullptr) {
+        // A job sent while the search of its request ran (the user typing
+        // on) finds it held instead of searching again.
+        chain = job.chains->Find(picked, request);
+        Post(kChainFound);
       }
-      {
-        std::lock_guard lock(mutex_);
-        foundChain_ = chain;
-      }
-      Post(kChainFound);
     }
     if (NewerJobWaiting()) return;  // its picture replaces this one's
 
@@ -247,13 +235,11 @@ class PreviewWorker {
   std::condition_variable_any wake_;
   HWND hwnd_ = nullptr;
   std::optional<PreviewJob> job_;
-  std::shared_ptr<const divchain::FoundChain> foundChain_;
   std::shared_ptr<const divchain::PreviewImage> image_;
   TDivchainForm::PickedFile readPicked_;
-  // The worker's own: the host's file it read, the last chain found and the
-  // drawing of the last chain drawn, kept for the next job.
+  // The worker's own: the host's file it read and the drawing of the last
+  // chain drawn, kept for the next job.
   std::shared_ptr<const TJGdata> ownPicked_;
-  std::shared_ptr<const divchain::FoundChain> lastFound_;
   std::shared_ptr<const divchain::FoundChain> modelChain_;
   divchain::PreviewModel model_;
   std::jthread thread_;  // last: starts when the rest is ready
@@ -596,10 +582,7 @@ void DivchainWin32::Refresh() {
     job.appPath = form_->AppPath;
     job.tolerance = divchain::JoinToleranceOf(job.controls);
     job.picked = form_->Picked();
-    if (job.tolerance) {
-      job.chain = form_->HeldChain(*job.tolerance, job.controls.clockwise,
-                                   job.controls.chains);
-    }
+    job.chains = form_->Chains();
     RECT area;
     ::GetClientRect(preview_, &area);
     job.width = area.right - area.left;
@@ -645,13 +628,8 @@ bool DivchainWin32::OnClose() {
 bool DivchainWin32::OnMessage(UINT message, WPARAM, LPARAM, LRESULT& result) {
   result = 0;
   if (message == kChainFound) {
-    auto chain = worker_.TakeChain();
-    if (form_ != nullptr && chain != nullptr) {
-      Guarded([&] {
-        form_->AdoptChain(std::move(chain));
-        form_->UpdateSummary(false);
-      });
-    }
+    // The chains are in the form's cache now.
+    if (form_ != nullptr) Guarded([&] { form_->UpdateSummary(false); });
     return true;
   }
   if (message == kPickedRead) {
